@@ -1,0 +1,27 @@
+# Cross tree: Kobu.exe, the end-to-end driver, and the tests that run them under Wine.
+set(KOBU_STATIC -static -static-libgcc -static-libstdc++)
+target_compile_options(kobu_logic PRIVATE -O2)
+
+add_executable(Kobu WIN32
+    src/platform/platform_win32.cpp
+    src/app/main_win32.cpp
+    src/app/message_box_win32.cpp
+    src/ui/main_window_win32.cpp
+    src/ui/display_win32.cpp
+    src/resources/kobu.rc
+)
+target_compile_options(Kobu PRIVATE ${KOBU_WARNINGS} -O2)
+target_compile_definitions(Kobu PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501 _WIN32_IE=0x0600)
+target_link_options(Kobu PRIVATE ${KOBU_STATIC} -mwindows)
+target_link_libraries(Kobu PRIVATE kobu_logic comctl32 comdlg32 shell32 ole32 winmm advapi32 gdi32 user32 kernel32)
+set_target_properties(Kobu PROPERTIES OUTPUT_NAME Kobu SUFFIX .exe)
+set_source_files_properties(src/resources/kobu.rc PROPERTIES OBJECT_DEPENDS
+    "${CMAKE_SOURCE_DIR}/src/resources/kobu.manifest;${CMAKE_SOURCE_DIR}/src/resources/message_box.rc;${CMAKE_SOURCE_DIR}/src/resources/resource_ids.h")
+
+# Shipped beside Kobu.exe.
+foreach(f dWords.txt ReadMe.htm)
+    add_custom_command(TARGET Kobu POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/src/resources/${f} $<TARGET_FILE_DIR:Kobu>/${f})
+endforeach()
+
+include(${CMAKE_SOURCE_DIR}/tests/e2e/e2e.cmake)

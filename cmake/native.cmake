@@ -1,0 +1,37 @@
+# Native tree: unit tests of the logic against the fake platform, under ASan and UBSan.
+enable_testing()
+find_package(GTest REQUIRED)
+find_package(Threads REQUIRED)
+
+set(KOBU_SANITIZE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+target_compile_options(kobu_logic PRIVATE ${KOBU_SANITIZE})
+target_link_options(kobu_logic PUBLIC ${KOBU_SANITIZE})
+
+set(KOBU_FAKE_SOURCES tests/fake/platform_fake.cpp)
+
+set(KOBU_UNIT_TESTS
+    tests/unit/settings_file_test.cpp
+    tests/unit/simple_mode_test.cpp
+    tests/unit/command_line_test.cpp
+    tests/unit/data_folder_test.cpp
+    tests/unit/word_file_test.cpp
+    tests/unit/describe_os_test.cpp
+    tests/unit/views_test.cpp
+    tests/unit/counting_test.cpp
+    tests/unit/time_text_test.cpp
+    tests/unit/layout_test.cpp
+)
+
+add_executable(kobu_unit_tests ${KOBU_UNIT_TESTS} ${KOBU_FAKE_SOURCES})
+target_include_directories(kobu_unit_tests PRIVATE tests)
+target_compile_options(kobu_unit_tests PRIVATE ${KOBU_WARNINGS} ${KOBU_SANITIZE})
+target_link_libraries(kobu_unit_tests PRIVATE kobu_logic GTest::gtest_main Threads::Threads)
+include(GoogleTest)
+gtest_discover_tests(kobu_unit_tests DISCOVERY_TIMEOUT 60)
+
+# Random and mutated settings files, word files and command lines fed to the loaders.
+add_executable(kobu_fuzz tests/unit/loaders_fuzz.cpp ${KOBU_FAKE_SOURCES})
+target_include_directories(kobu_fuzz PRIVATE tests)
+target_compile_options(kobu_fuzz PRIVATE ${KOBU_WARNINGS} ${KOBU_SANITIZE})
+target_link_libraries(kobu_fuzz PRIVATE kobu_logic Threads::Threads)
+add_test(NAME fuzz_loaders COMMAND kobu_fuzz 20000)

@@ -1,0 +1,11 @@
+// The alarm that follows the end of a count.
+#pragma once
+
+#include <cstdint>
+
+void start_alarm(uint32_t v);
+void alarm_step(uint32_t v);
+uint32_t warning_step(uint32_t v, uint32_t s, uint32_t shown);
+void take_alarm_view(uint32_t v);
+void release_alarm_view();
+void stop_sound();

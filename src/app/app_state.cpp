@@ -1,0 +1,27 @@
+#include "app/app_state.h"
+
+#include <cstring>
+
+#include "platform/platform.h"
+
+SettingsBlock g_settings;
+AppState g_app;
+
+void TextLock::lock() {
+    while (flag_.test_and_set(std::memory_order_acquire)) plat_yield();
+}
+
+void reset_app_state() {
+    std::memset(&g_settings, 0, sizeof g_settings);
+    g_app.~AppState();
+    new (&g_app) AppState();
+}
+
+uint32_t current_view_state() {
+    uint32_t v = g_app.current_view.load();
+    return v < kViewCount ? g_app.view_state[v].load() : 0;
+}
+
+void set_view_state(uint32_t view, uint32_t value) {
+    if (view < kViewCount) g_app.view_state[view] = value;
+}

@@ -1,0 +1,85 @@
+// The run-time words that several subsystems share. None comes from the settings file.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "app/settings_block.h"
+
+using Word = std::atomic<uint32_t>;
+
+// Guards one view's text and weight; held only while composing or copying them.
+class TextLock {
+public:
+    void lock();
+    void unlock() { flag_.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag flag_ = ATOMIC_FLAG_INIT;
+};
+
+constexpr uint32_t kNoView = 99;
+constexpr uint32_t kTimeTextSize = 64;
+
+struct AppState {
+    Word transparency_supported{0};
+    char program_folder[kPathSize] = {};
+    char data_folder[kPathSize] = {};
+
+    char* word_sounds = nullptr;   // entries of 300 bytes: name at 0, file at 30
+    char* word_texts = nullptr;    // entries of 200 bytes
+    uint32_t word_sound_count = 0;
+    uint32_t word_text_count = 0;
+
+    uint32_t cmdline_time_up_text = 0;
+    char saved_time_up_text[kPathSize] = {};
+
+    // The command line's request for view 0, and the signal that it is complete.
+    Word startup_request{0};
+    Word startup_request_ready{0};
+
+    Word current_view{0};
+    Word view_state[kViewCount] = {};
+    Word view_start[kViewCount] = {};
+    Word view_offset[kViewCount] = {};
+    Word view_total[kViewCount] = {};
+    Word any_view_active{0};
+
+    Word alarm_view{kNoView};
+    Word step_interval{0};
+    Word alarm_thread_busy{0};
+
+    Word chess_mode{0};
+    Word chess_turn{0};
+    Word chess_delay_end{0};
+    Word random_mode{0};
+
+    Word action_kind_now{0};
+    char action_file_now[kPathSize] = {};
+    Word sound_window{0};   // non-zero while the hidden media window exists
+    Word sound_end{0};
+
+    char time_text[kViewCount][kTimeTextSize] = {};
+    Word text_weight[kViewCount] = {};
+    TextLock text_lock[kViewCount];
+    Word display_dirty{0};
+    Word display_top{0};
+    Word display_width{0};
+    Word display_height{0};
+
+    Word window_mode{0};  // 0 normal, 5 minimised to the taskbar, 10 in the tray
+    Word options_open{0};
+    Word about_open{0};
+    Word modal_open{0};
+    Word file_chooser_open{0};
+    Word options_view{0};
+    Word dialog_result{0};
+};
+
+extern AppState g_app;
+
+// Zeroes the settings and puts every run-time word back to its start value (tests use it).
+void reset_app_state();
+
+uint32_t current_view_state();
+void set_view_state(uint32_t view, uint32_t value);

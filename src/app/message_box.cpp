@@ -1,0 +1,20 @@
+#include "app/message_box.h"
+
+#include "app/app_state.h"
+#include "platform/platform.h"
+
+namespace {
+Word g_open_boxes{0};
+}
+
+uint32_t show_message(bool owned_by_main_window, MessageRequest& request) {
+    ++g_open_boxes;
+    g_app.modal_open = 1;
+    g_app.dialog_result = 0;
+    uint32_t result = plat_show_message(request, owned_by_main_window);
+    if (result != kResultOk) result = kResultCancel;
+    g_app.dialog_result = result;
+    request = MessageRequest{};
+    if (--g_open_boxes == 0) g_app.modal_open = 0;
+    return result;
+}

@@ -1,0 +1,21 @@
+// dKobu.dat: the header "KOBU1500" and the settings record.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+constexpr uint32_t kSettingsFileSize = 12008;
+constexpr uint32_t kHeaderCurrent = 1000;
+constexpr uint32_t kHeaderBadMagic = 1001;
+constexpr char kSettingsFileName[] = "dKobu.dat";
+
+uint32_t check_settings_header(PlatFile file);
+void load_settings();
+void save_settings();
+void apply_defaults();
+void apply_format_500_defaults();
+// Terminates every text field, so a damaged file can never make a reader run past one.
+void terminate_setting_texts();
+// The 12008 bytes that a save writes, with the command-line text already swapped out.
+void build_settings_file(uint8_t out[kSettingsFileSize]);

@@ -1,0 +1,15 @@
+// dWords.txt: the hand-edited lists of sounds and texts offered by the context menu.
+#pragma once
+
+#include <cstdint>
+
+constexpr char kWordFileName[] = "dWords.txt";
+constexpr uint32_t kSoundEntrySize = 300;
+constexpr uint32_t kSoundFileOffset = 30;
+constexpr uint32_t kTextEntrySize = 200;
+
+// Reads data_folder + dWords.txt (copied from the program folder when missing) into
+// g_app.word_sounds / word_texts and their counts. Returns 1 when an entry was read.
+uint32_t read_word_file();
+// Frees the blocks and zeroes the counts (tests and the fuzz loop read many files).
+void forget_word_file();

@@ -1,0 +1,64 @@
+// The one seam between Kobu's logic and the system it runs on. platform_win32.cpp and the
+// main window's _win32 files implement it for Kobu.exe; tests/fake implements it for the unit
+// tests. The choice is made at link time.
+#pragma once
+
+#include <cstdint>
+
+struct MessageRequest;
+
+// --- time and threads ---------------------------------------------------------------
+uint32_t plat_tick();
+void plat_sleep(uint32_t ms);
+void plat_yield();
+void plat_start_thread(void (*body)(void*), void* arg);
+
+// --- files -----------------------------------------------------------------------------
+using PlatFile = intptr_t;
+constexpr PlatFile kNoFile = -1;
+PlatFile plat_open_read(const char* path);  // not shared; kNoFile when it cannot be opened
+uint32_t plat_read(PlatFile file, void* buffer, uint32_t size);  // bytes read, 0 at the end
+void plat_close(PlatFile file);
+// Writes the whole file beside the old one and then replaces it, so a failed write never
+// destroys the last good copy. False when nothing was replaced.
+bool plat_write_file_replacing(const char* path, const void* data, uint32_t size);
+void plat_copy_file_if_missing(const char* from, const char* to);
+void plat_create_folder(const char* path);
+bool plat_search_program(const char* file_name, char* out, uint32_t cap);
+bool plat_drive_is_removable(const char* root);
+bool plat_appdata_folder(char* out, uint32_t cap);
+const char* plat_command_line();
+
+// --- system description ------------------------------------------------------------------
+struct OsVersion {
+    uint32_t major, minor, build, platform_id;
+    char service_pack[128];
+    uint32_t suite_mask, product_type;
+    uint32_t tablet_pc, media_center;  // GetSystemMetrics(SM_TABLETPC / SM_MEDIACENTER)
+};
+// 2: extended record, 1: basic record only (no edition), 0: no record.
+int plat_os_version(OsVersion* out);
+
+// --- sound -------------------------------------------------------------------------------
+void plat_beep();
+
+// --- the main window ---------------------------------------------------------------------
+bool plat_has_main_window();
+void plat_post_command(uint32_t id);
+void plat_invalidate_window(bool erase);
+void plat_invalidate_display(bool erase);
+uint32_t plat_get_time_box(uint32_t id);  // unsigned; 0 without a number
+void plat_set_time_box(uint32_t id, uint32_t value);
+void plat_set_start_caption(const char* text);
+void plat_set_title(const char* text);
+void plat_minimise_main_window();
+void plat_rebuild_system_menu(bool running);
+void plat_client_size(uint32_t* width, uint32_t* height);
+void plat_show_control(uint32_t id, bool visible);
+void plat_move_control(uint32_t id, int x, int y, int width, int height);
+void plat_enable_control(uint32_t id, bool enabled);
+void plat_drop_display_bitmaps();
+void plat_apply_on_top();
+uint32_t plat_show_message(MessageRequest& request, bool owned_by_main_window);
+// Stores the main window's placement (eleven words, a WINDOWPLACEMENT); false without a window.
+bool plat_get_window_placement(uint32_t placement[11]);

@@ -1,0 +1,266 @@
+#include "fake/platform_fake.h"
+
+#include <cstring>
+#include <thread>
+
+#include "app/app_state.h"
+#include "app/text_util.h"
+
+FakePlatform fake;
+
+namespace {
+std::mutex g_files_lock;
+std::map<PlatFile, std::pair<std::string, size_t>> g_open;  // handle -> path, position
+PlatFile g_next_handle = 1;
+}  // namespace
+
+void fake_reset() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.tick = 100000;
+    fake.sleep_advances = 1;
+    fake.slept_ms = 0;
+    fake.posted.clear();
+    fake.time_boxes = {{1005, 0}, {1001, 0}, {1002, 0}, {1003, 0}};
+    fake.start_caption.clear();
+    fake.title = "Kobu";
+    fake.controls.clear();
+    fake.client_width = 155;
+    fake.client_height = 120;
+    fake.invalidations = fake.erasing_invalidations = fake.display_invalidations = 0;
+    fake.beeps = fake.minimised = fake.bitmap_drops = fake.on_top_applied = 0;
+    fake.system_menu_builds.clear();
+    fake.has_main_window = true;
+    fake.files.clear();
+    fake.folders_created.clear();
+    fake.fail_writes = false;
+    fake.program_path = "C:\\Kobu\\Kobu.exe";
+    fake.removable = false;
+    fake.appdata = "C:\\Users\\me\\AppData\\Roaming";
+    fake.command_line = "\"C:\\Kobu\\Kobu.exe\"";
+    fake.os = OsVersion{};
+    fake.os_kind = 2;
+    fake.messages.clear();
+    fake.message_owned.clear();
+    fake.answer = nullptr;
+    reset_app_state();
+}
+
+std::vector<uint32_t> fake_take_posted() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    std::vector<uint32_t> out(fake.posted.begin(), fake.posted.end());
+    fake.posted.clear();
+    return out;
+}
+
+void fake_set_file(const std::string& path, const std::string& bytes) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.files[path] = std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+std::string fake_file(const std::string& path) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    auto it = fake.files.find(path);
+    return it == fake.files.end() ? std::string() : std::string(it->second.begin(), it->second.end());
+}
+
+bool fake_has_file(const std::string& path) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    return fake.files.count(path) != 0;
+}
+
+void fake_set_time_boxes(uint32_t days, uint32_t hours, uint32_t minutes, uint32_t seconds) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.time_boxes[1005] = days;
+    fake.time_boxes[1001] = hours;
+    fake.time_boxes[1002] = minutes;
+    fake.time_boxes[1003] = seconds;
+}
+
+// --- time and threads ---
+uint32_t plat_tick() { return fake.tick.load(); }
+void plat_sleep(uint32_t ms) {
+    fake.slept_ms += ms;
+    if (fake.sleep_advances.load()) fake.tick += ms;
+    else std::this_thread::yield();
+}
+void plat_yield() { std::this_thread::yield(); }
+void plat_start_thread(void (*body)(void*), void* arg) { std::thread(body, arg).detach(); }
+
+// --- files ---
+PlatFile plat_open_read(const char* path) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    if (!fake.files.count(path)) return kNoFile;
+    std::lock_guard<std::mutex> g2(g_files_lock);
+    PlatFile h = g_next_handle++;
+    g_open[h] = {path, 0};
+    return h;
+}
+
+uint32_t plat_read(PlatFile file, void* buffer, uint32_t size) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    std::lock_guard<std::mutex> g2(g_files_lock);
+    auto it = g_open.find(file);
+    if (it == g_open.end()) return 0;
+    auto& data = fake.files[it->second.first];
+    size_t pos = it->second.second;
+    size_t n = pos < data.size() ? std::min<size_t>(size, data.size() - pos) : 0;
+    if (n) std::memcpy(buffer, data.data() + pos, n);
+    it->second.second += n;
+    return static_cast<uint32_t>(n);
+}
+
+void plat_close(PlatFile file) {
+    std::lock_guard<std::mutex> g2(g_files_lock);
+    g_open.erase(file);
+}
+
+bool plat_write_file_replacing(const char* path, const void* data, uint32_t size) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    if (fake.fail_writes) return false;
+    auto p = static_cast<const uint8_t*>(data);
+    fake.files[path] = std::vector<uint8_t>(p, p + size);
+    return true;
+}
+
+void plat_copy_file_if_missing(const char* from, const char* to) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    if (fake.files.count(to) || !fake.files.count(from)) return;
+    fake.files[to] = fake.files[from];
+}
+
+void plat_create_folder(const char* path) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.folders_created.push_back(path);
+}
+
+bool plat_search_program(const char* file_name, char* out, uint32_t cap) {
+    (void)file_name;
+    std::lock_guard<std::mutex> guard(fake.lock);
+    if (fake.program_path.empty()) return false;
+    copy_text(out, cap, fake.program_path.c_str());
+    return true;
+}
+
+bool plat_drive_is_removable(const char*) { return fake.removable; }
+
+bool plat_appdata_folder(char* out, uint32_t cap) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    if (fake.appdata.empty()) return false;
+    copy_text(out, cap, fake.appdata.c_str());
+    return true;
+}
+
+const char* plat_command_line() { return fake.command_line.c_str(); }
+
+int plat_os_version(OsVersion* out) {
+    *out = fake.os;
+    return fake.os_kind;
+}
+
+void plat_beep() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    ++fake.beeps;
+}
+
+// --- the main window ---
+bool plat_has_main_window() { return fake.has_main_window; }
+
+void plat_post_command(uint32_t id) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.posted.push_back(id);
+}
+
+void plat_invalidate_window(bool erase) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    ++fake.invalidations;
+    if (erase) ++fake.erasing_invalidations;
+}
+
+void plat_invalidate_display(bool) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    ++fake.display_invalidations;
+}
+
+uint32_t plat_get_time_box(uint32_t id) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    return fake.time_boxes[id];
+}
+
+void plat_set_time_box(uint32_t id, uint32_t value) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.time_boxes[id] = value;
+}
+
+void plat_set_start_caption(const char* text) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.start_caption = text;
+}
+
+void plat_set_title(const char* text) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.title = text;
+}
+
+void plat_minimise_main_window() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    ++fake.minimised;
+}
+
+void plat_rebuild_system_menu(bool running) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.system_menu_builds.push_back(running);
+}
+
+void plat_client_size(uint32_t* width, uint32_t* height) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    *width = fake.client_width;
+    *height = fake.client_height;
+}
+
+void plat_show_control(uint32_t id, bool visible) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.controls[id].visible = visible;
+}
+
+void plat_move_control(uint32_t id, int x, int y, int width, int height) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    FakeControl& c = fake.controls[id];
+    c.x = x;
+    c.y = y;
+    c.width = width;
+    c.height = height;
+    ++c.moves;
+}
+
+void plat_enable_control(uint32_t id, bool enabled) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.controls[id].enabled = enabled;
+}
+
+void plat_drop_display_bitmaps() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    ++fake.bitmap_drops;
+}
+
+void plat_apply_on_top() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    ++fake.on_top_applied;
+}
+
+uint32_t plat_show_message(MessageRequest& request, bool owned_by_main_window) {
+    std::function<uint32_t(const MessageRequest&)> answer;
+    {
+        std::lock_guard<std::mutex> guard(fake.lock);
+        fake.messages.push_back(request);
+        fake.message_owned.push_back(owned_by_main_window);
+        answer = fake.answer;
+    }
+    return answer ? answer(request) : 1;
+}
+
+bool plat_get_window_placement(uint32_t placement[11]) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    if (!fake.has_main_window) return false;
+    for (int i = 0; i < 11; ++i) placement[i] = fake.placement[i];
+    return true;
+}

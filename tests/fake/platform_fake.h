@@ -1,0 +1,67 @@
+// The fake platform the unit tests link instead of the Win32 one: a clock the test sets, a
+// queue of posted commands, time boxes, in-memory files and recorded effects.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/message_box.h"
+#include "platform/platform.h"
+
+struct FakeControl {
+    bool visible = true;
+    bool enabled = true;
+    int x = 0, y = 0, width = 0, height = 0;
+    int moves = 0;
+};
+
+struct FakePlatform {
+    std::atomic<uint32_t> tick{100000};
+    std::atomic<uint32_t> sleep_advances{1};   // 1: plat_sleep advances the clock by its length
+    std::atomic<uint32_t> slept_ms{0};
+
+    std::mutex lock;  // guards everything below
+    std::deque<uint32_t> posted;
+    std::map<uint32_t, uint32_t> time_boxes;
+    std::string start_caption;
+    std::string title = "Kobu";
+    std::map<uint32_t, FakeControl> controls;
+    uint32_t client_width = 155, client_height = 120;
+    int invalidations = 0, erasing_invalidations = 0, display_invalidations = 0;
+    int beeps = 0, minimised = 0, bitmap_drops = 0, on_top_applied = 0;
+    std::vector<bool> system_menu_builds;  // running flag of every rebuild
+    bool has_main_window = true;
+    uint32_t placement[11] = {44, 0, 1, 0, 0, 0, 0, 10, 20, 165, 140};
+
+    std::map<std::string, std::vector<uint8_t>> files;
+    std::vector<std::string> folders_created;
+    bool fail_writes = false;
+    std::string program_path = "C:\\Kobu\\Kobu.exe";
+    bool removable = false;
+    std::string appdata = "C:\\Users\\me\\AppData\\Roaming";
+    std::string command_line = "\"C:\\Kobu\\Kobu.exe\"";
+
+    OsVersion os{};
+    int os_kind = 2;
+
+    std::vector<MessageRequest> messages;  // every request shown, as it was shown
+    std::vector<bool> message_owned;
+    std::function<uint32_t(const MessageRequest&)> answer;  // default: OK (1)
+};
+
+extern FakePlatform fake;
+
+// Puts the fake and the program's state back to a fresh start.
+void fake_reset();
+// Removes and returns the posted commands in order.
+std::vector<uint32_t> fake_take_posted();
+void fake_set_file(const std::string& path, const std::string& bytes);
+std::string fake_file(const std::string& path);
+bool fake_has_file(const std::string& path);
+void fake_set_time_boxes(uint32_t days, uint32_t hours, uint32_t minutes, uint32_t seconds);
