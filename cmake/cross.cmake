@@ -4,6 +4,7 @@ target_compile_options(kobu_logic PRIVATE -O2)
 
 add_executable(Kobu WIN32
     src/platform/platform_win32.cpp
+    src/platform/system_win32.cpp
     src/app/main_win32.cpp
     src/app/message_box_win32.cpp
     src/ui/main_window_win32.cpp

@@ -4,7 +4,6 @@
 
 #include "platform/platform.h"
 
-SettingsBlock g_settings;
 AppState g_app;
 
 void TextLock::lock() {
