@@ -2,6 +2,7 @@
 // default record without the rest of the program.
 #include <cstring>
 
+#include "app/settings_block.h"
 #include "app/settings_file.h"
 #include "app/text_util.h"
 
