@@ -9,6 +9,12 @@ add_executable(Kobu WIN32
     src/app/message_box_win32.cpp
     src/ui/main_window_win32.cpp
     src/ui/display_win32.cpp
+    src/ui/window_ops_win32.cpp
+    src/ui/tray_win32.cpp
+    src/ui/context_menu_win32.cpp
+    src/ui/quick_set_win32.cpp
+    src/options/options_win32.cpp
+    src/about/about_win32.cpp
     src/resources/kobu.rc
 )
 target_compile_options(Kobu PRIVATE ${KOBU_WARNINGS} -O2)

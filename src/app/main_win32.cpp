@@ -1,0 +1,101 @@
+// The entry: start-up on the main thread, then the message loop with the keyboard table.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "about/describe_os.h"
+#include "app/app_state.h"
+#include "app/start_up.h"
+#include "resources/resource_ids.h"
+#include "timing/chess.h"
+#include "timing/views.h"
+#include "ui/commands.h"
+#include "ui/main_window_win32.h"
+#include "ui/tray_win32.h"
+
+namespace {
+
+constexpr char kWindowClass[] = "VuzOviv";
+
+bool register_window_class() {
+    g_small_icon = static_cast<HICON>(
+        LoadImageA(g_instance, MAKEINTRESOURCEA(IDI_KOBU), IMAGE_ICON, 16, 16, 0));
+    g_large_icon = static_cast<HICON>(
+        LoadImageA(g_instance, MAKEINTRESOURCEA(IDI_KOBU), IMAGE_ICON, 32, 32, 0));
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_BYTEALIGNWINDOW;
+    wc.lpfnWndProc = main_window_procedure;
+    wc.hInstance = g_instance;
+    wc.hIcon = g_large_icon;
+    wc.hIconSm = g_small_icon;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = kWindowClass;
+    return RegisterClassExA(&wc) != 0;
+}
+
+void post(UINT message, WPARAM wparam) { PostMessageA(g_main_window, message, wparam, 0); }
+
+// The keyboard table: true when the key was acted on.
+bool handle_key(WPARAM key) {
+    bool views_movable = shown_extra_views() > 0 && g_app.chess_mode.load() == 0;
+    switch (key) {
+    case VK_F1: post(WM_COMMAND, CMD_HELP); return true;
+    case 'S':
+    case VK_ESCAPE: post(WM_COMMAND, CMD_START_STOP); return true;
+    case 'R': post(WM_COMMAND, CMD_RESET); return true;
+    case 'O': post(WM_COMMAND, CMD_OPTIONS); return true;
+    case 'V': post(WM_COMMAND, CMD_REVERSE); return true;
+    case 'M': post(WM_RBUTTONUP, 0); return true;
+    case 'Q': post(WM_LBUTTONUP, 0); return true;
+    case VK_LEFT:
+    case VK_RIGHT:
+        if (!views_movable) return false;
+        step_current_view(key == VK_LEFT ? -1 : 1);
+        return true;
+    case VK_SPACE:
+        if (g_app.chess_mode.load() != 2) return false;
+        chess_move();
+        return true;
+    default: return false;
+    }
+}
+
+int run_main_loop() {
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == WM_KEYDOWN) {
+            if (!handle_key(msg.wParam)) IsDialogMessageA(g_main_window, &msg);
+            continue;
+        }
+        if (!IsDialogMessageA(g_main_window, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    release_display_bitmaps();
+    return 0;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    g_instance = instance;
+    start_up_load();
+    InitCommonControls();
+    char os_text[kOsTextSize];
+    g_app.transparency_supported = os_code_supports_transparency(describe_os(os_text, sizeof os_text));
+    if (!register_window_class()) return 1;
+    HWND window = CreateWindowExA(0, kWindowClass, "Kobu",
+                                  WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, 155, 120, nullptr, nullptr,
+                                  instance, nullptr);
+    if (!window) return 1;
+    if (ld(g_settings.transparent) == 1 && g_app.transparency_supported.load() == 1)
+        make_transparent(window, ld(g_settings.transparency_alpha));
+    ShowWindow(window, SW_SHOWNORMAL);
+    apply_on_top(window, ld(g_settings.on_top));
+    start_up_read_command_line();
+    add_system_menu_items();
+    return run_main_loop();
+}

@@ -62,3 +62,19 @@ void plat_apply_on_top();
 uint32_t plat_show_message(MessageRequest& request, bool owned_by_main_window);
 // Stores the main window's placement (eleven words, a WINDOWPLACEMENT); false without a window.
 bool plat_get_window_placement(uint32_t placement[11]);
+
+// Four bytes from the cryptographic provider (container "KOBU"); false when none can be had.
+bool plat_random_bytes(uint32_t* out);
+// The media window's current position (MCIWNDM_GETPOSITIONA).
+uint32_t plat_sound_position();
+
+// --- dialogs and window commands the command set reaches -------------------------------
+void plat_show_normal_and_size(uint32_t width, uint32_t height);
+void plat_destroy_main_window();
+void plat_open_help();
+void plat_open_options();
+void plat_open_about();
+void plat_open_chess_options();
+void plat_quick_set_popup();
+void plat_toggle_transparent();
+void plat_invalidate_chess_bar();

@@ -1,0 +1,92 @@
+// The system half of the seam: time, threads, files, sound and random bytes.
+#include <windows.h>
+#include <wincrypt.h>
+#include <vfw.h>
+
+#include <cstring>
+
+#include "app/app_state.h"
+#include "app/text_util.h"
+#include "platform/platform.h"
+
+uint32_t plat_tick() { return GetTickCount(); }
+void plat_sleep(uint32_t ms) { Sleep(ms); }
+void plat_yield() { Sleep(0); }
+
+namespace {
+struct ThreadStart {
+    void (*body)(void*);
+    void* arg;
+};
+
+DWORD WINAPI thread_entry(LPVOID param) {
+    ThreadStart start = *static_cast<ThreadStart*>(param);
+    delete static_cast<ThreadStart*>(param);
+    start.body(start.arg);
+    return 0;
+}
+}  // namespace
+
+void plat_start_thread(void (*body)(void*), void* arg) {
+    auto* start = new ThreadStart{body, arg};
+    DWORD id;
+    HANDLE thread = CreateThread(nullptr, 0, thread_entry, start, 0, &id);
+    if (thread) CloseHandle(thread);
+    else delete start;
+}
+
+PlatFile plat_open_read(const char* path) {
+    HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    return file == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<PlatFile>(file);
+}
+
+uint32_t plat_read(PlatFile file, void* buffer, uint32_t size) {
+    DWORD got = 0;
+    if (!ReadFile(reinterpret_cast<HANDLE>(file), buffer, size, &got, nullptr)) return 0;
+    return got;
+}
+
+void plat_close(PlatFile file) { CloseHandle(reinterpret_cast<HANDLE>(file)); }
+
+bool plat_write_file_replacing(const char* path, const void* data, uint32_t size) {
+    char temp[MAX_PATH + 8];
+    copy_text(temp, sizeof temp - 5, path);
+    append_text(temp, sizeof temp, ".new");
+    HANDLE file = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool whole = WriteFile(file, data, size, &written, nullptr) && written == size;
+    whole = FlushFileBuffers(file) && whole;
+    CloseHandle(file);
+    if (whole && MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    // Windows 9x has no MoveFileEx; a plain delete and rename keeps the new copy whole.
+    if (whole && GetLastError() == ERROR_CALL_NOT_IMPLEMENTED) {
+        DeleteFileA(path);
+        if (MoveFileA(temp, path)) return true;
+    }
+    DeleteFileA(temp);
+    return false;
+}
+
+void plat_beep() { MessageBeep(0); }
+
+bool plat_random_bytes(uint32_t* out) {
+    HCRYPTPROV provider = 0;
+    if (!CryptAcquireContextA(&provider, "KOBU", nullptr, PROV_RSA_FULL, 0) &&
+        !CryptAcquireContextA(&provider, "KOBU", nullptr, PROV_RSA_FULL, CRYPT_NEWKEYSET))
+        return false;
+    // A failed draw leaves the previous state to be reduced, as the caller expects.
+    *out = ld(g_settings.random_state);
+    CryptGenRandom(provider, sizeof *out, reinterpret_cast<BYTE*>(out));
+    CryptReleaseContext(provider, 0);
+    return true;
+}
+
+uint32_t plat_sound_position() {
+    HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(g_app.sound_window.load()));
+    if (!window) return 0;
+    return static_cast<uint32_t>(SendMessageA(window, MCIWNDM_GETPOSITIONA, 0, 0));
+}

@@ -1,0 +1,150 @@
+#include "timing/counting.h"
+
+#include "alarm/alarm.h"
+#include "app/app_state.h"
+#include "platform/platform.h"
+#include "resources/resource_ids.h"
+#include "timing/chess.h"
+#include "timing/views.h"
+#include "ui/layout.h"
+#include "ui/time_text.h"
+
+namespace {
+
+constexpr uint32_t kPassMs = 500;
+constexpr uint32_t kIdleQuickMs = 50;
+constexpr uint32_t kStartWaitMs = 100;
+constexpr uint32_t kMinStepInterval = 100;
+
+void start_view_and_wait(uint32_t v) {
+    g_app.current_view = v;
+    plat_post_command(CMD_START_STOP);
+    while (g_app.view_state[v].load() == 0) plat_sleep(kStartWaitMs);
+}
+
+void counting_thread(void*) {
+    CountingState state;
+    counting_start_up(state);
+    for (;;) plat_sleep(counting_pass(state));
+}
+
+}  // namespace
+
+void start_counting_thread() { plat_start_thread(counting_thread, nullptr); }
+
+void publish_startup_request() { g_app.startup_request_ready.store(1, std::memory_order_release); }
+
+void counting_start_up(CountingState& state) {
+    g_app.alarm_view = kNoView;
+    state.last_tick = plat_tick();
+    load_all_view_times();
+    plat_invalidate_window(false);
+
+    while (g_app.startup_request_ready.load(std::memory_order_acquire) == 0) plat_sleep(kIdleQuickMs);
+    uint32_t request = g_app.startup_request.exchange(0);
+    if (request >= 10) {
+        if (request > 10) plat_post_command(CMD_RESET);
+        plat_post_command(CMD_START_STOP);
+    } else if (request >= 1) {
+        plat_post_command(CMD_RESET);
+    } else if (ld(g_settings.auto_start[0]) == 1) {
+        start_view_and_wait(0);
+    }
+
+    if (ld(g_settings.start_in_chess_mode) == 1) {
+        plat_post_command(CMD_CHESS);
+    } else {
+        if (ld(g_settings.less_buttons) == 1) update_control_strip();
+        for (uint32_t v = 1; v <= shown_extra_views(); ++v)
+            if (ld(g_settings.auto_start[v]) == 1) start_view_and_wait(v);
+    }
+    g_app.current_view = 0;
+    update_start_caption();
+}
+
+void tick_view(uint32_t v) {
+    SettingsBlock& set = g_settings;
+    uint32_t s = g_app.view_state[v].load();
+    uint32_t start = g_app.view_start[v].load();
+    uint32_t total = g_app.view_total[v].load();
+    uint32_t offset = g_app.view_offset[v].load();
+    uint32_t down = ld(set.counts_down[v]);
+    uint32_t warning = ld(set.warning[v]);
+    uint32_t restart = ld(set.auto_restart[v]);
+    bool chess = g_app.chess_mode.load() == 2;
+
+    if (s < 10) {
+        if (chess) chess_delay_check(v);
+        return;
+    }
+    if (chess) warning = restart = 0;
+
+    uint32_t elapsed = plat_tick() - start + offset;
+    // A count shorter than a second ends at once instead of wrapping to a 49-day count.
+    uint32_t limit = total > 1000 ? total - 1000 : 0;
+    bool ended = down == 1 && elapsed > limit && static_cast<int32_t>(elapsed - limit) >= 0;
+
+    if (ended) {
+        if (g_app.sound_end.load() != 0) stop_sound();
+        s = 1;
+        if (restart == 1 && total > 2000) {
+            if (shown_extra_views() == 0) load_view_time(v);
+            else reload_view_duration(v);
+            g_app.view_start[v] = start + total;
+            s = 11;
+        } else {
+            set_view_text(v, "0");
+            g_app.display_dirty = 1;
+        }
+        g_app.view_state[v] = s;
+        start_alarm(v);
+    } else {
+        uint32_t shown;
+        if (down == 1) {
+            shown = total - elapsed;
+            if (warning == 1) s = warning_step(v, s, shown);
+        } else {
+            shown = elapsed;
+        }
+        update_view_text(shown, v);
+        add_system_menu_items();
+    }
+    g_app.view_state[v] = s;
+    if (g_app.display_dirty.load() == 1) plat_invalidate_display(false);
+    update_any_view_active();
+}
+
+uint32_t counting_pass(CountingState& state) {
+    bool chess = g_app.chess_mode.load() == 2;
+    if (g_app.any_view_active.load() == 0 && g_app.alarm_view.load() == kNoView && !chess)
+        return g_app.any_view_active.load() == 1 ? kIdleQuickMs : kPassMs;
+
+    if (g_app.any_view_active.load() == 1 || chess) {
+        tick_view(0);
+        for (uint32_t v = 1; v <= shown_extra_views(); ++v) tick_view(v);
+    }
+
+    uint32_t alarm = g_app.alarm_view.load();
+    if (alarm == kNoView || g_app.file_chooser_open.load() == 1) {
+        state.acc = 0;
+        state.last_tick = 0;
+    } else {
+        uint32_t now = plat_tick();
+        if (state.last_tick != 0) {
+            state.acc += now - state.last_tick;
+            uint32_t interval = g_app.step_interval.load();
+            if (state.acc > interval) {
+                if (alarm < kViewCount) alarm_step(alarm);
+                // An interval below the floor (a damaged file) must not spin this loop.
+                interval = g_app.step_interval.load();
+                if (interval < kMinStepInterval) interval = kMinStepInterval;
+                if (state.acc > interval) state.acc = (state.acc - 1) % interval + 1;
+            }
+        }
+        state.last_tick = now;
+    }
+
+    if (g_app.sound_window.load() != 0 && plat_sound_position() == g_app.sound_end.load())
+        plat_post_command(CMD_TERMINATE_SOUND);
+    return kPassMs;
+}

@@ -1,0 +1,221 @@
+#include "timing/views.h"
+
+#include "alarm/alarm.h"
+#include "app/app_state.h"
+#include "platform/platform.h"
+#include "resources/resource_ids.h"
+#include "timing/random.h"
+#include "ui/layout.h"
+#include "ui/time_text.h"
+
+namespace {
+
+constexpr uint32_t kMaxDays = 49;
+
+bool valid(uint32_t v) { return v < kViewCount; }
+
+void stop_sound_if_playing() {
+    if (g_app.sound_end.load() != 0) stop_sound();
+}
+
+}  // namespace
+
+uint32_t time_boxes_ms(uint32_t days, uint32_t hours, uint32_t minutes, uint32_t seconds) {
+    uint64_t ms = ((((uint64_t)days * 24 + hours) * 60 + minutes) * 60 + seconds) * 1000;
+    // A longer time than the tick can measure counts as the longest it can.
+    return ms > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(ms);
+}
+
+void fill_time_boxes() {
+    plat_set_time_box(IDC_DAYS, ld(g_settings.edit_days));
+    plat_set_time_box(IDC_HOURS, ld(g_settings.edit_hours));
+    plat_set_time_box(IDC_MINUTES, ld(g_settings.edit_minutes));
+    plat_set_time_box(IDC_SECONDS, ld(g_settings.edit_seconds));
+}
+
+void add_system_menu_items() { plat_rebuild_system_menu(current_view_state() >= 10); }
+
+void flip_view_start(uint32_t v) {
+    if (!valid(v)) return;
+    g_app.view_start[v] = plat_tick() - g_app.view_start[v].load();
+}
+
+void update_start_caption() {
+    if (g_app.chess_mode.load() != 0) return;
+    plat_set_start_caption(current_view_state() == 0 ? "Start" : "Stop");
+}
+
+void update_any_view_active() {
+    uint32_t active = 0;
+    for (uint32_t v = 0; v <= shown_extra_views(); ++v)
+        if (g_app.view_state[v].load() != 0) active = 1;
+    g_app.any_view_active = active;
+    update_start_caption();
+}
+
+void normalise_time_boxes() {
+    SettingsBlock& s = g_settings;
+    uint32_t days, hours, minutes, seconds;
+    if (g_app.random_mode.load() == 1) {
+        days = hours = seconds = 0;
+        minutes = random_minutes();
+    } else {
+        days = plat_get_time_box(IDC_DAYS);
+        hours = plat_get_time_box(IDC_HOURS);
+        minutes = plat_get_time_box(IDC_MINUTES);
+        seconds = plat_get_time_box(IDC_SECONDS);
+    }
+    // Division gives what repeated carrying by one gives, without a loop of billions.
+    minutes += seconds / 60;
+    seconds %= 60;
+    hours += minutes / 60;
+    minutes %= 60;
+    days += hours / 24;
+    hours %= 24;
+    if (days > kMaxDays) days = kMaxDays;
+    st(s.edit_days, days);
+    st(s.edit_hours, hours);
+    st(s.edit_minutes, minutes);
+    st(s.edit_seconds, seconds);
+    fill_time_boxes();
+}
+
+void load_view_time(uint32_t v) {
+    if (!valid(v)) return;
+    normalise_time_boxes();
+    SettingsBlock& s = g_settings;
+    uint32_t ms = time_boxes_ms(ld(s.edit_days), ld(s.edit_hours), ld(s.edit_minutes),
+                                ld(s.edit_seconds));
+    if (ld(s.counts_down[v]) == 1) {
+        st(s.view_duration[v], ms);
+        g_app.view_total[v] = ms;
+    } else {
+        g_app.view_total[v] = 0;
+    }
+    update_view_text(g_app.view_total[v].load(), v);
+    g_app.view_start[v] = 0;
+    g_app.view_offset[v] = 0;
+}
+
+void reload_view_duration(uint32_t v) {
+    if (!valid(v)) return;
+    g_app.view_total[v] = ld(g_settings.view_duration[v]);
+    update_view_text(g_app.view_total[v].load(), v);
+    g_app.view_start[v] = 0;
+    g_app.view_offset[v] = 0;
+}
+
+void load_all_view_times() {
+    for (uint32_t v = 0; v < kViewCount; ++v) {
+        g_app.view_total[v] = ld(g_settings.counts_down[v]) == 1 ? ld(g_settings.view_duration[v]) : 0;
+        update_view_text(g_app.view_total[v].load(), v);
+        g_app.view_start[v] = 0;
+        g_app.view_offset[v] = 0;
+    }
+}
+
+void toggle_view(uint32_t v) {
+    if (!valid(v)) return;
+    uint32_t s = g_app.view_state[v].load();
+    if (s >= 10) {
+        flip_view_start(v);
+        g_app.view_state[v] = 0;
+        update_any_view_active();
+        update_control_strip();
+        stop_sound_if_playing();
+        update_start_caption();
+    } else if (s >= 1) {
+        release_alarm_view();
+        update_start_caption();
+        if (ld(g_settings.show_window) == 1 || ld(g_settings.auto_restart[v]) != 0)
+            stop_sound_if_playing();
+        g_app.view_state[v] = 0;
+        update_any_view_active();
+        update_control_strip();
+        load_view_time(v);
+    } else {
+        if (ld(g_settings.auto_reset) == 1 && g_app.chess_mode.load() == 0) {
+            load_view_time(v);
+            if (g_app.any_view_active.load() == 0) plat_invalidate_window(false);
+        }
+        flip_view_start(v);
+        g_app.view_state[v] = 10;
+        update_any_view_active();
+        stop_sound_if_playing();
+        update_control_strip();
+        if (ld(g_settings.auto_minimise) == 1) plat_minimise_main_window();
+    }
+    add_system_menu_items();
+}
+
+void start_all_views() {
+    for (uint32_t v = 0; v <= shown_extra_views(); ++v) {
+        if (g_app.view_state[v].load() == 0) {
+            flip_view_start(v);
+            g_app.view_state[v] = 10;
+        }
+    }
+    update_any_view_active();
+    if (g_app.alarm_view.load() != kNoView) release_alarm_view();
+    update_start_caption();
+    update_control_strip();
+}
+
+void stop_all_views() {
+    for (uint32_t v = 0; v < kViewCount; ++v) {
+        if (g_app.view_state[v].load() != 0) {
+            g_app.view_state[v] = 0;
+            flip_view_start(v);
+        }
+    }
+    update_any_view_active();
+    if (g_app.alarm_view.load() != kNoView) release_alarm_view();
+}
+
+void reset_view(uint32_t v) {
+    if (!valid(v)) return;
+    g_app.view_offset[v] = 0;
+    if (ld(g_settings.counts_down[v]) == 0) {
+        if (g_app.view_state[v].load() > 9) {
+            g_app.view_start[v] = plat_tick();
+        } else {
+            g_app.view_start[v] = 0;
+            set_view_text(v, "0");
+        }
+    } else {
+        load_view_time(v);
+        if (g_app.view_state[v].load() > 9) g_app.view_start[v] = plat_tick();
+    }
+    update_control_strip();
+}
+
+void reverse_view(uint32_t v) {
+    if (!valid(v)) return;
+    uint32_t now = plat_tick();
+    uint32_t start = g_app.view_start[v].load();
+    uint32_t offset = g_app.view_offset[v].load();
+    uint32_t total = g_app.view_total[v].load();
+    bool down = ld(g_settings.counts_down[v]) == 1;
+    if (g_app.view_state[v].load() != 0) {
+        if (!down) {
+            st(g_settings.counts_down[v], 1);
+            g_app.view_total[v] = now - start + offset;
+            g_app.view_offset[v] = 0;
+        } else {
+            st(g_settings.counts_down[v], 0);
+            g_app.view_offset[v] = total - (now - start);
+        }
+        g_app.view_start[v] = now;
+    } else {
+        if (!down) {
+            st(g_settings.counts_down[v], 1);
+            g_app.view_total[v] = start + offset;
+            g_app.view_offset[v] = 0;
+        } else {
+            st(g_settings.counts_down[v], 0);
+            g_app.view_offset[v] = total - start;
+        }
+        g_app.view_start[v] = 0;
+    }
+    update_control_strip();
+}

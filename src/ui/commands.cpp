@@ -1,0 +1,150 @@
+#include "ui/commands.h"
+
+#include <cstring>
+
+#include "alarm/alarm.h"
+#include "app/app_state.h"
+#include "app/text_util.h"
+#include "app/word_file.h"
+#include "platform/platform.h"
+#include "resources/resource_ids.h"
+#include "timing/chess.h"
+#include "timing/views.h"
+#include "ui/layout.h"
+
+namespace {
+
+void toggle(uint32_t& flag) { st(flag, ld(flag) ? 0 : 1); }
+
+void size_window(uint32_t id) {
+    static constexpr uint32_t kSizes[3][2] = {{155, 120}, {480, 320}, {800, 600}};
+    uint32_t i = id == CMD_SMALL ? 0 : id - CMD_SIZE_SMALL;
+    plat_show_normal_and_size(kSizes[i][0], kSizes[i][1]);
+}
+
+void set_view_count(uint32_t id) {
+    uint32_t extra = id - CMD_VIEWS_FIRST;
+    st(g_settings.extra_views, extra);
+    g_app.current_view = extra;
+    plat_invalidate_window(true);
+    update_start_caption();
+    update_any_view_active();
+    update_control_strip();
+}
+
+void toggle_random_mode() {
+    uint32_t on = g_app.random_mode.load() ? 0 : 1;
+    g_app.random_mode = on;
+    for (uint32_t id : {IDC_DAYS, IDC_HOURS, IDC_MINUTES, IDC_SECONDS}) plat_enable_control(id, !on);
+}
+
+// The menu lists only the entries the word file has, but a posted id may come from anywhere.
+void take_word_text(uint32_t index) {
+    if (index >= g_app.word_text_count || !g_app.word_texts) return;
+    uint32_t v = g_app.current_view.load() & 3;
+    copy_text(g_settings.time_up_text[v], kPathSize, g_app.word_texts + index * kTextEntrySize);
+}
+
+void take_word_sound(uint32_t index) {
+    if (index >= g_app.word_sound_count || !g_app.word_sounds) return;
+    uint32_t v = g_app.current_view.load() & 3;
+    const char* file = g_app.word_sounds + index * kSoundEntrySize + kSoundFileOffset;
+    copy_text(g_settings.alarm_file[v], kPathSize, file);
+}
+
+}  // namespace
+
+bool run_command(uint32_t id) {
+    uint32_t v = g_app.current_view.load();
+    switch (id) {
+    case CMD_START_STOP: toggle_view(v); add_system_menu_items(); return true;
+    case CMD_RESET: reset_view(v); return true;
+    case CMD_OPTIONS:
+        if (!g_app.options_open.load()) {
+            plat_open_options();
+            update_control_strip();
+        }
+        return true;
+    case CMD_HELP: plat_open_help(); return true;
+    case CMD_ABOUT:
+        if (!g_app.about_open.load()) plat_open_about();
+        return true;
+    case CMD_SMALL:
+    case CMD_SIZE_SMALL:
+    case CMD_SIZE_MEDIUM:
+    case CMD_SIZE_LARGE: size_window(id); return true;
+    case CMD_CHESS_RIGHT: g_app.current_view = 1; plat_post_command(CMD_START_STOP); return true;
+    case CMD_CHESS_LEFT: g_app.current_view = 0; plat_post_command(CMD_START_STOP); return true;
+    case CMD_CHESS_RIGHT_REVERSE: g_app.current_view = 1; plat_post_command(CMD_REVERSE); return true;
+    case CMD_HIDE_BUTTONS:
+        toggle(g_settings.hide_buttons);
+        if (g_app.any_view_active.load() == 1 || ld(g_settings.auto_restart[0]) == 3)
+            update_control_strip();
+        return true;
+    case CMD_ON_TOP: toggle(g_settings.on_top); plat_apply_on_top(); return true;
+    case CMD_MUTE: toggle(g_settings.mute); return true;
+    case CMD_TERMINATE_SOUND: stop_sound(); return true;
+    case CMD_TRANSPARENT: plat_toggle_transparent(); return true;
+    case CMD_EXIT: plat_destroy_main_window(); return true;
+    case CMD_NO_SECONDS: toggle(g_settings.show_seconds); return true;
+    case CMD_RANDOM: toggle_random_mode(); return true;
+    case CMD_START_ALL: start_all_views(); return true;
+    case CMD_STOP_ALL:
+        stop_all_views();
+        update_start_caption();
+        update_control_strip();
+        return true;
+    case CMD_REVERSE: reverse_view(v); return true;
+    case CMD_CHESS:
+        if (g_app.modal_open.load()) return true;
+        if (g_app.chess_mode.load() == 0) {
+            plat_open_chess_options();
+        } else {
+            g_app.chess_mode = 0;
+            update_control_strip();
+        }
+        return true;
+    default: break;
+    }
+    if (id >= CMD_DAY_VIEW_FIRST && id <= CMD_DAY_VIEW_LAST) {
+        st(g_settings.day_view, id - CMD_DAY_VIEW_FIRST);
+        if (g_app.any_view_active.load() == 0) plat_invalidate_window(false);
+        return true;
+    }
+    if (id >= CMD_VIEWS_FIRST && id <= CMD_VIEWS_LAST) {
+        set_view_count(id);
+        return true;
+    }
+    if (id >= CMD_WORD_TEXT_FIRST && id <= CMD_WORD_TEXT_LAST) {
+        take_word_text(id - CMD_WORD_TEXT_FIRST);
+        return true;
+    }
+    if (id >= CMD_WORD_SOUND_FIRST && id <= CMD_WORD_SOUND_LAST) {
+        take_word_sound(id - CMD_WORD_SOUND_FIRST);
+        return true;
+    }
+    return false;
+}
+
+void on_left_click(uint32_t x, uint32_t y) {
+    select_view_at(x, y);
+    uint32_t s = current_view_state();
+    if (s >= 1 && s <= 9) {
+        plat_post_command(CMD_START_STOP);
+    } else if (g_app.chess_mode.load() != 0) {
+        chess_move();
+    } else if (ld(g_settings.quick_set_enabled) == 1 && g_app.random_mode.load() == 0) {
+        plat_quick_set_popup();
+    }
+}
+
+void step_current_view(int direction) {
+    uint32_t last = shown_extra_views();
+    uint32_t v = g_app.current_view.load();
+    if (v > last) v = last;
+    if (direction < 0) v = v == 0 ? last : v - 1;
+    else v = v >= last ? 0 : v + 1;
+    g_app.current_view = v;
+    plat_invalidate_display(false);
+    update_start_caption();
+}

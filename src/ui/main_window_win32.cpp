@@ -1,0 +1,163 @@
+// The main window's procedure: it creates the strip of controls and dispatches every message.
+#include "ui/main_window_win32.h"
+
+#include <commctrl.h>
+
+#include "app/app_state.h"
+#include "app/settings_file.h"
+#include "app/word_file.h"
+#include "resources/resource_ids.h"
+#include "timing/counting.h"
+#include "timing/views.h"
+#include "ui/commands.h"
+#include "ui/context_menu_win32.h"
+#include "ui/tray_win32.h"
+
+HINSTANCE g_instance;
+HWND g_main_window;
+HWND g_tooltip;
+HICON g_small_icon;
+HICON g_large_icon;
+
+namespace {
+
+constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP;
+constexpr DWORD kBoxStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_NUMBER;
+constexpr DWORD kSpinStyle = WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT |
+                             UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
+
+struct ChildControl {
+    int id;
+    const char* window_class;
+    const char* text;
+    DWORD style;
+    DWORD ex_style;
+    int x, y, width, height;
+    int range_top;  // spinners only
+};
+
+// Created in this order: it is also the tab order, and each spinner takes the box before it.
+const ChildControl kControls[] = {
+    {IDC_START, "Button", "Start", kButtonStyle, 0, 3, 3, 70, 25, 0},
+    {IDC_RESET, "Button", "Reset", kButtonStyle, 0, 75, 3, 70, 25, 0},
+    {IDC_OPTIONS, "Button", "Options", kButtonStyle, 0, 172, 3, 65, 25, 0},
+    {IDC_HELP, "Button", "Help", kButtonStyle, 0, 242, 3, 65, 25, 0},
+    {IDC_ABOUT, "Button", "About", kButtonStyle, 0, 312, 3, 65, 25, 0},
+    {IDC_DAYS, "Edit", "", kBoxStyle, WS_EX_CLIENTEDGE, 3, 30, 40, 22, 0},
+    {IDC_DAYS_SPIN, UPDOWN_CLASSA, nullptr, kSpinStyle, 0, 2, 30, 35, 22, 50},
+    {IDC_HOURS, "Edit", "", kBoxStyle, WS_EX_CLIENTEDGE, 3, 30, 40, 22, 0},
+    {IDC_HOURS_SPIN, UPDOWN_CLASSA, nullptr, kSpinStyle, 0, 2, 30, 35, 22, 99},
+    {IDC_MINUTES, "Edit", "", kBoxStyle, WS_EX_CLIENTEDGE, 44, 30, 40, 22, 0},
+    {IDC_MINUTES_SPIN, UPDOWN_CLASSA, nullptr, kSpinStyle, 0, 2, 30, 35, 22, 99},
+    {IDC_SECONDS, "Edit", "", kBoxStyle, WS_EX_CLIENTEDGE, 86, 30, 40, 22, 0},
+    {IDC_SECONDS_SPIN, UPDOWN_CLASSA, nullptr, kSpinStyle, 0, 2, 30, 35, 22, 99},
+};
+
+struct Tip {
+    int id;
+    const char* text;
+};
+
+const Tip kTips[] = {
+    {IDC_HOURS, "Countdown Hours"},
+    {IDC_MINUTES, "Countdown Minutes"},
+    {IDC_SECONDS, "Countdown Seconds"},
+    {IDC_DAYS, "Countdown Days"},
+    {IDC_START, "Start/Stop the count. Unless 'Auto Reset' is on this does not reset the time"},
+    {IDC_RESET, "Resets the time to what is in the time windows"},
+    {IDC_HELP, "Shows help file"},
+    {IDC_OPTIONS, "Shows the 'Options' window"},
+    {IDC_ABOUT, "Shows the program's version, its folders and a short description of the system"},
+};
+
+void create_controls(HWND window) {
+    for (const ChildControl& c : kControls) {
+        HWND control = CreateWindowExA(c.ex_style, c.window_class, c.text, c.style, c.x, c.y,
+                                       c.width, c.height, window,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)),
+                                       g_instance, nullptr);
+        if (c.range_top) SendMessageA(control, UDM_SETRANGE, 0, MAKELONG(c.range_top, 0));
+    }
+}
+
+void create_tooltips(HWND window) {
+    // No owner: an owned popup would stop the main window from becoming top-most.
+    g_tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                                nullptr, g_instance, nullptr);
+    for (const Tip& tip : kTips) add_tooltip(window, tip.id, tip.text);
+}
+
+void restore_placement(HWND window) {
+    if (ld(g_settings.remember_position) == 0) return;
+    WINDOWPLACEMENT placement;
+    static_assert(sizeof placement == sizeof g_settings.window_placement);
+    for (int i = 0; i < 11; ++i) reinterpret_cast<uint32_t*>(&placement)[i] = ld(g_settings.window_placement[i]);
+    if (placement.length != sizeof placement) return;
+    SetWindowPlacement(window, &placement);
+}
+
+void on_create(HWND window) {
+    g_main_window = window;
+    create_controls(window);
+    create_tooltips(window);
+    fill_time_boxes();
+    read_word_file();
+    restore_placement(window);
+    start_counting_thread();
+}
+
+void on_close() {
+    static bool closed = false;
+    // WM_CLOSE, WM_QUERYENDSESSION and the WM_DESTROY that may follow run the sequence once.
+    if (!closed) {
+        closed = true;
+        save_settings();
+    }
+    remove_tray_icon();
+    PostQuitMessage(0);
+}
+
+LRESULT on_command(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (run_command(LOWORD(wparam))) return 0;
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+LRESULT on_system_command(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (wparam) {
+    case SYS_START_STOP: PostMessageA(window, WM_COMMAND, CMD_START_STOP, 0); return 0;
+    case SYS_RESET: PostMessageA(window, WM_COMMAND, CMD_RESET, 0); return 0;
+    case SYS_SMALL: PostMessageA(window, WM_COMMAND, CMD_SMALL, 0); return 0;
+    default: return DefWindowProcA(window, message, wparam, lparam);
+    }
+}
+
+}  // namespace
+
+void add_tooltip(HWND dialog, int control_id, const char* text) {
+    TOOLINFOA info = {};
+    info.cbSize = 44;
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.hwnd = GetDlgItem(dialog, control_id);
+    info.uId = reinterpret_cast<UINT_PTR>(info.hwnd);
+    info.hinst = g_instance;
+    info.lpszText = const_cast<char*>(text);
+    SendMessageA(g_tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_CREATE: on_create(window); return 0;
+    case WM_CLOSE:
+    case WM_DESTROY: on_close(); return 0;
+    case WM_QUERYENDSESSION: on_close(); return TRUE;
+    case WM_SIZE: on_size(window, wparam); return 0;
+    case WM_PAINT: paint_display(window); return 0;
+    case WM_COMMAND: return on_command(window, message, wparam, lparam);
+    case WM_SYSCOMMAND: return on_system_command(window, message, wparam, lparam);
+    case WM_LBUTTONUP: on_left_click(LOWORD(lparam), HIWORD(lparam)); return 0;
+    case WM_RBUTTONUP: show_context_menu(window, lparam); return 0;
+    case WM_KOBU_TRAY: on_tray_callback(window, wparam, lparam); return 0;
+    default: return DefWindowProcA(window, message, wparam, lparam);
+    }
+}

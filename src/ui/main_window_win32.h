@@ -14,3 +14,6 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
 // display_win32.cpp
 void paint_display(HWND window);
 void release_display_bitmaps();
+
+// Gives one control of `dialog` a tooltip in the program's single tooltip window.
+void add_tooltip(HWND dialog, int control_id, const char* text);

@@ -30,11 +30,14 @@ void fake_reset() {
     fake.beeps = fake.minimised = fake.bitmap_drops = fake.on_top_applied = 0;
     fake.system_menu_builds.clear();
     fake.has_main_window = true;
+    fake.window_sizes.clear();
+    fake.opened.clear();
     fake.files.clear();
     fake.folders_created.clear();
     fake.fail_writes = false;
     fake.program_path = "C:\\Kobu\\Kobu.exe";
     fake.removable = false;
+    fake.last_drive_root.clear();
     fake.appdata = "C:\\Users\\me\\AppData\\Roaming";
     fake.command_line = "\"C:\\Kobu\\Kobu.exe\"";
     fake.os = OsVersion{};
@@ -42,6 +45,11 @@ void fake_reset() {
     fake.messages.clear();
     fake.message_owned.clear();
     fake.answer = nullptr;
+    fake.crypto_available = true;
+    fake.sound_position = 0;
+    fake.crypto_value = 0;
+    fake.crypto_draws = 0;
+    fake.on_sleep = nullptr;
     reset_app_state();
 }
 
@@ -80,6 +88,7 @@ void fake_set_time_boxes(uint32_t days, uint32_t hours, uint32_t minutes, uint32
 uint32_t plat_tick() { return fake.tick.load(); }
 void plat_sleep(uint32_t ms) {
     fake.slept_ms += ms;
+    if (fake.on_sleep) fake.on_sleep();
     if (fake.sleep_advances.load()) fake.tick += ms;
     else std::this_thread::yield();
 }
@@ -141,7 +150,11 @@ bool plat_search_program(const char* file_name, char* out, uint32_t cap) {
     return true;
 }
 
-bool plat_drive_is_removable(const char*) { return fake.removable; }
+bool plat_drive_is_removable(const char* root) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.last_drive_root = root;
+    return fake.removable;
+}
 
 bool plat_appdata_folder(char* out, uint32_t cap) {
     std::lock_guard<std::mutex> guard(fake.lock);
@@ -263,4 +276,51 @@ bool plat_get_window_placement(uint32_t placement[11]) {
     if (!fake.has_main_window) return false;
     for (int i = 0; i < 11; ++i) placement[i] = fake.placement[i];
     return true;
+}
+
+bool plat_random_bytes(uint32_t* out) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    ++fake.crypto_draws;
+    if (!fake.crypto_available) return false;
+    *out = fake.crypto_value;
+    return true;
+}
+
+uint32_t plat_sound_position() { return fake.sound_position; }
+
+void plat_show_normal_and_size(uint32_t width, uint32_t height) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.window_sizes.push_back({width, height});
+}
+void plat_destroy_main_window() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.opened.push_back("destroy");
+}
+void plat_open_help() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.opened.push_back("help");
+}
+void plat_open_options() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.opened.push_back("options");
+}
+void plat_open_about() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.opened.push_back("about");
+}
+void plat_open_chess_options() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.opened.push_back("chess");
+}
+void plat_quick_set_popup() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.opened.push_back("quick set");
+}
+void plat_toggle_transparent() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.opened.push_back("transparent");
+}
+void plat_invalidate_chess_bar() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    ++fake.invalidations;
 }

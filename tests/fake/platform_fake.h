@@ -39,13 +39,23 @@ struct FakePlatform {
     bool has_main_window = true;
     uint32_t placement[11] = {44, 0, 1, 0, 0, 0, 0, 10, 20, 165, 140};
 
+    std::vector<std::pair<uint32_t, uint32_t>> window_sizes;
+    std::vector<std::string> opened;  // dialogs and window commands, in order
+
     std::map<std::string, std::vector<uint8_t>> files;
     std::vector<std::string> folders_created;
     bool fail_writes = false;
     std::string program_path = "C:\\Kobu\\Kobu.exe";
     bool removable = false;
+    std::string last_drive_root;  // what plat_drive_is_removable was last asked
     std::string appdata = "C:\\Users\\me\\AppData\\Roaming";
     std::string command_line = "\"C:\\Kobu\\Kobu.exe\"";
+
+    uint32_t sound_position = 0;
+    bool crypto_available = true;
+    uint32_t crypto_value = 0;
+    int crypto_draws = 0;
+    std::function<void()> on_sleep;  // runs inside every plat_sleep (e.g. to pump commands)
 
     OsVersion os{};
     int os_kind = 2;

@@ -1,0 +1,123 @@
+#include "timing/chess.h"
+
+#include "app/app_state.h"
+#include "platform/platform.h"
+#include "resources/resource_ids.h"
+#include "timing/views.h"
+#include "ui/layout.h"
+
+namespace {
+
+void load_player(uint32_t v, uint32_t minutes, uint32_t seconds) {
+    SettingsBlock& s = g_settings;
+    st(s.edit_days, 0);
+    st(s.edit_hours, 0);
+    st(s.edit_minutes, minutes);
+    st(s.edit_seconds, seconds);
+    fill_time_boxes();
+    normalise_time_boxes();
+    st(s.view_duration[v], time_boxes_ms(ld(s.edit_days), ld(s.edit_hours), ld(s.edit_minutes),
+                                         ld(s.edit_seconds)));
+    reset_view(v);
+}
+
+uint32_t delay_ms() { return ld(g_settings.chess_delay_seconds) * 1000; }
+
+}  // namespace
+
+void start_chess_game(uint32_t left_colour) {
+    SettingsBlock& s = g_settings;
+    left_colour = left_colour ? 1 : 0;
+    st(s.counts_down[0], 1);
+    st(s.counts_down[1], 1);
+    uint32_t kept[4] = {ld(s.edit_days), ld(s.edit_hours), ld(s.edit_minutes), ld(s.edit_seconds)};
+    load_player(0, ld(s.chess_left_minutes), ld(s.chess_left_seconds));
+    load_player(1, ld(s.chess_right_minutes), ld(s.chess_right_seconds));
+    st(s.edit_days, kept[0]);
+    st(s.edit_hours, kept[1]);
+    st(s.edit_minutes, kept[2]);
+    st(s.edit_seconds, kept[3]);
+    fill_time_boxes();
+
+    st(s.extra_views, 1);
+    g_app.chess_mode = 2;
+    g_app.chess_delay_end = 0;
+    update_control_strip();
+    g_app.current_view = left_colour;
+    g_app.chess_turn = left_colour;
+
+    bool hourglass = ld(s.chess_hourglass) == 1;
+    if (ld(s.chess_use_delay) == 1) {
+        if (left_colour == 0) {
+            g_app.current_view = 1;
+        } else {
+            if (hourglass) {
+                reverse_view(0);
+                reverse_view(1);
+            }
+            g_app.current_view = 0;
+        }
+        g_app.chess_delay_end = plat_tick() + delay_ms();
+        g_app.any_view_active = 1;
+        return;
+    }
+    plat_post_command(CMD_START_STOP);
+    if (hourglass) {
+        plat_post_command(left_colour == 0 ? CMD_CHESS_RIGHT : CMD_CHESS_LEFT);
+        plat_post_command(CMD_REVERSE);
+    }
+}
+
+void chess_move() {
+    if (g_app.chess_mode.load() != 2) return;
+    g_app.chess_turn = 1 - g_app.chess_turn.load();
+    bool hourglass = ld(g_settings.chess_hourglass) == 1;
+    if (ld(g_settings.chess_use_delay) == 1) {
+        g_app.chess_mode = 1;
+        uint32_t old = g_app.chess_delay_end.exchange(plat_tick() + delay_ms());
+        if (old == 0) {
+            if (hourglass) {
+                g_app.current_view = 0;
+                reverse_view(0);
+                plat_post_command(CMD_START_STOP);
+                plat_post_command(CMD_CHESS_RIGHT);
+            } else {
+                g_app.current_view = g_app.view_state[0].load() == 10 ? 0 : 1;
+                plat_post_command(CMD_START_STOP);
+            }
+        } else if (hourglass) {
+            reverse_view(0);
+            reverse_view(1);
+        } else {
+            g_app.current_view = g_app.current_view.load() == 1 ? 0 : 1;
+        }
+    } else if (hourglass) {
+        reverse_view(0);
+        reverse_view(1);
+    } else if (g_app.view_state[0].load() == 10) {
+        g_app.current_view = 0;
+        plat_post_command(CMD_START_STOP);
+        plat_post_command(CMD_CHESS_RIGHT);
+    } else {
+        g_app.current_view = 1;
+        plat_post_command(CMD_START_STOP);
+        plat_post_command(CMD_CHESS_LEFT);
+    }
+    plat_invalidate_chess_bar();
+    g_app.chess_mode = 2;
+}
+
+void chess_delay_check(uint32_t) {
+    uint32_t end = g_app.chess_delay_end.load();
+    if (end == 0 || ld(g_settings.chess_use_delay) != 1 || !(plat_tick() > end)) return;
+    g_app.chess_delay_end = 0;
+    if (ld(g_settings.chess_hourglass) == 1) {
+        g_app.current_view = 0;
+        plat_post_command(CMD_START_STOP);
+        plat_post_command(CMD_CHESS_RIGHT);
+        plat_post_command(CMD_CHESS_RIGHT_REVERSE);
+    } else {
+        g_app.current_view = g_app.current_view.load() == 0 ? 1 : 0;
+        plat_post_command(CMD_START_STOP);
+    }
+}

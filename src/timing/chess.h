@@ -1,0 +1,8 @@
+// The chess clock: views 0 and 1 as the clocks of two players.
+#pragma once
+
+#include <cstdint>
+
+void start_chess_game(uint32_t left_colour);
+void chess_move();
+void chess_delay_check(uint32_t v);

@@ -1,0 +1,12 @@
+// The pure rules behind the tray icon and transparency.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint32_t kTipSize = 128;
+constexpr char kTrayTip[] = "Kobu 1.5";
+
+uint32_t alpha_from_percent(uint32_t percent);
+uint32_t percent_from_alpha(uint32_t alpha);
+// The tray tip: the title view's time, or "Kobu 1.5" when no view runs; cut to 127 characters.
+void tray_tip_text(char out[kTipSize]);

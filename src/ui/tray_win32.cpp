@@ -1,0 +1,82 @@
+#include "ui/tray_win32.h"
+
+#include <shellapi.h>
+
+#include "app/app_state.h"
+#include "app/text_util.h"
+#include "resources/resource_ids.h"
+#include "ui/layout.h"
+#include "ui/main_window_win32.h"
+#include "ui/tray.h"
+
+void notify_tray(HWND window, HICON icon, UINT id, UINT callback, const char* tip, DWORD action) {
+    NOTIFYICONDATAA data = {};
+    data.cbSize = NOTIFYICONDATAA_V2_SIZE;
+    data.hWnd = window;
+    data.uID = id;
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = callback;
+    data.hIcon = icon;
+    copy_text(data.szTip, sizeof data.szTip, tip);
+    Shell_NotifyIconA(action, &data);
+}
+
+void remove_tray_icon() {
+    notify_tray(g_main_window, g_small_icon, 0, WM_KOBU_TRAY, "", NIM_DELETE);
+}
+
+void on_size(HWND window, WPARAM size_type) {
+    SetWindowTextA(window, "Kobu");
+    if (size_type == SIZE_MINIMIZED) {
+        if (ld(g_settings.minimise_to_tray) == 1) {
+            ShowWindow(window, SW_HIDE);
+            notify_tray(window, g_small_icon, 0, WM_KOBU_TRAY, kTrayTip, NIM_ADD);
+            g_app.window_mode = 10;
+        } else {
+            g_app.window_mode = 5;
+        }
+    } else {
+        g_app.window_mode = 0;
+    }
+    layout_display();
+}
+
+void on_tray_callback(HWND window, WPARAM id, LPARAM mouse_message) {
+    if (id != 0) return;
+    char tip[kTipSize];
+    tray_tip_text(tip);
+    notify_tray(window, g_small_icon, 0, WM_KOBU_TRAY, tip, NIM_MODIFY);
+    if (mouse_message == WM_LBUTTONDBLCLK) {
+        g_app.window_mode = 0;
+        notify_tray(window, g_small_icon, 0, WM_KOBU_TRAY, tip, NIM_DELETE);
+        ShowWindow(window, SW_RESTORE);
+        SetForegroundWindow(window);
+    } else if (mouse_message == WM_RBUTTONDOWN) {
+        PostMessageA(window, WM_RBUTTONUP, 0, 0);
+    }
+}
+
+void apply_on_top(HWND window, uint32_t on_top) {
+    SetWindowPos(window, on_top == 1 ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void make_transparent(HWND window, uint32_t alpha) {
+    SetWindowLongA(window, GWL_EXSTYLE, WS_EX_LAYERED);
+    using SetLayered = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
+    HMODULE user32 = GetModuleHandleA("USER32.dll");
+    auto set_layered = user32 ? reinterpret_cast<SetLayered>(reinterpret_cast<void*>(
+                                    GetProcAddress(user32, "SetLayeredWindowAttributes")))
+                              : nullptr;
+    if (set_layered) set_layered(window, 0, static_cast<BYTE>(alpha), LWA_ALPHA);
+}
+
+void toggle_transparent() {
+    if (ld(g_settings.transparent) == 0) {
+        make_transparent(g_main_window, ld(g_settings.transparency_alpha));
+        st(g_settings.transparent, 1);
+    } else {
+        SetWindowLongA(g_main_window, GWL_EXSTYLE, 0);
+        st(g_settings.transparent, 0);
+    }
+}

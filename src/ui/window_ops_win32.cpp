@@ -1,0 +1,100 @@
+// The main-window half of the seam: what the logic asks of the window and its controls.
+#include <windows.h>
+#include <shellapi.h>
+
+#include "app/app_state.h"
+#include "app/text_util.h"
+#include "platform/platform.h"
+#include "resources/resource_ids.h"
+#include "ui/main_window_win32.h"
+#include "ui/tray_win32.h"
+
+bool plat_has_main_window() { return g_main_window != nullptr; }
+
+void plat_post_command(uint32_t id) { PostMessageA(g_main_window, WM_COMMAND, id, 0); }
+
+void plat_invalidate_window(bool erase) { InvalidateRect(g_main_window, nullptr, erase); }
+
+void plat_invalidate_display(bool erase) {
+    RECT r = {0, static_cast<LONG>(g_app.display_top.load()),
+              static_cast<LONG>(g_app.display_width.load()),
+              static_cast<LONG>(g_app.display_top.load() + g_app.display_height.load())};
+    InvalidateRect(g_main_window, &r, erase);
+}
+
+void plat_invalidate_chess_bar() {
+    RECT r = {0, 0, static_cast<LONG>(g_app.display_width.load()), 60};
+    InvalidateRect(g_main_window, &r, FALSE);
+}
+
+uint32_t plat_get_time_box(uint32_t id) {
+    return GetDlgItemInt(g_main_window, static_cast<int>(id), nullptr, FALSE);
+}
+
+void plat_set_time_box(uint32_t id, uint32_t value) {
+    SetDlgItemInt(g_main_window, static_cast<int>(id), value, FALSE);
+}
+
+void plat_set_start_caption(const char* text) { SetDlgItemTextA(g_main_window, IDC_START, text); }
+
+void plat_set_title(const char* text) { SetWindowTextA(g_main_window, text); }
+
+void plat_minimise_main_window() { ShowWindow(g_main_window, SW_MINIMIZE); }
+
+void plat_rebuild_system_menu(bool running) {
+    GetSystemMenu(g_main_window, TRUE);
+    HMENU menu = GetSystemMenu(g_main_window, FALSE);
+    if (!menu) return;
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu, MF_STRING, SYS_START_STOP, running ? "Stop" : "Start");
+    AppendMenuA(menu, MF_STRING, SYS_RESET, "Reset");
+    AppendMenuA(menu, MF_STRING, SYS_SMALL, "Small");
+}
+
+void plat_client_size(uint32_t* width, uint32_t* height) {
+    RECT r = {};
+    GetClientRect(g_main_window, &r);
+    *width = static_cast<uint32_t>(r.right > 0 ? r.right : 0);
+    *height = static_cast<uint32_t>(r.bottom > 0 ? r.bottom : 0);
+}
+
+void plat_show_control(uint32_t id, bool visible) {
+    ShowWindow(GetDlgItem(g_main_window, static_cast<int>(id)), visible ? SW_SHOW : SW_HIDE);
+}
+
+void plat_move_control(uint32_t id, int x, int y, int width, int height) {
+    MoveWindow(GetDlgItem(g_main_window, static_cast<int>(id)), x, y, width, height, TRUE);
+}
+
+void plat_enable_control(uint32_t id, bool enabled) {
+    EnableWindow(GetDlgItem(g_main_window, static_cast<int>(id)), enabled);
+}
+
+void plat_apply_on_top() { apply_on_top(g_main_window, ld(g_settings.on_top)); }
+
+bool plat_get_window_placement(uint32_t placement[11]) {
+    if (!g_main_window) return false;
+    WINDOWPLACEMENT wp = {};
+    wp.length = sizeof wp;
+    if (!GetWindowPlacement(g_main_window, &wp)) return false;
+    const uint32_t* words = reinterpret_cast<const uint32_t*>(&wp);
+    for (int i = 0; i < 11; ++i) placement[i] = words[i];
+    return true;
+}
+
+void plat_show_normal_and_size(uint32_t width, uint32_t height) {
+    ShowWindow(g_main_window, SW_SHOWNORMAL);
+    SetWindowPos(g_main_window, nullptr, 0, 0, static_cast<int>(width), static_cast<int>(height),
+                 SWP_NOMOVE | SWP_NOZORDER);
+}
+
+void plat_destroy_main_window() { DestroyWindow(g_main_window); }
+
+void plat_open_help() {
+    char path[kPathSize];
+    copy_text(path, sizeof path, g_app.program_folder);
+    append_text(path, sizeof path, "ReadMe.htm");
+    ShellExecuteA(nullptr, nullptr, path, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void plat_toggle_transparent() { toggle_transparent(); }
