@@ -41,7 +41,7 @@ const ChildControl kControls[] = {
     {IDC_START, "Button", "Start", kButtonStyle, 0, 3, 3, 70, 25, 0},
     {IDC_RESET, "Button", "Reset", kButtonStyle, 0, 75, 3, 70, 25, 0},
     {IDC_OPTIONS, "Button", "Options", kButtonStyle, 0, 172, 3, 65, 25, 0},
-    {IDC_HELP, "Button", "Help", kButtonStyle, 0, 242, 3, 65, 25, 0},
+    {IDC_HELP_BUTTON, "Button", "Help", kButtonStyle, 0, 242, 3, 65, 25, 0},
     {IDC_ABOUT, "Button", "About", kButtonStyle, 0, 312, 3, 65, 25, 0},
     {IDC_DAYS, "Edit", "", kBoxStyle, WS_EX_CLIENTEDGE, 3, 30, 40, 22, 0},
     {IDC_DAYS_SPIN, UPDOWN_CLASSA, nullptr, kSpinStyle, 0, 2, 30, 35, 22, 50},
@@ -65,7 +65,7 @@ const Tip kTips[] = {
     {IDC_DAYS, "Countdown Days"},
     {IDC_START, "Start/Stop the count. Unless 'Auto Reset' is on this does not reset the time"},
     {IDC_RESET, "Resets the time to what is in the time windows"},
-    {IDC_HELP, "Shows help file"},
+    {IDC_HELP_BUTTON, "Shows help file"},
     {IDC_OPTIONS, "Shows the 'Options' window"},
     {IDC_ABOUT, "Shows the program's version, its folders and a short description of the system"},
 };
