@@ -1,0 +1,181 @@
+#include "ui/layout.h"
+
+#include <algorithm>
+
+#include "app/app_state.h"
+#include "platform/platform.h"
+#include "resources/resource_ids.h"
+#include "timing/views.h"
+
+namespace {
+
+constexpr int kBoxTop = 30;
+constexpr int kBoxHeight = 22;
+constexpr int kSpinWidth = 15;
+constexpr int kBoxGap = 14;
+constexpr uint32_t kWideDisplay = 210; // wider than this, the days box has room
+
+bool chess_on() {
+    return g_app.chess_mode.load() != 0;
+}
+
+bool buttons_hidden_while_active() {
+    return ld(g_settings.hide_buttons) == 1 && g_app.any_view_active.load() == 1;
+}
+
+void place_time_boxes(uint32_t width) {
+    static constexpr uint32_t kBoxes[4] = {IDC_DAYS, IDC_HOURS, IDC_MINUTES, IDC_SECONDS};
+    TimeBoxPlaces p = time_box_places(width);
+    if (!p.days_shown) {
+        plat_show_control(IDC_DAYS, false);
+        plat_show_control(IDC_DAYS_SPIN, false);
+    } else if (!buttons_hidden_while_active()) {
+        plat_show_control(IDC_DAYS, true);
+        plat_show_control(IDC_DAYS_SPIN, true);
+    }
+    for (int i = p.days_shown ? 0 : 1; i < 4; ++i) {
+        plat_move_control(kBoxes[i], p.box_left[i], kBoxTop, p.box_width, kBoxHeight);
+        plat_move_control(kBoxes[i] + 100, p.spin_left[i], kBoxTop, kSpinWidth, kBoxHeight);
+    }
+}
+
+} // namespace
+
+TimeBoxPlaces time_box_places(uint32_t display_width) {
+    bool wide = display_width > kWideDisplay;
+    uint32_t c = wide ? display_width / 4 : display_width / 3;
+    c = std::clamp<uint32_t>(c, 40, 95);
+    TimeBoxPlaces p{};
+    p.days_shown = wide;
+    p.box_width = static_cast<int>(c) - kSpinWidth;
+    int x = 3;
+    for (int i = wide ? 0 : 1; i < 4; ++i) {
+        p.box_left[i] = x;
+        p.spin_left[i] = x + p.box_width - 2; // the spinner covers the box's last two pixels
+        x += p.box_width + kBoxGap;
+    }
+    return p;
+}
+
+uint32_t strip_height() {
+    return buttons_hidden_while_active() && !chess_on() ? 0 : kStripHeight;
+}
+
+uint32_t blit_offset() {
+    bool busy = g_app.any_view_active.load() == 1 || g_app.alarm_view.load() != kNoView;
+    return ld(g_settings.hide_buttons) == 1 && busy && !chess_on() ? 0 : kStripHeight;
+}
+
+Rect view_rect(uint32_t v, uint32_t shown, uint32_t w, uint32_t h) {
+    int W = static_cast<int>(w), H = static_cast<int>(h);
+    int half = W / 2, third = W / 3;
+    switch (shown) {
+    case 2:
+        return v == 0 ? Rect{0, 0, half, H} : v == 1 ? Rect{half, 0, W, H} : Rect{};
+    case 3:
+        if (v > 2) return Rect{};
+        return Rect{third * static_cast<int>(v), 0, v == 2 ? W : third * static_cast<int>(v + 1),
+                    H};
+    case 4: {
+        if (v > 3) return Rect{};
+        int top = v < 2 ? 0 : H / 2, bottom = v < 2 ? H / 2 : H;
+        return v % 2 == 0 ? Rect{0, top, half, bottom} : Rect{half, top, W, bottom};
+    }
+    default:
+        return v == 0 ? Rect{0, 0, W, H} : Rect{};
+    }
+}
+
+uint32_t font_height(uint32_t mode, uint32_t size, uint32_t weight, uint32_t w, uint32_t h,
+                     uint32_t extra_views) {
+    uint32_t height;
+    if (mode == 2) {
+        height = size;
+    } else {
+        if (mode == 1 && weight == 1) weight = 2;
+        if (h < 100) {
+            height = h + h / 2;
+        } else {
+            // In 64 bits, so that a large size from a damaged file gives a large font, not a
+            // wrapped tiny one.
+            uint64_t scaled = static_cast<uint64_t>(std::max(w, h)) * size / 64;
+            height = static_cast<uint32_t>(std::min<uint64_t>(scaled, UINT32_MAX));
+        }
+        if (weight != 0) height /= weight;
+    }
+    if (extra_views != 0) height /= 4;
+    return height;
+}
+
+bool view_inverted(uint32_t v) {
+    if (v >= kViewCount || ld(g_settings.flash_display[v]) != 1) return false;
+    constexpr uint32_t kInvertedPhases = 1u << 1 | 1u << 3 | 1u << 5 | 1u << 6 | 1u << 7 | 1u << 8 |
+                                         1u << 9 | 1u << 11 | 1u << 13 | 1u << 15 | 1u << 16;
+    uint32_t phase = g_app.view_state[v].load();
+    return phase < 32 && (kInvertedPhases >> phase & 1u) != 0;
+}
+
+ViewColours view_colours(uint32_t v) {
+    uint32_t i = v < kViewCount ? v : 0;
+    uint32_t text = ld(g_settings.text_colour[i]), back = ld(g_settings.back_colour[i]);
+    return view_inverted(v) ? ViewColours{text, back} : ViewColours{back, text};
+}
+
+bool marker_shown(uint32_t marker, uint32_t w, uint32_t h) {
+    return marker == g_app.current_view.load() && !chess_on() && w > 100 && h > 100;
+}
+
+void layout_display() {
+    uint32_t width = 0, height = 0;
+    plat_client_size(&width, &height);
+    uint32_t strip = strip_height();
+    g_app.display_top = strip;
+    g_app.display_width = width;
+    // A window shorter than the strip (minimised, or dragged tiny) has an empty display.
+    g_app.display_height = height > strip ? height - strip : 0;
+    if (!chess_on()) place_time_boxes(width);
+    plat_drop_display_bitmaps();
+    plat_invalidate_window(false);
+}
+
+void update_control_strip() {
+    static constexpr uint32_t kStrip[] = {
+        IDC_HOURS_SPIN, IDC_MINUTES_SPIN, IDC_SECONDS_SPIN, IDC_DAYS_SPIN, IDC_START,
+        IDC_HOURS,      IDC_MINUTES,      IDC_SECONDS,      IDC_RESET,     IDC_DAYS};
+    bool visible = !(buttons_hidden_while_active() || chess_on());
+    for (uint32_t id : kStrip)
+        plat_show_control(id, visible);
+    bool extras = visible && ld(g_settings.less_buttons) != 1;
+    for (uint32_t id : {IDC_OPTIONS, IDC_HELP_BUTTON, IDC_ABOUT})
+        plat_show_control(id, extras);
+    layout_display();
+    if (!chess_on()) plat_invalidate_window(true);
+}
+
+bool select_view_at(uint32_t x, uint32_t y) {
+    if (chess_on()) return false;
+    uint32_t w = g_app.display_width.load(), h = g_app.display_height.load();
+    uint32_t top = g_app.display_top.load();
+    uint32_t current = g_app.current_view.load();
+    uint32_t chosen = current;
+    switch (shown_extra_views() + 1) {
+    case 2:
+        chosen = x < w / 2 ? 0 : 1;
+        break;
+    case 3:
+        chosen = x < w / 3 ? 0 : x < 2 * (w / 3) ? 1 : 2;
+        break;
+    case 4:
+        // The rows split where the view rectangles do: the bottom row begins at H/2.
+        chosen = (x < w / 2 ? 0 : 1) + (y >= top + h / 2 ? 2 : 0);
+        break;
+    default:
+        break;
+    }
+    if (chosen == current) return false;
+    g_app.current_view = chosen;
+    g_app.display_dirty = 1;
+    plat_invalidate_display(false);
+    update_start_caption();
+    return true;
+}

@@ -1,0 +1,110 @@
+#include "ui/time_text.h"
+
+#include <cstring>
+
+#include "app/text_util.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr uint32_t kSecondsPerDay = 86400;
+constexpr uint32_t kSecondsPerHour = 3600;
+constexpr uint32_t kTwoDaysMs = 172800000;
+
+void append_padded(char* text, uint32_t value, bool pad) {
+    if (pad && value < 10) append_text(text, kTimeTextSize, "0");
+    append_number(text, kTimeTextSize, value);
+}
+
+bool days_shown(uint32_t ms) {
+    uint32_t day_view = ld(g_settings.day_view);
+    return day_view == 2 || (day_view == 1 && ms > kTwoDaysMs);
+}
+
+// The weight counts the groups shown, plus one for each count of two digits or more in the
+// groups that may grow (days, hours): the font is scaled by it to keep the text in the view.
+uint32_t compose(uint32_t ms, char* out) {
+    uint32_t weight = 0;
+    uint32_t left = ms / 1000;
+    out[0] = 0;
+    if (days_shown(ms)) {
+        uint32_t days = left / kSecondsPerDay;
+        if (days > 0) {
+            if (days > 9) ++weight;
+            append_number(out, kTimeTextSize, days);
+            ++weight;
+        }
+        left -= days * kSecondsPerDay;
+    }
+    uint32_t hours = left / kSecondsPerHour;
+    if (hours > 0 || weight != 0) {
+        if (weight != 0) append_text(out, kTimeTextSize, ":");
+        append_padded(out, hours, weight != 0);
+        if (hours > 9) ++weight;
+        ++weight;
+        left -= hours * kSecondsPerHour;
+    }
+    uint32_t minutes = left / 60;
+    if (minutes > 0 || weight != 0) {
+        if (weight != 0) append_text(out, kTimeTextSize, ":");
+        append_padded(out, minutes, true);
+        ++weight;
+    }
+    if (ld(g_settings.show_seconds) == 1 || weight == 0) {
+        uint32_t seconds = left - minutes * 60;
+        if (weight != 0) append_text(out, kTimeTextSize, ":");
+        append_padded(out, seconds, weight != 0);
+        ++weight;
+    }
+    return weight;
+}
+
+} // namespace
+
+uint32_t compose_time_text(uint32_t ms, char* text) {
+    char composed[kTimeTextSize];
+    uint32_t weight = compose(ms, composed);
+    if (std::strncmp(composed, text, kTimeTextSize) != 0) {
+        std::memcpy(text, composed, std::strlen(composed) + 1);
+        g_app.display_dirty = 1;
+    }
+    return weight;
+}
+
+void update_view_text(uint32_t ms, uint32_t v) {
+    if (v >= kViewCount) return;
+    char shown[kTimeTextSize];
+    g_app.text_lock[v].lock();
+    g_app.text_weight[v] = compose_time_text(ms, g_app.time_text[v]);
+    std::memcpy(shown, g_app.time_text[v], kTimeTextSize);
+    g_app.text_lock[v].unlock();
+    if (g_app.window_mode.load() == 5 && title_view() == v) plat_set_title(shown);
+}
+
+void set_view_text(uint32_t v, const char* text) {
+    if (v >= kViewCount) return;
+    g_app.text_lock[v].lock();
+    copy_text(g_app.time_text[v], kTimeTextSize, text);
+    g_app.text_lock[v].unlock();
+}
+
+void copy_view_text(uint32_t v, char* text, uint32_t* weight) {
+    if (v >= kViewCount) {
+        text[0] = 0;
+        if (weight) *weight = 0;
+        return;
+    }
+    g_app.text_lock[v].lock();
+    copy_text(text, kTimeTextSize, g_app.time_text[v]);
+    if (weight) *weight = g_app.text_weight[v].load();
+    g_app.text_lock[v].unlock();
+}
+
+uint32_t title_view() {
+    uint32_t current = g_app.current_view.load();
+    if (current < kViewCount && g_app.view_state[current].load() >= 10) return current;
+    uint32_t last = shown_extra_views();
+    for (uint32_t v = 0; v <= last; ++v)
+        if (g_app.view_state[v].load() >= 10) return v;
+    return kNoView;
+}

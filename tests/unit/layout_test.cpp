@@ -1,0 +1,322 @@
+#include "ui/layout.h"
+
+#include <gtest/gtest.h>
+
+#include "app/app_state.h"
+#include "fake/platform_fake.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+class LayoutTest : public ::testing::Test {
+  protected:
+    void SetUp() override { fake_reset(); }
+
+    void client(uint32_t w, uint32_t h) {
+        fake.client_width = w;
+        fake.client_height = h;
+    }
+    static const FakeControl& control(uint32_t id) { return fake.controls[id]; }
+};
+
+// --- time boxes ---------------------------------------------------------------------------
+
+struct BoxCase {
+    uint32_t width;
+    int box_width;
+    bool days;
+    int box[4], spin[4]; // days, hours, minutes, seconds
+};
+
+const BoxCase kBoxCases[] = {
+    {100, 25, false, {0, 3, 42, 81}, {0, 26, 65, 104}},
+    {155, 36, false, {0, 3, 53, 103}, {0, 37, 87, 137}},
+    {210, 55, false, {0, 3, 72, 141}, {0, 56, 125, 194}},
+    {211, 37, true, {3, 54, 105, 156}, {38, 89, 140, 191}},
+    {300, 60, true, {3, 77, 151, 225}, {61, 135, 209, 283}},
+    {400, 80, true, {3, 97, 191, 285}, {81, 175, 269, 363}},
+    {800, 80, true, {3, 97, 191, 285}, {81, 175, 269, 363}},
+};
+
+TEST_F(LayoutTest, TimeBoxesFollowTheDisplayWidth) {
+    static constexpr uint32_t kIds[4] = {IDC_DAYS, IDC_HOURS, IDC_MINUTES, IDC_SECONDS};
+    for (const BoxCase& c : kBoxCases) {
+        fake_reset();
+        client(c.width, 200);
+        layout_display();
+        for (int i = c.days ? 0 : 1; i < 4; ++i) {
+            const FakeControl& box = control(kIds[i]);
+            const FakeControl& spin = control(kIds[i] + 100);
+            EXPECT_EQ(box.x, c.box[i]) << c.width << " box " << kIds[i];
+            EXPECT_EQ(spin.x, c.spin[i]) << c.width << " spinner " << kIds[i] + 100;
+            EXPECT_EQ(box.width, c.box_width) << c.width;
+            EXPECT_EQ(box.y, 30);
+            EXPECT_EQ(box.height, 22);
+            EXPECT_EQ(spin.y, 30);
+            EXPECT_EQ(spin.width, 15);
+            EXPECT_EQ(spin.height, 22);
+        }
+        EXPECT_EQ(control(IDC_DAYS).visible, c.days) << c.width;
+        EXPECT_EQ(control(IDC_DAYS_SPIN).visible, c.days) << c.width;
+    }
+}
+
+TEST_F(LayoutTest, BoxWidthStaysWithinItsBounds) {
+    for (uint32_t w = 0; w <= 2000; ++w) {
+        TimeBoxPlaces p = time_box_places(w);
+        EXPECT_GE(p.box_width, 25) << w;
+        EXPECT_LE(p.box_width, 80) << w;
+        EXPECT_EQ(p.days_shown, w > 210) << w;
+    }
+}
+
+TEST_F(LayoutTest, DaysStayHiddenWhileButtonsHideForAnActiveView) {
+    g_settings.hide_buttons = 1;
+    g_app.any_view_active = 1;
+    client(400, 300);
+    plat_show_control(IDC_DAYS, false);
+    layout_display();
+    EXPECT_FALSE(control(IDC_DAYS).visible);
+    EXPECT_EQ(control(IDC_DAYS).x, 3); // still placed for when the strip returns
+}
+
+TEST_F(LayoutTest, LayoutSetsTheDisplayAreaAndRepaintsWithoutErasing) {
+    client(400, 360);
+    layout_display();
+    EXPECT_EQ(g_app.display_top.load(), 60u);
+    EXPECT_EQ(g_app.display_width.load(), 400u);
+    EXPECT_EQ(g_app.display_height.load(), 300u);
+    EXPECT_EQ(fake.bitmap_drops, 1);
+    EXPECT_EQ(fake.invalidations, 1);
+    EXPECT_EQ(fake.erasing_invalidations, 0);
+
+    g_settings.hide_buttons = 1;
+    g_app.any_view_active = 1;
+    layout_display();
+    EXPECT_EQ(g_app.display_top.load(), 0u);
+    EXPECT_EQ(g_app.display_height.load(), 360u);
+}
+
+TEST_F(LayoutTest, WindowShorterThanTheStripHasAnEmptyDisplay) {
+    client(0, 0); // minimised
+    layout_display();
+    EXPECT_EQ(g_app.display_height.load(), 0u);
+    client(200, 40);
+    layout_display();
+    EXPECT_EQ(g_app.display_height.load(), 0u);
+}
+
+TEST_F(LayoutTest, ChessModeMovesNothing) {
+    g_app.chess_mode = 2;
+    client(400, 300);
+    layout_display();
+    EXPECT_TRUE(fake.controls.empty());
+    EXPECT_EQ(g_app.display_height.load(), 240u);
+    EXPECT_EQ(fake.bitmap_drops, 1);
+}
+
+// --- strip and blit offset ----------------------------------------------------------------
+
+struct StripCase {
+    uint32_t hide_buttons, active, alarm_view, chess;
+    uint32_t strip, blit;
+};
+
+const StripCase kStripCases[] = {
+    {0, 0, kNoView, 0, 60, 60}, {0, 1, 0, 0, 60, 60}, {1, 0, kNoView, 0, 60, 60},
+    {1, 1, kNoView, 0, 0, 0},   {1, 0, 2, 0, 60, 0}, // a signalled alarm moves the picture but not
+                                                     // the strip
+    {1, 1, 0, 2, 60, 60},       {1, 0, 1, 1, 60, 60},
+};
+
+TEST_F(LayoutTest, StripHeightAndBlitOffset) {
+    for (const StripCase& c : kStripCases) {
+        g_settings.hide_buttons = c.hide_buttons;
+        g_app.any_view_active = c.active;
+        g_app.alarm_view = c.alarm_view;
+        g_app.chess_mode = c.chess;
+        EXPECT_EQ(strip_height(), c.strip) << c.hide_buttons << c.active << c.alarm_view;
+        EXPECT_EQ(blit_offset(), c.blit) << c.hide_buttons << c.active << c.alarm_view;
+    }
+}
+
+// --- view rectangles ----------------------------------------------------------------------
+
+struct RectCase {
+    uint32_t shown, w, h;
+    Rect rects[4];
+};
+
+const RectCase kRectCases[] = {
+    {1, 155, 60, {{0, 0, 155, 60}}},
+    {2, 155, 60, {{0, 0, 77, 60}, {77, 0, 155, 60}}},
+    {3, 100, 50, {{0, 0, 33, 50}, {33, 0, 66, 50}, {66, 0, 100, 50}}},
+    {4, 400, 300, {{0, 0, 200, 150}, {200, 0, 400, 150}, {0, 150, 200, 300}, {200, 150, 400, 300}}},
+    {4, 401, 301, {{0, 0, 200, 150}, {200, 0, 401, 150}, {0, 150, 200, 301}, {200, 150, 401, 301}}},
+};
+
+TEST_F(LayoutTest, ViewRectanglesShareTheDisplay) {
+    for (const RectCase& c : kRectCases) {
+        for (uint32_t v = 0; v < c.shown; ++v) {
+            Rect r = view_rect(v, c.shown, c.w, c.h);
+            const Rect& e = c.rects[v];
+            EXPECT_EQ(r.left, e.left) << c.shown << " views, view " << v;
+            EXPECT_EQ(r.top, e.top) << c.shown << " views, view " << v;
+            EXPECT_EQ(r.right, e.right) << c.shown << " views, view " << v;
+            EXPECT_EQ(r.bottom, e.bottom) << c.shown << " views, view " << v;
+        }
+    }
+}
+
+// --- font heights -------------------------------------------------------------------------
+
+struct FontCase {
+    const char* name;
+    uint32_t mode, size, weight, w, h, extra_views, height;
+};
+
+const FontCase kFontCases[] = {
+    {"auto scale", 0, 64, 2, 400, 300, 0, 200},
+    {"auto scale, two views", 0, 64, 2, 400, 300, 1, 50},
+    {"no big seconds, one group", 1, 50, 1, 300, 200, 0, 117},
+    {"no big seconds, two groups", 1, 50, 2, 300, 200, 0, 117},
+    {"low display ignores the size", 0, 999, 2, 300, 80, 0, 60},
+    {"low display, no big seconds", 1, 5, 2, 300, 80, 0, 60},
+    {"use font size, four views", 2, 30, 2, 400, 300, 3, 7},
+    {"use font size ignores weight", 2, 30, 4, 40, 30, 0, 30},
+    {"worked paint", 0, 60, 2, 400, 300, 3, 46},
+    {"never composed", 0, 64, 0, 400, 300, 0, 400},
+    {"taller than wide", 0, 64, 1, 100, 500, 0, 500},
+    {"damaged size does not wrap", 0, 0xFFFFFFFFu, 1, 1000, 1000, 0, 0xFFFFFFFFu},
+};
+
+TEST_F(LayoutTest, FontHeights) {
+    for (const FontCase& c : kFontCases)
+        EXPECT_EQ(font_height(c.mode, c.size, c.weight, c.w, c.h, c.extra_views), c.height)
+            << c.name;
+}
+
+// --- colours and marker -------------------------------------------------------------------
+
+TEST_F(LayoutTest, FlashingViewsInvertInTheOddAlarmPhases) {
+    g_settings.text_colour[1] = 0x00FFFFFF;
+    g_settings.back_colour[1] = 0x00000080;
+    const uint32_t inverted[] = {1, 3, 5, 6, 7, 8, 9, 11, 13, 15, 16};
+    for (uint32_t flash = 0; flash <= 1; ++flash) {
+        g_settings.flash_display[1] = flash;
+        for (uint32_t phase = 0; phase <= 40; ++phase) {
+            g_app.view_state[1] = phase;
+            bool expected = false;
+            for (uint32_t p : inverted)
+                expected = expected || (flash == 1 && p == phase);
+            EXPECT_EQ(view_inverted(1), expected) << "flash " << flash << " phase " << phase;
+            ViewColours c = view_colours(1);
+            EXPECT_EQ(c.area, expected ? 0x00FFFFFFu : 0x00000080u) << phase;
+            EXPECT_EQ(c.text, expected ? 0x00000080u : 0x00FFFFFFu) << phase;
+        }
+    }
+    g_app.view_state[1] = 0xFFFFFFFFu;
+    EXPECT_FALSE(view_inverted(1));
+}
+
+TEST_F(LayoutTest, MarkerOnlyForTheCurrentViewInALargeDisplay) {
+    g_app.current_view = 1;
+    EXPECT_TRUE(marker_shown(1, 101, 101));
+    EXPECT_FALSE(marker_shown(kNoMarker, 400, 300));
+    EXPECT_FALSE(marker_shown(0, 400, 300));
+    EXPECT_FALSE(marker_shown(1, 100, 300));
+    EXPECT_FALSE(marker_shown(1, 300, 100));
+    g_app.chess_mode = 2;
+    EXPECT_FALSE(marker_shown(1, 400, 300));
+}
+
+// --- view selection -----------------------------------------------------------------------
+
+struct SelectCase {
+    uint32_t extra_views, x, y, expected;
+};
+
+// Display 400 x 300 below the 60-pixel strip: the middle row is at y 210.
+const SelectCase kSelectCases[] = {
+    {0, 390, 290, 0}, {1, 199, 100, 0}, {1, 200, 100, 1}, {2, 132, 100, 0}, {2, 133, 100, 1},
+    {2, 265, 100, 1}, {2, 266, 100, 2}, {3, 100, 200, 0}, {3, 300, 200, 1}, {3, 100, 220, 2},
+    {3, 300, 220, 3}, {3, 300, 209, 1}, {3, 300, 210, 3}, // the rows split where the rectangles do
+};
+
+TEST_F(LayoutTest, ClickSelectsTheViewUnderThePoint) {
+    for (const SelectCase& c : kSelectCases) {
+        fake_reset();
+        client(400, 360);
+        layout_display();
+        g_settings.extra_views = c.extra_views;
+        g_app.view_state[c.expected] = 10;
+        bool changed = select_view_at(c.x, c.y);
+        EXPECT_EQ(g_app.current_view.load(), c.expected)
+            << c.extra_views << " " << c.x << "," << c.y;
+        EXPECT_EQ(changed, c.expected != 0);
+        EXPECT_EQ(g_app.display_dirty.load(), c.expected != 0 ? 1u : 0u);
+        EXPECT_EQ(fake.display_invalidations, c.expected != 0 ? 1 : 0);
+        EXPECT_EQ(fake.start_caption, c.expected != 0 ? "Stop" : "");
+    }
+}
+
+TEST_F(LayoutTest, NoSelectionInChessMode) {
+    client(400, 360);
+    layout_display();
+    g_settings.extra_views = 1;
+    g_app.chess_mode = 2;
+    EXPECT_FALSE(select_view_at(300, 100));
+    EXPECT_EQ(g_app.current_view.load(), 0u);
+    EXPECT_EQ(fake.display_invalidations, 0);
+}
+
+// --- control strip ------------------------------------------------------------------------
+
+struct StripVisibilityCase {
+    const char* name;
+    uint32_t hide_buttons, active, chess, less_buttons;
+    bool boxes, extras;
+};
+
+const StripVisibilityCase kVisibilityCases[] = {
+    {"normal", 0, 0, 0, 0, true, true},
+    {"hide buttons, nothing runs", 1, 0, 0, 0, true, true},
+    {"hide buttons while active", 1, 1, 0, 0, false, false},
+    {"chess", 0, 0, 2, 0, false, false},
+    {"less buttons", 0, 1, 0, 1, true, false},
+    {"less buttons, hidden strip", 1, 1, 0, 1, false, false},
+};
+
+TEST_F(LayoutTest, ControlStripVisibility) {
+    static constexpr uint32_t kStrip[] = {1000, 1001, 1002, 1003, 1004,
+                                          1005, 1101, 1102, 1103, 1105};
+    for (const StripVisibilityCase& c : kVisibilityCases) {
+        fake_reset();
+        client(400, 300);
+        g_settings.hide_buttons = c.hide_buttons;
+        g_app.any_view_active = c.active;
+        g_app.chess_mode = c.chess;
+        g_settings.less_buttons = c.less_buttons;
+        update_control_strip();
+        for (uint32_t id : kStrip)
+            EXPECT_EQ(control(id).visible, c.boxes) << c.name << " " << id;
+        for (uint32_t id : {1006u, 1007u, 1008u})
+            EXPECT_EQ(control(id).visible, c.extras) << c.name << " " << id;
+        EXPECT_EQ(fake.bitmap_drops, 1) << c.name;
+        EXPECT_EQ(fake.erasing_invalidations, c.chess ? 0 : 1) << c.name;
+    }
+}
+
+TEST_F(LayoutTest, NarrowWindowHidesTheDaysPairAfterTheStripShowsIt) {
+    client(210, 200);
+    update_control_strip();
+    EXPECT_FALSE(control(IDC_DAYS).visible);
+    EXPECT_FALSE(control(IDC_DAYS_SPIN).visible);
+    EXPECT_TRUE(control(IDC_HOURS).visible);
+    client(211, 200);
+    update_control_strip();
+    EXPECT_TRUE(control(IDC_DAYS).visible);
+    EXPECT_TRUE(control(IDC_DAYS_SPIN).visible);
+}
+
+} // namespace
