@@ -1,0 +1,169 @@
+#include "ui/display_win32.h"
+
+#include "app/app_state.h"
+#include "app/text_util.h"
+#include "platform/platform.h"
+#include "ui/layout.h"
+#include "ui/main_window_win32.h"
+#include "ui/time_text.h"
+
+namespace {
+
+// Cached between paints; every layout drops them because their size follows the window.
+HBITMAP g_display_bitmap = nullptr;
+HBITMAP g_chess_bar_bitmap = nullptr;
+
+constexpr int kMarkerSize = 20;
+constexpr int kChessFontHeight = 40;
+constexpr uint32_t kLargestFont = 32767; // GDI's coordinates are 16 bits on the oldest systems
+
+HFONT make_font(uint32_t height, const char* face_field) {
+    char face[LF_FACESIZE];
+    copy_text(face, sizeof face, face_field);
+    int h = static_cast<int>(height < kLargestFont ? height : kLargestFont);
+    return CreateFontA(h, 0, 0, 0, FW_DONTCARE, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, face);
+}
+
+void fill(HDC dc, const RECT& rect, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    if (!brush) return;
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+void draw_line(HDC dc, const char* text, RECT rect) {
+    DrawTextA(dc, text, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+// Draws a single centred line; nothing when the font cannot be made.
+void draw_centred(HDC dc, const char* text, const RECT& rect, uint32_t height, const char* face) {
+    HFONT font = make_font(height, face);
+    if (!font) return;
+    HGDIOBJ old = SelectObject(dc, font);
+    draw_line(dc, text, rect);
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+
+void draw_view(HDC dc, uint32_t marker, uint32_t v, const RECT& rect) {
+    ViewColours colours = view_colours(v);
+    fill(dc, rect, colours.area);
+    SetBkColor(dc, colours.area);
+    SetTextColor(dc, colours.text);
+
+    char text[kTimeTextSize];
+    uint32_t weight = 0;
+    copy_view_text(v, text, &weight);
+    uint32_t w = g_app.display_width.load(), h = g_app.display_height.load();
+    uint32_t mode = ld(g_settings.text_size_mode[v]);
+    uint32_t height =
+        font_height(mode, ld(g_settings.font_size[v]), weight, w, h, shown_extra_views());
+    draw_centred(dc, text, rect, height, g_settings.font_face[v]);
+
+    if (marker_shown(marker, w, h)) {
+        RECT box = {rect.left, rect.top, rect.left + kMarkerSize, rect.top + kMarkerSize};
+        draw_centred(dc, "*", box, kMarkerSize, g_settings.font_face[v]);
+    }
+}
+
+void draw_views(HDC dc, uint32_t w, uint32_t h) {
+    uint32_t shown = shown_extra_views() + 1;
+    for (uint32_t v = 0; v < shown; ++v) {
+        Rect r = view_rect(v, shown, w, h);
+        RECT rect = {r.left, r.top, r.right, r.bottom};
+        draw_view(dc, shown == 1 ? kNoMarker : v, v, rect);
+    }
+}
+
+void draw_chess_bar(HDC window_dc) {
+    int w = static_cast<int>(g_app.display_width.load());
+    HDC dc = CreateCompatibleDC(window_dc);
+    if (!dc) return;
+    if (!g_chess_bar_bitmap)
+        g_chess_bar_bitmap = CreateCompatibleBitmap(window_dc, w, kStripHeight);
+    if (g_chess_bar_bitmap) {
+        HGDIOBJ old_bitmap = SelectObject(dc, g_chess_bar_bitmap);
+        COLORREF text = ld(g_settings.text_colour[0]);
+        fill(dc, RECT{0, 0, w, static_cast<int>(kStripHeight)}, text);
+        SetTextColor(dc, text);
+        SetBkColor(dc, ld(g_settings.back_colour[0]));
+
+        char left[kNameSize], right[kNameSize];
+        copy_text(left, sizeof left, g_settings.chess_left_name);
+        copy_text(right, sizeof right, g_settings.chess_right_name);
+        const char* arrow = g_app.chess_turn.load() == 0 ? "<<<<<<" : ">>>>>>";
+        int t = w / 3, bar = static_cast<int>(kStripHeight);
+        HFONT font = make_font(kChessFontHeight, g_settings.font_face[0]);
+        if (font) {
+            HGDIOBJ old_font = SelectObject(dc, font);
+            draw_line(dc, left, RECT{0, 0, t, bar});
+            draw_line(dc, arrow, RECT{t, 0, 2 * t, bar});
+            draw_line(dc, right, RECT{2 * t, 0, w, bar});
+            SelectObject(dc, old_font);
+            DeleteObject(font);
+        }
+
+        BitBlt(window_dc, 0, 0, w, bar, dc, 0, 0, SRCCOPY);
+        SelectObject(dc, old_bitmap);
+    }
+    DeleteDC(dc);
+}
+
+void paint_views(HDC window_dc) {
+    uint32_t w = g_app.display_width.load(), h = g_app.display_height.load();
+    if (w == 0 || h == 0) return;
+    HDC dc = CreateCompatibleDC(window_dc);
+    if (!dc) return;
+    if (!g_display_bitmap)
+        g_display_bitmap =
+            CreateCompatibleBitmap(window_dc, static_cast<int>(w), static_cast<int>(h));
+    if (g_display_bitmap) {
+        HGDIOBJ old_bitmap = SelectObject(dc, g_display_bitmap);
+        draw_views(dc, w, h);
+        BitBlt(window_dc, 0, static_cast<int>(blit_offset()), static_cast<int>(w),
+               static_cast<int>(h), dc, 0, 0, SRCCOPY);
+        SelectObject(dc, old_bitmap);
+    }
+    DeleteDC(dc);
+}
+
+void delete_bitmap(HBITMAP& bitmap) {
+    if (bitmap) DeleteObject(bitmap);
+    bitmap = nullptr;
+}
+
+} // namespace
+
+void paint_display(HWND window) {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(window, &ps);
+    if (dc) {
+        paint_views(dc);
+        g_app.display_dirty = 0;
+        if (g_app.chess_mode.load() != 0) draw_chess_bar(dc);
+    }
+    EndPaint(window, &ps);
+}
+
+void paint_colour_preview(HWND page) {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(page, &ps);
+    if (dc) {
+        uint32_t v = g_app.options_view.load();
+        if (v >= kViewCount) v = 0;
+        fill(dc, RECT{100, 72, 300, 92}, ld(g_settings.text_colour[v]));
+        fill(dc, RECT{100, 99, 300, 119}, ld(g_settings.back_colour[v]));
+    }
+    EndPaint(page, &ps);
+}
+
+void release_display_bitmaps() {
+    delete_bitmap(g_display_bitmap);
+    delete_bitmap(g_chess_bar_bitmap);
+}
+
+// Outside chess mode the chess bar's bitmap is unused, so a layout may drop both alike.
+void plat_drop_display_bitmaps() {
+    release_display_bitmaps();
+}
