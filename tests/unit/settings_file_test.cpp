@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/settings_file.h"
+#include "fake/platform_fake.h"
+
+namespace {
+
+const std::string kPath = "C:\\Kobu\\dKobu.dat";
+
+uint32_t word_at(const void* base, size_t offset) {
+    uint32_t w;
+    std::memcpy(&w, static_cast<const uint8_t*>(base) + offset, 4);
+    return w;
+}
+
+const char* text_at(const void* base, size_t offset) {
+    return reinterpret_cast<const char*>(base) + offset;
+}
+
+std::string file_with(const char* header, const SettingsBlock& block, size_t block_bytes = 12000) {
+    std::string bytes(header, 8);
+    bytes.append(reinterpret_cast<const char*>(&block), block_bytes);
+    return bytes;
+}
+
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake_reset();
+        std::strcpy(g_app.data_folder, "C:\\Kobu\\");
+    }
+};
+
+struct DefaultWord {
+    size_t offset;
+    uint32_t value;
+};
+
+// Every numeric default, by its offset in the block.
+const std::vector<DefaultWord> kDefaultWords = [] {
+    std::vector<DefaultWord> t = {
+        {0, 1},      {16, 0},     {24, 0},     {28, 0},    {632, 0},   {636, 5},    {640, 0},
+        {644, 1},    {1248, 1},   {1252, 1},   {1256, 0},  {1260, 0},  {1264, 1},   {1268, 1},
+        {1272, 0},   {1276, 1},   {1324, 0},   {1328, 65}, {2020, 2},  {2128, 5},   {2132, 55},
+        {2136, 0},   {2188, 6},   {9560, 0},   {9596, 60}, {9600, 0},  {9604, 60},  {9608, 0},
+        {9612, 0},   {9616, 0},   {9620, 5},   {9656, 0},  {10260, 0}, {10264, 0},  {10268, 1},
+    };
+    const uint32_t quick_values[12] = {30, 60, 90, 5, 10, 15, 30, 60, 90, 6, 12, 2};
+    const uint32_t quick_periods[12] = {0, 0, 0, 1, 1, 1, 1, 1, 1, 2, 3, 3};
+    for (size_t i = 0; i < 12; ++i) {
+        t.push_back({2032 + 4 * i, quick_values[i]});
+        t.push_back({2080 + 4 * i, quick_periods[i]});
+    }
+    const uint32_t text_colours[4] = {0x04FFFFFF, 0x04FFFF00, 0x04FF00FF, 0x0400FFFF};
+    const uint32_t font_sizes[4] = {50, 60, 60, 60};
+    for (size_t v = 0; v < 4; ++v) {
+        t.push_back({2140 + 4 * v, 300000});
+        t.push_back({2156 + 4 * v, text_colours[v]});
+        t.push_back({2172 + 4 * v, 0});
+        t.push_back({7032 + 4 * v, 0});
+        t.push_back({7048 + 4 * v, 0});
+        t.push_back({7064 + 4 * v, 0});
+        t.push_back({7080 + 4 * v, 0});
+        t.push_back({7096 + 4 * v, 1});
+        t.push_back({7112 + 4 * v, 1500});
+        t.push_back({9528 + 4 * v, font_sizes[v]});
+        t.push_back({9544 + 4 * v, 1});
+        t.push_back({9564 + 4 * v, 1});
+        t.push_back({9580 + 4 * v, 0});
+    }
+    for (size_t i = 0; i < 10; ++i) t.push_back({2192 + 4 * i, 1});
+    return t;
+}();
+
+struct DefaultText {
+    size_t offset, size;
+    const char* value;
+};
+
+const std::vector<DefaultText> kDefaultTexts = {
+    {4632, 600, "The Kobu is Done"}, {5232, 600, "The Kobu is Done"},
+    {5832, 600, "The Kobu is Done"}, {6432, 600, "The Kobu is Done"},
+    {7128, 600, "Arial"},            {7728, 600, "Arial"},
+    {8328, 600, "Arial"},            {8928, 600, "Arial"},
+    {9624, 16, "White"},             {9640, 16, "Black"},
+};
+
+bool is_default_field(size_t offset) {
+    for (const auto& w : kDefaultWords)
+        if (offset >= w.offset && offset < w.offset + 4) return true;
+    for (const auto& t : kDefaultTexts)
+        if (offset >= t.offset && offset < t.offset + t.size) return true;
+    return false;
+}
+
+TEST_F(SettingsFile, DefaultsStoreTheTableAndLeaveEveryOtherByteAlone) {
+    std::memset(&g_settings, 0xAB, sizeof g_settings);
+    apply_defaults();
+    for (const auto& w : kDefaultWords)
+        EXPECT_EQ(word_at(&g_settings, w.offset), w.value) << "offset " << w.offset;
+    for (const auto& t : kDefaultTexts) {
+        EXPECT_STREQ(text_at(&g_settings, t.offset), t.value) << "offset " << t.offset;
+        // The whole field is cleared, so no tail of an older text survives.
+        for (size_t i = std::strlen(t.value); i < t.size; ++i)
+            ASSERT_EQ(text_at(&g_settings, t.offset)[i], 0) << "offset " << t.offset + i;
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&g_settings);
+    for (size_t i = 0; i < sizeof g_settings; ++i)
+        if (!is_default_field(i)) {
+            ASSERT_EQ(bytes[i], 0xAB) << "offset " << i;
+        }
+}
+
+TEST_F(SettingsFile, Format500DefaultsTouchOnlyTheFieldsFormat500Added) {
+    std::memset(&g_settings, 0xAB, sizeof g_settings);
+    apply_format_500_defaults();
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&g_settings);
+    for (size_t i = 0; i < sizeof g_settings; ++i) {
+        bool added = (i >= 9560 && i < 9660) || (i >= 10260 && i < 10272);
+        if (!added) {
+            ASSERT_EQ(bytes[i], 0xAB) << "offset " << i;
+        }
+    }
+    EXPECT_EQ(g_settings.counts_down[3], 1u);
+    EXPECT_STREQ(g_settings.chess_right_name, "Black");
+    EXPECT_EQ(g_settings.menu_size, 1u);
+}
+
+TEST_F(SettingsFile, HeaderAndVersionRule) {
+    SettingsBlock block;
+    std::memset(&block, 0, sizeof block);
+    block.edit_minutes = 7;
+    block.counts_down[2] = 0;
+    std::strcpy(block.chess_left_name, "Ann");
+    struct Case {
+        const char* header;
+        uint32_t check;
+        uint32_t minutes;       // 7 kept, 5 replaced by the defaults
+        uint32_t counts_down;   // 0 kept, 1 from the format-500 defaults
+        const char* left_name;
+    };
+    const Case cases[] = {
+        {"KOBU1500", 1000, 7, 0, "Ann"},   {"KOBU1400", 400, 7, 1, "White"},
+        {"KOBU1300", 300, 5, 1, "White"},  {"KOBU1450", 450, 7, 0, "Ann"},
+        {"KOBU1600", 600, 7, 0, "Ann"},    {"kobu1500", 1001, 5, 1, "White"},
+        {"KOBX1500", 1001, 5, 1, "White"}, {"KOBU1abc", 5451, 7, 0, "Ann"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        fake_reset();
+        std::strcpy(g_app.data_folder, "C:\\Kobu\\");
+        fake_set_file(kPath, file_with(c.header, block));
+        PlatFile f = plat_open_read(kPath.c_str());
+        EXPECT_EQ(check_settings_header(f), c.check);
+        plat_close(f);
+        load_settings();
+        EXPECT_EQ(g_settings.edit_minutes, c.minutes);
+        EXPECT_EQ(g_settings.counts_down[2], c.counts_down);
+        EXPECT_STREQ(g_settings.chess_left_name, c.left_name);
+        EXPECT_TRUE(fake.messages.empty()) << "an existing file never asks the first-run question";
+    }
+}
+
+TEST_F(SettingsFile, ShortFilesFillTheBlockFromItsStart) {
+    SettingsBlock block;
+    std::memset(&block, 0, sizeof block);
+    block.remember_times = 9;
+    block.edit_hours = 3;
+    fake_set_file(kPath, file_with("KOBU1500", block, 636));  // ends inside edit_minutes
+    load_settings();
+    EXPECT_EQ(g_settings.remember_times, 9u);
+    EXPECT_EQ(g_settings.edit_hours, 3u);
+    EXPECT_EQ(g_settings.edit_minutes, 0u);
+    EXPECT_EQ(g_settings.feature_level, 0u);
+
+    fake_set_file(kPath, "KOBU");
+    load_settings();
+    EXPECT_EQ(g_settings.edit_minutes, 5u) << "a header cut short is a wrong magic";
+}
+
+TEST_F(SettingsFile, DamagedTextsAreTerminatedWhereTheyEnd) {
+    SettingsBlock block;
+    std::memset(&block, 'x', sizeof block);
+    fake_set_file(kPath, file_with("KOBU1500", block));
+    load_settings();
+    for (uint32_t v = 0; v < 4; ++v) {
+        EXPECT_EQ(std::strlen(g_settings.time_up_text[v]), 599u);
+        EXPECT_EQ(std::strlen(g_settings.alarm_file[v]), 599u);
+        EXPECT_EQ(std::strlen(g_settings.font_face[v]), 599u);
+    }
+    EXPECT_EQ(std::strlen(g_settings.chess_left_name), 15u);
+    EXPECT_EQ(std::strlen(g_settings.chess_alarm_file), 599u);
+    EXPECT_LE(shown_extra_views(), 3u);
+}
+
+TEST_F(SettingsFile, SaveWritesTheExactFileAndZeroesReservedBytes) {
+    apply_defaults();
+    g_settings.reserved_32[5] = 7;
+    g_settings.reserved_10272[100] = 9;
+    fake_set_time_boxes(1, 2, 75, 90);  // normalised on the way out
+    save_settings();
+    std::string bytes = fake_file(kPath);
+    ASSERT_EQ(bytes.size(), kSettingsFileSize);
+    EXPECT_EQ(bytes.substr(0, 8), "KOBU1500");
+    const char* block = bytes.data() + 8;
+    EXPECT_EQ(word_at(block, 2024), 1u);
+    EXPECT_EQ(word_at(block, 632), 3u);
+    EXPECT_EQ(word_at(block, 636), 16u);
+    EXPECT_EQ(word_at(block, 640), 30u);
+    EXPECT_EQ(word_at(block, 1280), 44u) << "the normal window's placement is stored";
+    EXPECT_EQ(block[32 + 5], 0);
+    EXPECT_EQ(block[10272 + 100], 0);
+    SettingsBlock expected = g_settings;
+    std::memset(expected.reserved_32, 0, sizeof expected.reserved_32);
+    std::memset(expected.reserved_10272, 0, sizeof expected.reserved_10272);
+    EXPECT_EQ(std::memcmp(block, &expected, sizeof expected), 0);
+}
+
+TEST_F(SettingsFile, SaveKeepsTheCommandLineTextOutOfTheFile) {
+    apply_defaults();
+    std::strcpy(g_app.saved_time_up_text, "The Kobu is Done");
+    std::strcpy(g_settings.time_up_text[0], "Tea is ready");
+    g_app.cmdline_time_up_text = 1;
+    save_settings();
+    std::string bytes = fake_file(kPath);
+    EXPECT_STREQ(text_at(bytes.data() + 8, 4632), "The Kobu is Done");
+    EXPECT_STREQ(g_settings.time_up_text[0], "Tea is ready") << "the run keeps its text";
+}
+
+TEST_F(SettingsFile, MinimisedSaveKeepsTheLastNormalPlacement) {
+    apply_defaults();
+    save_settings();
+    fake.placement[7] = 500;
+    g_app.window_mode = 5;
+    save_settings();
+    EXPECT_EQ(word_at(fake_file(kPath).data() + 8, 1280 + 28), 10u);
+    g_app.window_mode = 0;
+    save_settings();
+    EXPECT_EQ(word_at(fake_file(kPath).data() + 8, 1280 + 28), 500u);
+}
+
+TEST_F(SettingsFile, AFailedSaveLeavesTheLastGoodFile) {
+    fake_set_file(kPath, "old bytes");
+    fake.fail_writes = true;
+    apply_defaults();
+    save_settings();
+    EXPECT_EQ(fake_file(kPath), "old bytes");
+}
+
+TEST_F(SettingsFile, SaveThenLoadRoundTrips) {
+    apply_defaults();
+    g_settings.extra_views = 3;
+    std::strcpy(g_settings.alarm_file[2], "C:\\Media\\tada.wav");
+    fake_set_time_boxes(0, 1, 2, 3);
+    save_settings();
+    SettingsBlock saved = g_settings;
+    std::memset(&g_settings, 0, sizeof g_settings);
+    load_settings();
+    EXPECT_EQ(std::memcmp(&g_settings, &saved, sizeof saved), 0);
+}
+
+}  // namespace
