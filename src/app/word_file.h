@@ -1,6 +1,7 @@
 // dWords.txt: the hand-edited lists of sounds and texts offered by the context menu.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr char kWordFileName[] = "dWords.txt";
@@ -13,3 +14,6 @@ constexpr uint32_t kTextEntrySize = 200;
 uint32_t read_word_file();
 // Frees the blocks and zeroes the counts (tests and the fuzz loop read many files).
 void forget_word_file();
+// The blocks' allocator (calloc's signature); tests pass one that fails, nullptr restores calloc.
+using WordBlockAllocator = void* (*)(size_t count, size_t size);
+void set_word_block_allocator(WordBlockAllocator allocator);

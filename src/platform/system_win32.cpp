@@ -1,0 +1,86 @@
+// The system queries of the platform seam: program search, drives, folders, the command line
+// and the version record.
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include <cstring>
+
+#include "app/text_util.h"
+#include "platform/platform.h"
+
+bool plat_search_program(const char* file_name, char* out, uint32_t cap) {
+    out[0] = 0;
+    DWORD length = SearchPathA(nullptr, file_name, nullptr, cap, out, nullptr);
+    if (length == 0 || length >= cap) {
+        out[0] = 0; // not found, or a path too long for the buffer
+        return false;
+    }
+    return true;
+}
+
+bool plat_drive_is_removable(const char* root) {
+    return GetDriveTypeA(root) == DRIVE_REMOVABLE;
+}
+
+bool plat_appdata_folder(char* out, uint32_t cap) {
+    char path[MAX_PATH + 1] = {};
+    if (!SHGetSpecialFolderPathA(nullptr, path, CSIDL_APPDATA, FALSE)) return false;
+    if (std::strlen(path) + 1 > cap) return false;
+    copy_text(out, cap, path);
+    return true;
+}
+
+const char* plat_command_line() {
+    const char* line = GetCommandLineA();
+    return line ? line : "";
+}
+
+void plat_create_folder(const char* path) {
+    CreateDirectoryA(path, nullptr);
+}
+
+void plat_copy_file_if_missing(const char* from, const char* to) {
+    CopyFileA(from, to, TRUE);
+}
+
+namespace {
+
+// GetVersionExA is declared deprecated by newer SDK headers; Kobu needs exactly its answer.
+BOOL query_version(OSVERSIONINFOA* info) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    return GetVersionExA(info);
+#pragma GCC diagnostic pop
+}
+
+} // namespace
+
+int plat_os_version(OsVersion* out) {
+    *out = OsVersion{};
+    OSVERSIONINFOEXA ex;
+    std::memset(&ex, 0, sizeof ex);
+    ex.dwOSVersionInfoSize = sizeof(OSVERSIONINFOEXA);
+    int kind = 2;
+    if (!query_version(reinterpret_cast<OSVERSIONINFOA*>(&ex))) {
+        // Windows 95 and NT before SP6 know only the basic record, which has no edition.
+        std::memset(&ex, 0, sizeof ex);
+        ex.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
+        if (!query_version(reinterpret_cast<OSVERSIONINFOA*>(&ex))) return 0;
+        kind = 1;
+    }
+    out->major = ex.dwMajorVersion;
+    out->minor = ex.dwMinorVersion;
+    out->build = ex.dwBuildNumber;
+    out->platform_id = ex.dwPlatformId;
+    static_assert(sizeof(OSVERSIONINFOEXA) == 156 && sizeof(OSVERSIONINFOA) == 148);
+    static_assert(sizeof out->service_pack == sizeof ex.szCSDVersion);
+    std::memcpy(out->service_pack, ex.szCSDVersion, sizeof out->service_pack);
+    if (kind == 2) {
+        out->suite_mask = ex.wSuiteMask;
+        out->product_type = ex.wProductType;
+    }
+    out->tablet_pc = static_cast<uint32_t>(GetSystemMetrics(SM_TABLETPC));
+    out->media_center = static_cast<uint32_t>(GetSystemMetrics(SM_MEDIACENTER));
+    return kind;
+}
