@@ -1,1 +1,51 @@
-# end-to-end tests under Wine
+# End-to-end tests: kobu_e2e.exe starts the real Kobu.exe under Wine and drives it as a user
+# would. One CTest test per case; a fixture prepares the Wine prefix inside this build tree, a
+# display when DISPLAY is unset, and a running wineserver, and ends them afterwards.
+enable_testing()
+
+add_executable(kobu_e2e
+    tests/e2e/driver_win32.cpp
+    tests/e2e/kobu_driver_win32.cpp
+    tests/e2e/settings_image.cpp
+    # The program's own defaults, to build the settings files the cases expect.
+    src/app/settings_defaults.cpp
+    src/app/text_util.cpp
+)
+target_include_directories(kobu_e2e PRIVATE src tests/e2e)
+target_compile_options(kobu_e2e PRIVATE ${KOBU_WARNINGS} -O2)
+target_compile_definitions(kobu_e2e PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501)
+target_link_options(kobu_e2e PRIVATE -static -static-libgcc -static-libstdc++)
+target_link_libraries(kobu_e2e PRIVATE shell32 gdi32 user32 kernel32)
+
+set(KOBU_E2E_STATE ${CMAKE_BINARY_DIR}/e2e)
+set(KOBU_E2E_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+set(KOBU_E2E_FIXTURE ${CMAKE_SOURCE_DIR}/tests/e2e/wine_fixture.sh)
+
+add_test(NAME e2e_wine_setup
+    COMMAND bash ${KOBU_E2E_FIXTURE} setup ${KOBU_E2E_STATE} ${KOBU_E2E_PREFIX}
+            $<TARGET_FILE:kobu_e2e> --warm-up)
+set_tests_properties(e2e_wine_setup PROPERTIES FIXTURES_SETUP wine TIMEOUT 240)
+add_test(NAME e2e_wine_cleanup
+    COMMAND bash ${KOBU_E2E_FIXTURE} cleanup ${KOBU_E2E_STATE} ${KOBU_E2E_PREFIX})
+set_tests_properties(e2e_wine_cleanup PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
+
+# The names of the cases in tests/e2e/driver_win32.cpp; an unknown name fails its test.
+set(KOBU_E2E_CASES
+    first_run_declined
+    first_run_simple
+    format_400_upgrade
+    command_line_time
+    command_line_text_quoted
+    command_line_text_value_quoted
+    marker_first_run
+    marker_reads_user_file
+)
+foreach(case IN LISTS KOBU_E2E_CASES)
+    add_test(NAME e2e.${case}
+        COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e.sh ${KOBU_E2E_STATE}
+                $<TARGET_FILE:kobu_e2e> ${case} $<TARGET_FILE_DIR:Kobu>)
+    set_tests_properties(e2e.${case} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 120)
+endforeach()
+# These share the per-user data folder of the prefix.
+set_tests_properties(e2e.marker_first_run e2e.marker_reads_user_file
+    PROPERTIES RESOURCE_LOCK kobu_user_data_folder)

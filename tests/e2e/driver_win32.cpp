@@ -1,0 +1,260 @@
+// kobu_e2e.exe <case> <folder of Kobu.exe>: runs one end-to-end case against the real program.
+// kobu_e2e.exe --list prints the cases; --warm-up shows and destroys one window, which brings
+// up Wine's desktop process before the cases run.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <functional>
+
+#include "kobu_driver_win32.h"
+#include "settings_image.h"
+
+using namespace e2e;
+
+namespace {
+
+const char kSettings[] = "dKobu.dat";
+const char kWords[] = "dWords.txt";
+
+const MessageLines kQuestion = {{"Thanks for trying Kobu. We hope you like it.", "",
+                                 "Do you want Kobu to be in Simple mode?", ""}};
+const MessageLines kHint = {{"To set advanced options or see the help file",
+                             "Right Click on the main window or press 'M'", "", ""}};
+
+// A run moves and sizes the window, so the placement a save stores is its own; it is checked
+// for being a placement of a normal window and left out of the comparisons.
+const Range kPlacement = {kWindowPlacement, kWindowPlacementSize};
+
+void check_saved_placement(const SettingsImage& file) {
+    check(file.u32(kWindowPlacement) == 44, "saved placement length is %u, expected 44",
+          file.u32(kWindowPlacement));
+    check(file.u32(kWindowPlacement + 8) == SW_SHOWNORMAL, "saved showCmd is %u, expected 1",
+          file.u32(kWindowPlacement + 8));
+    int32_t left = static_cast<int32_t>(file.u32(kWindowPlacement + 28));
+    int32_t right = static_cast<int32_t>(file.u32(kWindowPlacement + 36));
+    check(right > left, "saved window rectangle is empty (%d..%d)", left, right);
+}
+
+void check_settings(const Bytes& got, const SettingsImage& want,
+                    std::initializer_list<Range> ignored = {kPlacement}) {
+    SettingsImage file(got);
+    std::string diff = compare_settings(file, want, ignored);
+    check(diff.empty(), "%s", diff.c_str());
+    check_saved_placement(file);
+}
+
+HWND wait_message_box(Kobu& k, const MessageLines& want, bool with_cancel) {
+    HWND box = k.wait_dialog(kMessageCaption);
+    check_message_lines(box, want);
+    check(item_visible(box, IDOK), "the OK button is hidden");
+    check(item_visible(box, IDCANCEL) == with_cancel, "the Cancel button is %s",
+          with_cancel ? "hidden" : "shown");
+    return box;
+}
+
+// Goes through the first-run question; `simple` answers OK (Simple mode), else Cancel and the
+// hint that follows. Both boxes come before any window exists, so they have no owner.
+void answer_first_run(Kobu& k, bool simple) {
+    HWND question = wait_message_box(k, kQuestion, true);
+    check(GetWindow(question, GW_OWNER) == nullptr, "the first-run question has an owner");
+    check(ex_style_of(question) & WS_EX_TOPMOST, "the first-run question is not top-most");
+    check(!k.find_window("VuzOviv"), "the main window exists before the question is answered");
+    press(question, simple ? IDOK : IDCANCEL);
+    k.wait_gone(question, "the first-run question to close");
+    if (!simple) {
+        HWND hint = wait_message_box(k, kHint, false);
+        press(hint, IDOK);
+        k.wait_gone(hint, "the hint to close");
+    }
+}
+
+// The main window after the first-run boxes: the right title, and no box left over.
+HWND wait_first_window(Kobu& k) {
+    HWND main = k.wait_main_window();
+    check_text(window_text(main), "Kobu", "main window title");
+    check(!k.find_dialog(kMessageCaption), "a message box is still open beside the main window");
+    return main;
+}
+
+void first_run_declined(Kobu& k) {
+    k.start();
+    answer_first_run(k, false);
+    wait_first_window(k);
+    k.close();
+    check_settings(k.file(kSettings), SettingsImage::defaults());
+}
+
+// Simple mode's profile equals the defaults except for view 0's font size.
+void first_run_simple(Kobu& k) {
+    k.start();
+    answer_first_run(k, true);
+    wait_first_window(k);
+    k.close();
+    SettingsImage want = SettingsImage::defaults();
+    want.set_u32(kFeatureLevel, 0);
+    want.set_u32(kFontSize, 60);
+    check_settings(k.file(kSettings), want);
+}
+
+// A format-400 file keeps its own values; the fields format 500 added get their defaults,
+// whatever the old file held there.
+void format_400_upgrade(Kobu& k) {
+    SettingsImage old = SettingsImage::defaults("400");
+    old.set_u32(kEditMinutes, 7);
+    old.set_u32(kTextColour, 0x04123456);
+    old.set_text(kTimeUpText + kTextSize, kTextSize, "View two is done");
+    old.set_text(kAlarmFile, kTextSize, "C:\\bell.wav");
+    old.fill(kFormat500First, kFormat500FirstEnd - kFormat500First, 0);
+    old.fill(kChessLeftName, kNameSize * 2, 'x'); // not even terminated
+    old.set_u32(kChessDelaySeconds, 0xFFFFFFFF);
+    old.fill(kFormat500Second, kFormat500SecondEnd - kFormat500Second, 0);
+    old.set_text(kChessAlarmFile, kTextSize, "C:\\chess.wav"); // format 500 leaves it alone
+    k.put_file(kSettings, old.bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    check_text(item_text(main, kMinutesBox), "7", "minutes box");
+    k.close();
+
+    SettingsImage want = old.loaded_as_format_400();
+    // The expectation itself is built by the program's code; make sure it says what we mean.
+    for (int v = 0; v < 4; ++v)
+        check(want.u32(kCountsDown + 4 * v) == 1, "bad expectation");
+    check(want.text(kChessLeftName, kNameSize) == "White" &&
+              want.text(kChessRightName, kNameSize) == "Black" &&
+              want.u32(kChessDelaySeconds) == 5 && want.u32(kMenuSize) == 1 &&
+              want.u32(kEditMinutes) == 7,
+          "bad expectation");
+    check_settings(k.file(kSettings), want);
+}
+
+// The time switches replace hours, minutes and seconds; the days stay as loaded.
+void command_line_time(Kobu& k) {
+    SettingsImage file = SettingsImage::defaults();
+    file.set_u32(kEditDays, 2);
+    file.set_u32(kEditHours, 3);
+    file.set_u32(kEditMinutes, 9);
+    file.set_u32(kEditSeconds, 4);
+    k.put_file(kSettings, file.bytes());
+    k.start("/m=5 g");
+    HWND main = k.wait_main_window();
+    wait_until([&] { return time_boxes(main) == "2 0 5 0"; }, "the time boxes to read 2 0 5 0");
+    k.close();
+    SettingsImage saved(k.file(kSettings));
+    check(saved.u32(kEditDays) == 2 && saved.u32(kEditHours) == 0 && saved.u32(kEditMinutes) == 5 &&
+              saved.u32(kEditSeconds) == 0,
+          "saved time boxes are %u %u %u %u, expected 2 0 5 0", saved.u32(kEditDays),
+          saved.u32(kEditHours), saved.u32(kEditMinutes), saved.u32(kEditSeconds));
+}
+
+// "/a=" changes view 0's time-up text for this run only: the file keeps the old one.
+void command_line_text(Kobu& k, const char* args) {
+    SettingsImage file = SettingsImage::defaults();
+    file.set_text(kTimeUpText, kTextSize, "Old text");
+    k.put_file(kSettings, file.bytes());
+    k.start(args);
+    k.wait_main_window();
+    k.close();
+    check_settings(k.file(kSettings), file);
+}
+
+// The per-user folder is shared by every case of the prefix; the cases that use it hold a lock.
+struct UserFolder {
+    UserFolder() { clean_user_data_folder(); }
+    ~UserFolder() {
+        if (!std::uncaught_exceptions()) clean_user_data_folder();
+    }
+    std::string path = user_data_folder();
+};
+
+// With the marker file, a first start keeps its files in the per-user folder, and copies the
+// shipped word file there.
+void marker_first_run(Kobu& k) {
+    UserFolder user;
+    k.put_text("DefSet.txt", "");
+    k.start();
+    answer_first_run(k, false);
+    wait_first_window(k);
+    k.close();
+    check(!file_exists(k.folder() + kSettings), "dKobu.dat was written beside Kobu.exe");
+    check_settings(read_file(user.path + kSettings), SettingsImage::defaults());
+    Bytes shipped = k.file(kWords);
+    if (!shipped.empty())
+        check(read_file(user.path + kWords) == shipped,
+              "the per-user folder has no copy of dWords.txt");
+}
+
+// With the marker file, the per-user file is the one read and written; a file beside the
+// program is left alone.
+void marker_reads_user_file(Kobu& k) {
+    UserFolder user;
+    SettingsImage mine = SettingsImage::defaults();
+    mine.set_u32(kEditMinutes, 8);
+    CreateDirectoryA(user.path.substr(0, user.path.size() - 5).c_str(), nullptr);
+    CreateDirectoryA(user.path.c_str(), nullptr);
+    write_file(user.path + kSettings, mine.bytes());
+    SettingsImage beside = SettingsImage::defaults();
+    beside.set_u32(kEditMinutes, 3);
+    k.put_file(kSettings, beside.bytes());
+    k.put_text("DefSet.txt", "");
+    k.start();
+    HWND main = k.wait_main_window();
+    check_text(item_text(main, kMinutesBox), "8", "minutes box");
+    k.close();
+    check(k.file(kSettings) == beside.bytes(), "dKobu.dat beside Kobu.exe was changed");
+    check_settings(read_file(user.path + kSettings), mine);
+}
+
+struct Case {
+    const char* name;
+    std::function<void(Kobu&)> run;
+};
+
+const Case kCases[] = {
+    {"first_run_declined", first_run_declined},
+    {"first_run_simple", first_run_simple},
+    {"format_400_upgrade", format_400_upgrade},
+    {"command_line_time", command_line_time},
+    {"command_line_text_quoted", [](Kobu& k) { command_line_text(k, "\"/a=Tea is ready\""); }},
+    {"command_line_text_value_quoted",
+     [](Kobu& k) { command_line_text(k, "/a=\"Tea is ready\""); }},
+    {"marker_first_run", marker_first_run},
+    {"marker_reads_user_file", marker_reads_user_file},
+};
+
+int run_case(const Case& c, const char* program_dir) {
+    DWORD start = GetTickCount();
+    try {
+        Kobu k(c.name, program_dir);
+        c.run(k);
+    } catch (const CaseFailed& f) {
+        std::printf("FAIL %s: %s\n", c.name, f.message.c_str());
+        return 1;
+    }
+    std::printf("PASS %s (%lu ms)\n", c.name, GetTickCount() - start);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
+        for (const Case& c : kCases)
+            std::printf("%s\n", c.name);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--warm-up") == 0) {
+        HWND w = CreateWindowA("STATIC", "warm-up", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
+                               nullptr, nullptr, nullptr);
+        DestroyWindow(w);
+        return w ? 0 : 1;
+    }
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: kobu_e2e <case> <folder of Kobu.exe> | --list\n");
+        return 2;
+    }
+    for (const Case& c : kCases)
+        if (std::strcmp(c.name, argv[1]) == 0) return run_case(c, argv[2]);
+    std::printf("FAIL %s: no such case\n", argv[1]);
+    return 1;
+}
