@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "fake/engine_fixture.h"
+#include "resources/resource_ids.h"
+#include "timing/counting.h"
+#include "timing/views.h"
+
+namespace {
+
+class Counting : public EngineTest {
+protected:
+    CountingState cs;
+    void start_view(uint32_t v, uint32_t seconds) {
+        fake_set_time_boxes(0, 0, 0, seconds);
+        g_app.current_view = v;
+        reset_view(v);
+        toggle_view(v);
+    }
+    uint32_t pass() { return counting_pass(cs); }
+};
+
+TEST_F(Counting, ACountEndsAtTheFirstPassPastItsLastSecond) {
+    start_view(0, 5);
+    for (uint32_t t = 500; t <= 4000; t += 500) {
+        advance(500);
+        pass();
+        ASSERT_EQ(state(0), 10u) << "still counting after " << t << " ms";
+    }
+    EXPECT_EQ(text(0), "1");
+    advance(1);
+    pass();
+    EXPECT_EQ(state(0), 1u);
+    EXPECT_EQ(text(0), "0");
+    EXPECT_EQ(g_app.any_view_active, 1u) << "the alarm phase keeps the view active";
+}
+
+TEST_F(Counting, AShortCountEndsAtOnceWithoutWrapping) {
+    for (uint32_t seconds : {0u}) {
+        start_view(0, seconds);
+        EXPECT_EQ(text(0), "0");
+        advance(1);
+        pass();
+        EXPECT_EQ(state(0), 1u);
+        EXPECT_EQ(text(0), "0");
+    }
+}
+
+TEST_F(Counting, AnEndedViewRestartsFromItsOldDeadline) {
+    g_settings.auto_restart[0] = 1;
+    start_view(0, 3);
+    uint32_t start = g_app.view_start[0];
+    advance(2100);
+    pass();
+    EXPECT_EQ(state(0), 11u);
+    EXPECT_EQ(g_app.view_start[0], start + 3000) << "the next period begins at the old deadline";
+    advance(100);
+    pass();
+    EXPECT_EQ(state(0), 11u) << "a start mark in the future does not end the count";
+    EXPECT_EQ(text(0), "3");
+
+    g_app.view_state[0] = 0;
+    start_view(0, 2);
+    advance(1100);
+    pass();
+    EXPECT_EQ(state(0), 1u) << "two seconds or less never restart";
+}
+
+TEST_F(Counting, ATickWrapInMidCountChangesNothing) {
+    fake.tick = 0xFFFFFFFFu - 10000;
+    start_view(0, 60);
+    advance(20000);  // the tick wraps past zero
+    pass();
+    EXPECT_EQ(text(0), "40");
+    EXPECT_EQ(state(0), 10u);
+}
+
+TEST_F(Counting, WarningBeepsAtTheThreeTicksBeforeTheEnd) {
+    g_settings.warning[0] = 1;
+    g_settings.mute = 1;  // the warning is not an alarm action
+    start_view(0, 10);
+    std::vector<uint32_t> states;
+    for (int i = 0; i < 19; ++i) {
+        advance(500);
+        pass();
+        states.push_back(state(0));
+    }
+    // 5.5 s left at pass 9: the first pass under 4.6 s enters the window without a beep.
+    EXPECT_EQ(states[10], 17u);
+    EXPECT_EQ(states[15], 22u);
+    EXPECT_EQ(fake.beeps, 3);
+    EXPECT_EQ(states[18], 1u);
+}
+
+TEST_F(Counting, StartUpRequests) {
+    struct Case {
+        uint32_t request;
+        std::vector<uint32_t> posted;
+    };
+    const Case cases[] = {
+        {11, {CMD_RESET, CMD_START_STOP}},
+        {20, {CMD_RESET, CMD_START_STOP}},
+        {10, {CMD_START_STOP}},
+        {1, {CMD_RESET}},
+        {0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        fake_reset();
+        apply_defaults();
+        g_app.startup_request = c.request;
+        publish_startup_request();
+        CountingState state;
+        counting_start_up(state);
+        EXPECT_EQ(fake_take_posted(), c.posted);
+        EXPECT_EQ(g_app.startup_request, 0u);
+        EXPECT_EQ(g_app.current_view, 0u);
+    }
+}
+
+TEST_F(Counting, StartUpWaitsForTheCommandLineAndAutoStartedViews) {
+    g_settings.auto_start[0] = 1;
+    g_settings.auto_start[2] = 1;
+    g_settings.auto_start[3] = 1;
+    g_settings.extra_views = 2;  // view 3 is not shown and does not start
+    int sleeps_before_ready = 0;
+    fake.on_sleep = [&] {
+        if (g_app.startup_request_ready == 0) {
+            if (++sleeps_before_ready == 3) publish_startup_request();
+            return;
+        }
+        std::vector<uint32_t> batch = fake_take_posted();
+        for (uint32_t id : batch) run_command(id);
+    };
+    counting_start_up(cs);
+    fake.on_sleep = nullptr;
+    EXPECT_EQ(sleeps_before_ready, 3);
+    EXPECT_EQ(state(0), 10u);
+    EXPECT_EQ(state(1), 0u);
+    EXPECT_EQ(state(2), 10u);
+    EXPECT_EQ(state(3), 0u);
+    EXPECT_EQ(g_app.current_view, 0u);
+}
+
+TEST_F(Counting, ChessModeSkipsTheOtherAutoStarts) {
+    g_settings.start_in_chess_mode = 1;
+    g_settings.auto_start[1] = 1;
+    g_settings.extra_views = 1;
+    publish_startup_request();
+    counting_start_up(cs);
+    EXPECT_EQ(fake_take_posted(), std::vector<uint32_t>{CMD_CHESS});
+}
+
+TEST_F(Counting, AlarmStepsKeepTheirAveragePace) {
+    g_app.view_state[1] = 2;
+    g_app.alarm_view = 1;
+    g_app.step_interval = 1500;
+    g_settings.repeat_interval_ms[1] = 1500;
+    struct Step {
+        uint32_t after_ms;
+        uint32_t acc;
+    };
+    // The first pass only marks the time; later passes accumulate.
+    pass();
+    EXPECT_EQ(cs.acc, 0u);
+    const Step steps[] = {{520, 520}, {520, 1040}, {520, 60}, {2000, 560}, {3100, 660}};
+    for (const Step& s : steps) {
+        advance(s.after_ms);
+        pass();
+        EXPECT_EQ(cs.acc, s.acc) << "after " << s.after_ms;
+    }
+    g_app.file_chooser_open = 1;
+    advance(500);
+    pass();
+    EXPECT_EQ(cs.acc, 0u) << "a file chooser pauses the steps";
+    EXPECT_EQ(cs.last_tick, 0u);
+}
+
+TEST_F(Counting, ADamagedIntervalNeverSpinsThePass) {
+    g_app.view_state[0] = 2;
+    g_app.alarm_view = 0;
+    g_app.step_interval = 0;
+    g_settings.repeat_interval_ms[0] = 0;
+    pass();
+    advance(5000);
+    pass();
+    EXPECT_LE(cs.acc, 100u);
+}
+
+TEST_F(Counting, IdlePassesSleepLongAndTheMediaWatchPostsTheEnd) {
+    EXPECT_EQ(pass(), 500u);
+    EXPECT_TRUE(fake_take_posted().empty());
+    start_view(0, 30);
+    g_app.sound_window = 1;
+    g_app.sound_end = 4000;
+    fake.sound_position = 3999;
+    pass();
+    EXPECT_TRUE(fake_take_posted().empty());
+    fake.sound_position = 4000;
+    pass();
+    EXPECT_EQ(fake_take_posted(), std::vector<uint32_t>{CMD_TERMINATE_SOUND});
+}
+
+TEST_F(Counting, OnlyShownViewsAreTicked) {
+    start_view(0, 30);
+    g_app.view_state[3] = 10;
+    g_app.view_total[3] = 1000;
+    advance(5000);
+    pass();
+    EXPECT_EQ(state(3), 10u) << "a hidden view is not ticked, so it does not end";
+    EXPECT_EQ(text(0), "25");
+}
+
+}  // namespace

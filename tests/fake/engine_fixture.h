@@ -1,0 +1,31 @@
+// A fresh program state with the default settings, a clock and a main window's time boxes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app/app_state.h"
+#include "app/settings_file.h"
+#include "fake/platform_fake.h"
+#include "ui/commands.h"
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake_reset();
+        apply_defaults();
+        fake_set_time_boxes(0, 0, 5, 0);
+    }
+    // Runs the posted commands, as the main thread's message loop would, until none is left.
+    std::vector<uint32_t> pump() {
+        std::vector<uint32_t> ran;
+        for (auto batch = fake_take_posted(); !batch.empty(); batch = fake_take_posted())
+            for (uint32_t id : batch) {
+                ran.push_back(id);
+                run_command(id);
+            }
+        return ran;
+    }
+    void advance(uint32_t ms) { fake.tick += ms; }
+    uint32_t state(uint32_t v) { return g_app.view_state[v].load(); }
+    std::string text(uint32_t v) { return g_app.time_text[v]; }
+};
