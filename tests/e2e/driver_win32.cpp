@@ -161,7 +161,12 @@ void command_line_text(Kobu& k, const char* args) {
 struct UserFolder {
     UserFolder() { clean_user_data_folder(); }
     ~UserFolder() {
-        if (!std::uncaught_exceptions()) clean_user_data_folder();
+        if (std::uncaught_exceptions()) return; // left for a look; the next case cleans it
+        try {
+            clean_user_data_folder();
+        } catch (const CaseFailed& f) {
+            note("%s", f.message.c_str());
+        }
     }
     std::string path = user_data_folder();
 };

@@ -54,12 +54,14 @@ struct Search {
     HWND found;
 };
 
+// Enumeration callbacks run inside user32: nothing thrown may cross them.
 BOOL CALLBACK match_window(HWND w, LPARAM lp) {
     auto* s = reinterpret_cast<Search*>(lp);
     DWORD pid = 0;
     GetWindowThreadProcessId(w, &pid);
     if (pid != s->pid || class_of(w) != s->cls) return TRUE;
-    if (s->title && window_text(w) != s->title) return TRUE;
+    std::string text; // a window may go away meanwhile: it is then no match
+    if (s->title && !(try_window_text(w, text) && text == s->title)) return TRUE;
     s->found = w;
     return FALSE;
 }
@@ -69,9 +71,11 @@ BOOL CALLBACK list_window(HWND w, LPARAM lp) {
     DWORD pid = 0;
     GetWindowThreadProcessId(w, &pid);
     if (pid != s->first) return TRUE;
+    std::string text;
+    try_window_text(w, text);
     char line[400];
-    std::snprintf(line, sizeof line, "\n    %s \"%s\"%s", class_of(w).c_str(),
-                  window_text(w).c_str(), IsWindowVisible(w) ? "" : " (hidden)");
+    std::snprintf(line, sizeof line, "\n    %s \"%s\"%s", class_of(w).c_str(), text.c_str(),
+                  IsWindowVisible(w) ? "" : " (hidden)");
     s->second += line;
     return TRUE;
 }
@@ -159,13 +163,21 @@ void clean_user_data_folder() {
     check(!file_exists(kobu), "cannot remove %s", kobu.c_str());
 }
 
-std::string window_text(HWND w) {
+bool try_window_text(HWND w, std::string& out) {
     char buf[4096] = {};
     DWORD_PTR got = 0;
     if (!SendMessageTimeoutA(w, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf),
                              SMTO_ABORTIFHUNG, 3000, &got))
+        return false;
+    out = buf;
+    return true;
+}
+
+std::string window_text(HWND w) {
+    std::string text;
+    if (!try_window_text(w, text))
         fail("window %p does not answer WM_GETTEXT", static_cast<void*>(w));
-    return buf;
+    return text;
 }
 
 std::string class_of(HWND w) {

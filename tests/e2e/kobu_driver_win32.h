@@ -45,7 +45,10 @@ std::string user_data_folder();
 // Removes the per-user data folder's files and the folders themselves.
 void clean_user_data_folder();
 
-std::string window_text(HWND w); // WM_GETTEXT with a timeout: works across processes
+// WM_GETTEXT with a timeout: works across processes. try_ gives false for a window that is gone
+// or does not answer; window_text fails the case then.
+bool try_window_text(HWND w, std::string& out);
+std::string window_text(HWND w);
 std::string class_of(HWND w);
 
 // One run of Kobu.exe in its own folder.
