@@ -20,6 +20,9 @@ set(KOBU_UNIT_TESTS
     tests/unit/counting_test.cpp
     tests/unit/time_text_test.cpp
     tests/unit/layout_test.cpp
+    tests/unit/context_menu_test.cpp
+    tests/unit/quick_set_test.cpp
+    tests/unit/tray_test.cpp
 )
 
 add_executable(kobu_unit_tests ${KOBU_UNIT_TESTS} ${KOBU_FAKE_SOURCES})

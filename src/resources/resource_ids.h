@@ -24,6 +24,10 @@
 #define IDT_MSG_AUTO_CLOSE 2
 #define IDT_MSG_FOCUS 3
 
+/* Quick-set popup: preset k is button IDC_QUICK_SET_FIRST + k */
+#define IDC_QUICK_SET_FIRST 1201
+#define IDC_QUICK_SET_LAST 1212
+
 /* Main window controls */
 #define IDC_START 1000
 #define IDC_HOURS 1001
