@@ -9,6 +9,7 @@ add_executable(Kobu WIN32
     src/app/message_box_win32.cpp
     src/ui/main_window_win32.cpp
     src/ui/display_win32.cpp
+    src/alarm/actions_win32.cpp
     src/ui/window_ops_win32.cpp
     src/ui/tray_win32.cpp
     src/ui/context_menu_win32.cpp
@@ -20,7 +21,7 @@ add_executable(Kobu WIN32
 target_compile_options(Kobu PRIVATE ${KOBU_WARNINGS} -O2)
 target_compile_definitions(Kobu PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501 _WIN32_IE=0x0600)
 target_link_options(Kobu PRIVATE ${KOBU_STATIC} -mwindows)
-target_link_libraries(Kobu PRIVATE kobu_logic comctl32 comdlg32 shell32 ole32 winmm advapi32 gdi32 user32 kernel32)
+target_link_libraries(Kobu PRIVATE kobu_logic comctl32 comdlg32 shell32 ole32 winmm vfw32 advapi32 gdi32 user32 kernel32)
 set_target_properties(Kobu PROPERTIES OUTPUT_NAME Kobu SUFFIX .exe)
 set_source_files_properties(src/resources/kobu.rc PROPERTIES OBJECT_DEPENDS
     "${CMAKE_SOURCE_DIR}/src/resources/kobu.manifest;${CMAKE_SOURCE_DIR}/src/resources/message_box.rc;${CMAKE_SOURCE_DIR}/src/resources/quick_set.rc;${CMAKE_SOURCE_DIR}/src/resources/resource_ids.h;${CMAKE_SOURCE_DIR}/src/resources/icons/kobu.ico;${CMAKE_SOURCE_DIR}/src/resources/icons/kobu_alt.ico")

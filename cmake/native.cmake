@@ -18,6 +18,8 @@ set(KOBU_UNIT_TESTS
     tests/unit/describe_os_test.cpp
     tests/unit/views_test.cpp
     tests/unit/counting_test.cpp
+    tests/unit/alarm_test.cpp
+    tests/unit/actions_test.cpp
     tests/unit/time_text_test.cpp
     tests/unit/layout_test.cpp
     tests/unit/context_menu_test.cpp

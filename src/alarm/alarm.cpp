@@ -1,12 +1,133 @@
 #include "alarm/alarm.h"
 
+#include "alarm/actions.h"
 #include "app/app_state.h"
+#include "app/message_box.h"
+#include "app/text_util.h"
 #include "platform/platform.h"
+#include "resources/resource_ids.h"
+#include "timing/views.h"
+#include "ui/layout.h"
 
-// The alarm thread and the alarm actions hook in here; until they exist an ended count stays
-// in its first alarm phase until Start/Stop ends it.
-void start_alarm(uint32_t) {}
-void alarm_step(uint32_t v) { take_alarm_view(v); }
+namespace {
+
+constexpr uint32_t kAlarmWaitMs = 500;
+constexpr uint32_t kRestartAtEnd = 1;
+constexpr uint32_t kRestartOnButton = 2;
+constexpr uint32_t kRestartPresentation = 3;
+
+bool running_or_stopped(uint32_t s) { return s == 0 || s == 10; }
+
+// Waits until no other alarm is signalled, then claims the turn. The claim is one
+// compare-and-swap, so two waiting alarms can never both begin.
+void wait_for_turn() {
+    for (;;) {
+        uint32_t idle = 0;
+        if (g_app.alarm_view.load() == kNoView &&
+            g_app.alarm_thread_busy.compare_exchange_strong(idle, 1)) {
+            if (g_app.alarm_view.load() == kNoView) return;
+            g_app.alarm_thread_busy = 0;
+        }
+        plat_sleep(kAlarmWaitMs);
+    }
+}
+
+void apply_restart_mode(uint32_t v, uint32_t mode) {
+    switch (mode) {
+    case kRestartOnButton:
+        if (shown_extra_views() == 0) load_view_time(v);
+        else reload_view_duration(v);
+        flip_view_start(v);
+        g_app.view_state[v] = 10;
+        update_any_view_active();
+        break;
+    case kRestartAtEnd: break;
+    case kRestartPresentation:
+        g_app.view_state[v] = 0;
+        update_any_view_active();
+        break;
+    default:
+        g_app.view_state[v] = 0;
+        update_any_view_active();
+        take_alarm_view(v);
+        update_control_strip();
+        load_view_time(v);
+        plat_invalidate_window(false);
+        break;
+    }
+}
+
+void alarm_thread_entry(void* param) { alarm_thread(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(param))); }
+
+}  // namespace
+
+void start_alarm(uint32_t v) {
+    plat_start_thread(alarm_thread_entry, reinterpret_cast<void*>(static_cast<uintptr_t>(v)));
+}
+
+void alarm_thread(uint32_t v) {
+    if (v >= kViewCount) return;
+    wait_for_turn();
+    prepare_action(v);
+
+    bool chess = g_app.chess_mode.load() == 2;
+    char text[kPathSize];
+    uint32_t mode;
+    if (chess) {
+        copy_text(text, sizeof text, "Time has expired for ");
+        append_text(text, sizeof text, v == 0 ? g_settings.chess_left_name : g_settings.chess_right_name);
+        mode = 0;
+        if (ld(g_settings.chess_hourglass) == 1) {
+            g_app.current_view = v == 0 ? 1 : 0;
+            plat_post_command(CMD_START_STOP);
+        }
+    } else {
+        copy_text(text, sizeof text, g_settings.time_up_text[v]);
+        mode = ld(g_settings.auto_restart[v]);
+    }
+
+    perform_alarm_action();
+    take_alarm_view(v);
+
+    if (ld(g_settings.show_window) == 1 || chess || mode == kRestartOnButton) {
+        MessageRequest request;
+        request.msg_line2 = text;
+        request.msg_top_most = ld(g_settings.on_top_alarm) == 1 ? 1 : 0;
+        request.msg_close_seconds = mode == kRestartAtEnd ? 3 : 0;
+        show_message(true, request);
+        if (g_app.sound_end.load() != 0) stop_sound();
+    }
+    apply_restart_mode(v, mode);
+
+    if (chess) {
+        g_app.chess_mode = 0;
+        plat_post_command(CMD_CHESS);
+    }
+    g_app.alarm_thread_busy = 0;
+}
+
+void alarm_step(uint32_t v) {
+    if (v >= kViewCount) return;
+    uint32_t s = g_app.view_state[v].load();
+    if (s == 0 || s == 10 || s > 16) {
+        take_alarm_view(v);
+        return;
+    }
+    bool flash = ld(g_settings.flash_display[v]) == 1;
+    bool repeat = ld(g_settings.repeat_sound[v]) == 1;
+    if (flash) plat_invalidate_window(false);
+    if (repeat) perform_alarm_action();
+    if (!flash && !repeat) {
+        s = s < 10 ? 0 : 10;
+    } else if (s < 6 || s == 11 || s == 12 || s == 13) {
+        ++s;
+        if (ld(g_settings.auto_restart[v]) != kRestartAtEnd && (s == 4 || s == 14)) s -= 2;
+    } else {
+        s = s < 10 ? 0 : 10;
+    }
+    g_app.view_state[v] = s;
+    take_alarm_view(v);
+}
 
 uint32_t warning_step(uint32_t, uint32_t s, uint32_t shown) {
     if (shown < 4600 && s == 10) return 17;
@@ -21,7 +142,7 @@ void take_alarm_view(uint32_t v) {
     if (v < kViewCount) {
         g_app.step_interval = ld(g_settings.repeat_interval_ms[v]);
         uint32_t s = g_app.view_state[v].load();
-        if (s == 0 || s == 10) {
+        if (running_or_stopped(s)) {
             if (g_app.alarm_view.load() != kNoView) g_app.alarm_view = kNoView;
         } else if (g_app.alarm_view.load() == kNoView) {
             g_app.alarm_view = v;
@@ -32,8 +153,3 @@ void take_alarm_view(uint32_t v) {
 }
 
 void release_alarm_view() { take_alarm_view(kNoView); }
-
-void stop_sound() {
-    g_app.sound_window = 0;
-    g_app.sound_end = 0;
-}

@@ -3,9 +3,12 @@
 
 #include <cstdint>
 
+#include "alarm/actions.h"
+
 void start_alarm(uint32_t v);
+// The body of one alarm's thread: waits its turn, performs, shows the window, restarts.
+void alarm_thread(uint32_t v);
 void alarm_step(uint32_t v);
 uint32_t warning_step(uint32_t v, uint32_t s, uint32_t shown);
 void take_alarm_view(uint32_t v);
 void release_alarm_view();
-void stop_sound();

@@ -56,6 +56,7 @@ struct AppState {
 
     Word action_kind_now{0};
     char action_file_now[kPathSize] = {};
+    TextLock action_lock;
     Word sound_window{0};   // non-zero while the hidden media window exists
     Word sound_end{0};
 

@@ -78,3 +78,17 @@ void plat_open_chess_options();
 void plat_quick_set_popup();
 void plat_toggle_transparent();
 void plat_invalidate_chess_bar();
+
+// --- alarm actions -------------------------------------------------------------------------
+void plat_play_wave(const char* path);   // PlaySoundA, asynchronous
+void plat_shell_open(const char* path);  // ShellExecuteA with the default verb
+// Opens `path` in a new hidden media window and starts it; returns the window (0 for none)
+// and its media's end position.
+uint32_t plat_media_play(const char* path, uint32_t* end_position);
+void plat_media_close(uint32_t window);
+// Calls `on_name` with the bare name of every entry the pattern finds, in order, until it
+// returns false.
+void plat_list_folder(const char* pattern, bool (*on_name)(const char* name, void* context),
+                      void* context);
+// The file opens for reading with no sharing (and is closed again).
+bool plat_file_opens(const char* path);

@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include "alarm/actions_win32.h"
 #include "app/app_state.h"
 #include "app/settings_file.h"
 #include "app/word_file.h"
@@ -158,6 +159,7 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
     case WM_LBUTTONUP: on_left_click(LOWORD(lparam), HIWORD(lparam)); return 0;
     case WM_RBUTTONUP: show_context_menu(window, lparam); return 0;
     case WM_KOBU_TRAY: on_tray_callback(window, wparam, lparam); return 0;
+    case WM_KOBU_MEDIA: return on_media_request(wparam, lparam);
     default: return DefWindowProcA(window, message, wparam, lparam);
     }
 }

@@ -20,6 +20,8 @@ void fake_reset() {
     fake.sleep_advances = 1;
     fake.slept_ms = 0;
     fake.posted.clear();
+    fake.deferred_threads.clear();
+    fake.real_threads = false;
     fake.time_boxes = {{1005, 0}, {1001, 0}, {1002, 0}, {1003, 0}};
     fake.start_caption.clear();
     fake.title = "Kobu";
@@ -47,6 +49,10 @@ void fake_reset() {
     fake.answer = nullptr;
     fake.crypto_available = true;
     fake.sound_position = 0;
+    fake.actions.clear();
+    fake.media_end = fake.media_windows = 0;
+    fake.folders.clear();
+    fake.listings = 0;
     fake.crypto_value = 0;
     fake.crypto_draws = 0;
     fake.on_sleep = nullptr;
@@ -93,7 +99,33 @@ void plat_sleep(uint32_t ms) {
     else std::this_thread::yield();
 }
 void plat_yield() { std::this_thread::yield(); }
-void plat_start_thread(void (*body)(void*), void* arg) { std::thread(body, arg).detach(); }
+void plat_start_thread(void (*body)(void*), void* arg) {
+    if (!fake.real_threads.load()) {
+        std::lock_guard<std::mutex> guard(fake.lock);
+        fake.deferred_threads.push_back({body, arg});
+        return;
+    }
+    ++fake.live_threads;
+    std::thread([body, arg] {
+        body(arg);
+        --fake.live_threads;
+    }).detach();
+}
+
+int fake_run_deferred_threads() {
+    int ran = 0;
+    for (;;) {
+        std::pair<void (*)(void*), void*> next;
+        {
+            std::lock_guard<std::mutex> guard(fake.lock);
+            if (fake.deferred_threads.empty()) return ran;
+            next = fake.deferred_threads.front();
+            fake.deferred_threads.erase(fake.deferred_threads.begin());
+        }
+        next.first(next.second);
+        ++ran;
+    }
+}
 
 // --- files ---
 PlatFile plat_open_read(const char* path) {
@@ -323,4 +355,38 @@ void plat_toggle_transparent() {
 void plat_invalidate_chess_bar() {
     std::lock_guard<std::mutex> guard(fake.lock);
     ++fake.invalidations;
+}
+
+void plat_play_wave(const char* path) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.actions.push_back(std::string("wave ") + path);
+}
+void plat_shell_open(const char* path) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.actions.push_back(std::string("open ") + path);
+}
+uint32_t plat_media_play(const char* path, uint32_t* end_position) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.actions.push_back(std::string("media ") + path);
+    *end_position = fake.media_end;
+    return ++fake.media_windows;
+}
+void plat_media_close(uint32_t window) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.actions.push_back("close " + std::to_string(window));
+}
+void plat_list_folder(const char* pattern, bool (*on_name)(const char*, void*), void* context) {
+    std::vector<std::string> names;
+    {
+        std::lock_guard<std::mutex> guard(fake.lock);
+        ++fake.listings;
+        auto it = fake.folders.find(pattern);
+        if (it != fake.folders.end()) names = it->second;
+    }
+    for (const std::string& n : names)
+        if (!on_name(n.c_str(), context)) break;
+}
+bool plat_file_opens(const char* path) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    return fake.files.count(path) != 0;
 }

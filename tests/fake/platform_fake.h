@@ -26,7 +26,12 @@ struct FakePlatform {
     std::atomic<uint32_t> sleep_advances{1};   // 1: plat_sleep advances the clock by its length
     std::atomic<uint32_t> slept_ms{0};
 
+    // Threads the program starts: kept for the test to run (the default), or really started.
+    std::atomic<bool> real_threads{false};
+    std::atomic<int> live_threads{0};
+
     std::mutex lock;  // guards everything below
+    std::vector<std::pair<void (*)(void*), void*>> deferred_threads;
     std::deque<uint32_t> posted;
     std::map<uint32_t, uint32_t> time_boxes;
     std::string start_caption;
@@ -52,6 +57,10 @@ struct FakePlatform {
     std::string command_line = "\"C:\\Kobu\\Kobu.exe\"";
 
     uint32_t sound_position = 0;
+    std::vector<std::string> actions;  // waves played, files opened, media windows
+    uint32_t media_end = 0, media_windows = 0;
+    std::map<std::string, std::vector<std::string>> folders;  // pattern -> names listed
+    int listings = 0;
     bool crypto_available = true;
     uint32_t crypto_value = 0;
     int crypto_draws = 0;
@@ -74,4 +83,6 @@ std::vector<uint32_t> fake_take_posted();
 void fake_set_file(const std::string& path, const std::string& bytes);
 std::string fake_file(const std::string& path);
 bool fake_has_file(const std::string& path);
+// Runs the threads the program asked for, one after the other, on the calling thread.
+int fake_run_deferred_threads();
 void fake_set_time_boxes(uint32_t days, uint32_t hours, uint32_t minutes, uint32_t seconds);

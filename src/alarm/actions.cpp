@@ -1,0 +1,110 @@
+#include "alarm/actions.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/data_folder.h"
+#include "app/text_util.h"
+#include "platform/platform.h"
+#include "timing/random.h"
+
+namespace {
+
+constexpr uint32_t kAttempts = 3;
+
+struct Listing {
+    std::vector<std::string> names;
+};
+
+bool add_name(const char* name, void* context) {
+    auto* listing = static_cast<Listing*>(context);
+    // Beyond the capacity the draw is among the entries listed so far.
+    if (listing->names.size() >= kListingCapacity) return false;
+    listing->names.emplace_back(name);
+    return true;
+}
+
+// The action in use is shared by the alarm thread, the alarm steps and "Test".
+struct ActionGuard {
+    ActionGuard() { g_app.action_lock.lock(); }
+    ~ActionGuard() { g_app.action_lock.unlock(); }
+};
+
+}  // namespace
+
+uint32_t pick_random_file(char* path, const char* pattern) {
+    char search[kPathSize + 8];
+    copy_text(search, sizeof search, path);
+    append_text(search, sizeof search, pattern);
+    for (uint32_t attempt = 0; attempt < kAttempts; ++attempt) {
+        Listing listing;
+        try {
+            plat_list_folder(search, add_name, &listing);
+        } catch (const std::bad_alloc&) {
+            return 0;
+        }
+        uint32_t count = static_cast<uint32_t>(listing.names.size());
+        if (count == 0) continue;
+        const std::string& name = listing.names[random_number(count) - 1];
+        size_t folder_length = strnlen(path, kPathSize);
+        // A candidate that does not fit the path is a failed attempt, never a cut name.
+        if (folder_length + 1 + name.size() >= kPathSize) continue;
+        char candidate[kPathSize];
+        copy_text(candidate, sizeof candidate, path);
+        append_text(candidate, sizeof candidate, "\\");
+        append_text(candidate, sizeof candidate, name.c_str());
+        if (!plat_file_opens(candidate)) continue;
+        copy_text(path, kPathSize, candidate);
+        return count;
+    }
+    return 0;
+}
+
+void prepare_action(uint32_t v) {
+    if (v >= kViewCount) return;
+    char file[kPathSize];
+    copy_text(file, sizeof file, g_settings.alarm_file[v]);
+    uint32_t kind = ld(g_settings.alarm_kind[v]);
+    if (kind == 2 || kind == 4) pick_random_file(file, "/*.*");
+    ActionGuard guard;
+    copy_text(g_app.action_file_now, kPathSize, file);
+    g_app.action_kind_now = kind;
+}
+
+void perform_alarm_action() {
+    if (ld(g_settings.mute) == 1) return;
+    char file[kPathSize];
+    uint32_t kind;
+    {
+        ActionGuard guard;
+        copy_text(file, sizeof file, g_app.action_file_now);
+        kind = g_app.action_kind_now.load();
+    }
+    if (kind > 2) {
+        plat_shell_open(file);
+    } else if (kind == 0) {
+        plat_beep();
+    } else {
+        char extension[kPathSize];
+        extension_of(file, extension);
+        if (std::strcmp(extension, ".wav") == 0) plat_play_wave(file);
+        else play_media(file);
+    }
+}
+
+void play_media(const char* file) {
+    if (g_app.sound_window.load() != 0) stop_sound();
+    uint32_t end = 0;
+    uint32_t window = plat_media_play(file, &end);
+    g_app.sound_end = end;
+    g_app.sound_window = window;
+}
+
+void stop_sound() {
+    uint32_t window = g_app.sound_window.exchange(0);
+    if (window) plat_media_close(window);
+    g_app.sound_end = 0;
+}

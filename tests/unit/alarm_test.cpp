@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+#include "alarm/alarm.h"
+#include "fake/engine_fixture.h"
+#include "resources/resource_ids.h"
+#include "timing/counting.h"
+#include "timing/views.h"
+
+namespace {
+
+class Alarm : public EngineTest {
+protected:
+    CountingState cs;
+    std::vector<uint32_t> states;  // view 0's state after every pass while the window is open
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_settings.alarm_kind[0] = 3;
+        std::strcpy(g_settings.alarm_file[0], "C:\\run.bat");
+    }
+    void start_view(uint32_t v, uint32_t seconds) {
+        fake_set_time_boxes(0, 0, 0, seconds);
+        g_app.current_view = v;
+        reset_view(v);
+        toggle_view(v);
+    }
+    void pass_for(uint32_t ms) {
+        for (uint32_t t = 0; t < ms; t += 500) {
+            advance(500);
+            counting_pass(cs);
+            states.push_back(state(0));
+        }
+    }
+    // Runs the view to its end; the alarm thread is left waiting to be run.
+    void run_to_end(uint32_t v, uint32_t seconds) {
+        start_view(v, seconds);
+        while (state(v) == 10) {
+            advance(500);
+            counting_pass(cs);
+        }
+    }
+    // The alarm window stays open while `open_ms` of passes run, then OK is pressed.
+    void answer_after(uint32_t open_ms) {
+        fake.answer = [this, open_ms](const MessageRequest&) {
+            pass_for(open_ms);
+            return kResultOk;
+        };
+    }
+    int performances() {
+        return static_cast<int>(std::count(fake.actions.begin(), fake.actions.end(), "open C:\\run.bat"));
+    }
+    std::vector<uint32_t> distinct_states() {
+        std::vector<uint32_t> out;
+        for (uint32_t s : states)
+            if (out.empty() || out.back() != s) out.push_back(s);
+        return out;
+    }
+};
+
+TEST_F(Alarm, RestartedViewWithRepeatSteps11To14ThenRuns) {
+    g_settings.auto_restart[0] = 1;
+    g_settings.repeat_sound[0] = 1;
+    run_to_end(0, 10);
+    EXPECT_EQ(state(0), 11u);
+    answer_after(8000);
+    EXPECT_EQ(fake_run_deferred_threads(), 1);
+    EXPECT_EQ(distinct_states(), (std::vector<uint32_t>{11, 12, 13, 14, 10}));
+    EXPECT_EQ(performances(), 5);
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_STREQ(fake.messages[0].msg_line2, "The Kobu is Done");
+    EXPECT_EQ(fake.messages[0].msg_close_seconds, 3u);
+    EXPECT_EQ(g_app.alarm_view, kNoView);
+    EXPECT_EQ(g_app.alarm_thread_busy, 0u);
+}
+
+TEST_F(Alarm, ShortCountAtTimeEndStepsOneToSixThenStops) {
+    g_settings.auto_restart[0] = 1;
+    g_settings.repeat_sound[0] = 1;
+    run_to_end(0, 2);
+    EXPECT_EQ(state(0), 1u);
+    answer_after(10000);
+    fake_run_deferred_threads();
+    EXPECT_EQ(distinct_states(), (std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 0}));
+    EXPECT_EQ(performances(), 7);
+}
+
+TEST_F(Alarm, OffFlashesUntilTheWindowClosesThenReloads) {
+    g_settings.repeat_sound[0] = 1;
+    g_settings.show_window = 1;
+    run_to_end(0, 3);
+    fake_set_time_boxes(0, 0, 0, 42);
+    answer_after(7500);
+    fake_run_deferred_threads();
+    std::vector<uint32_t> seen = distinct_states();
+    ASSERT_GE(seen.size(), 5u);
+    EXPECT_EQ(std::vector<uint32_t>(seen.begin(), seen.begin() + 5),
+              (std::vector<uint32_t>{1, 2, 3, 2, 3}));
+    // The first pass only marks the time, so four steps fit in the 7.5 s.
+    EXPECT_EQ(performances(), 1 + 4);
+    EXPECT_EQ(state(0), 0u);
+    EXPECT_EQ(g_app.view_total[0], 42000u) << "reloaded from the time boxes";
+    EXPECT_EQ(g_app.alarm_view, kNoView);
+}
+
+TEST_F(Alarm, NeitherFlashNorRepeatEndsAtTheFirstStep) {
+    g_settings.flash_display[0] = 0;
+    g_settings.show_window = 0;
+    g_settings.auto_restart[0] = 1;
+    run_to_end(0, 10);
+    fake_run_deferred_threads();
+    pass_for(2500);
+    EXPECT_EQ(distinct_states(), (std::vector<uint32_t>{11, 10}));
+    EXPECT_EQ(performances(), 1);
+    EXPECT_TRUE(fake.messages.empty()) << "show_window off and not mode 2: no window";
+}
+
+TEST_F(Alarm, RestartModesEndStates) {
+    struct Case {
+        uint32_t mode, show_window, end_state;
+        bool window_shown;
+    };
+    const Case cases[] = {
+        {0, 0, 0, false},  // stopped and reloaded at once
+        {2, 0, 10, true},  // shown even with the window option off; runs again on OK
+        {3, 1, 0, true},   // stays at "0"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        SetUp();
+        g_settings.auto_restart[0] = c.mode;
+        g_settings.show_window = c.show_window;
+        run_to_end(0, 5);
+        fake_set_time_boxes(0, 0, 0, 9);
+        fake_run_deferred_threads();
+        EXPECT_EQ(state(0), c.end_state);
+        EXPECT_EQ(fake.messages.size(), c.window_shown ? 1u : 0u);
+        const char* expected_text = c.mode == 0 ? "9" : c.mode == 2 ? "9" : "0";
+        EXPECT_EQ(text(0), expected_text);
+    }
+}
+
+TEST_F(Alarm, TwoViewsEndingTogetherAreSignalledOneAfterTheOther) {
+    g_settings.extra_views = 1;
+    fake_set_time_boxes(0, 0, 0, 3);
+    g_app.current_view = 0;
+    reset_view(0);
+    toggle_view(0);
+    g_app.current_view = 1;
+    reset_view(1);
+    toggle_view(1);
+    advance(2500);
+    counting_pass(cs);
+    ASSERT_EQ(state(0), 1u);
+    ASSERT_EQ(state(1), 1u);
+    fake.sleep_advances = 0;
+    std::atomic<int> open{0}, most_open{0};
+    fake.answer = [&](const MessageRequest&) {
+        int now_open = ++open;
+        most_open = std::max(most_open.load(), now_open);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        --open;
+        return kResultOk;
+    };
+    std::vector<std::thread> alarms;
+    {
+        std::lock_guard<std::mutex> guard(fake.lock);
+        for (auto& t : fake.deferred_threads) alarms.emplace_back(t.first, t.second);
+        fake.deferred_threads.clear();
+    }
+    ASSERT_EQ(alarms.size(), 2u);
+    for (auto& t : alarms) t.join();
+    EXPECT_EQ(fake.messages.size(), 2u);
+    EXPECT_EQ(most_open.load(), 1);
+    EXPECT_EQ(state(0), 0u);
+    EXPECT_EQ(state(1), 0u);
+}
+
+TEST_F(Alarm, ChessTimeOutNamesThePlayerAndReopensTheOptions) {
+    g_app.chess_mode = 2;
+    std::strcpy(g_settings.chess_right_name, "Bob");
+    g_settings.show_window = 0;
+    g_app.view_state[1] = 1;
+    alarm_thread(1);
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_STREQ(fake.messages[0].msg_line2, "Time has expired for Bob");
+    EXPECT_EQ(g_app.chess_mode, 0u);
+    EXPECT_EQ(fake_take_posted(), std::vector<uint32_t>{CMD_CHESS});
+}
+
+TEST_F(Alarm, MuteSilencesEveryPerformance) {
+    g_settings.mute = 1;
+    g_settings.repeat_sound[0] = 1;
+    run_to_end(0, 3);
+    answer_after(5000);
+    fake_run_deferred_threads();
+    EXPECT_EQ(performances(), 0);
+}
+
+TEST_F(Alarm, StartStopDuringTheStepsEndsThem) {
+    g_settings.show_window = 0;
+    g_settings.auto_restart[0] = 1;
+    g_settings.repeat_sound[0] = 1;
+    run_to_end(0, 10);
+    fake_run_deferred_threads();
+    pass_for(2500);
+    EXPECT_EQ(state(0), 12u);
+    run_command(CMD_START_STOP);
+    EXPECT_EQ(state(0), 0u);
+    pass_for(1500);
+    EXPECT_EQ(g_app.alarm_view, kNoView);
+    EXPECT_EQ(state(0), 0u);
+}
+
+}  // namespace
