@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -19,7 +20,10 @@ using Threads = EngineTest;
 TEST_F(Threads, CountingThreadCommandsAndPaintingShareStateSafely) {
     g_settings.auto_restart[1] = 1;
     g_settings.warning[0] = 1;
+    g_settings.repeat_sound[1] = 1;
+    g_settings.alarm_kind[0] = 3;
     fake_set_time_boxes(0, 0, 0, 4);
+    fake.real_threads = true;  // alarm threads run for real, beside the others
     std::atomic<bool> stop{false};
     std::atomic<uint32_t> passes{0};
 
@@ -52,8 +56,14 @@ TEST_F(Threads, CountingThreadCommandsAndPaintingShareStateSafely) {
     stop = true;
     counting.join();
     painter.join();
+    run_command(CMD_STOP_ALL);
+    while (fake.live_threads.load() > 0) {
+        pump();
+        std::this_thread::yield();
+    }
     pump();
     for (uint32_t v = 0; v < kViewCount; ++v) EXPECT_LE(std::strlen(g_app.time_text[v]), 12u);
+    std::printf("alarm windows shown: %zu\n", fake.messages.size());
 }
 
 }  // namespace
