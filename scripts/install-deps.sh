@@ -1,26 +1,37 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build and test Kobu.
+# Installs what a fresh Debian 12 machine lacks to build and test Kobu: the host compiler and
+# GoogleTest for the unit tests, MinGW-w64 for Kobu.exe, 32-bit Wine, Xvfb and fonts for the
+# end-to-end tests, and the X tools that scripts/run.sh uses for its screenshot.
+# Works as root or through sudo; does nothing when everything is there.
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
+has_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
 need=()
 command -v cmake >/dev/null || need+=(cmake)
+command -v make >/dev/null || need+=(make)
 command -v g++ >/dev/null || need+=(g++)
-command -v i686-w64-mingw32-g++ >/dev/null || need+=(g++-mingw-w64-i686 binutils-mingw-w64-i686)
+command -v git >/dev/null || need+=(git)
+command -v i686-w64-mingw32-g++-posix >/dev/null || need+=(g++-mingw-w64-i686 binutils-mingw-w64-i686)
 command -v Xvfb >/dev/null || need+=(xvfb)
 command -v xwd >/dev/null || need+=(x11-apps)
-command -v convert >/dev/null || need+=(imagemagick)
-[ -d /usr/src/googletest ] || need+=(googletest libgtest-dev)
-dpkg -s wine32:i386 >/dev/null 2>&1 || need+=(wine wine32:i386)
-dpkg -s fonts-liberation >/dev/null 2>&1 || need+=(fonts-liberation)
-dpkg -s fonts-wine >/dev/null 2>&1 || need+=(fonts-wine)
+command -v xdotool >/dev/null || need+=(xdotool)
+# `import` rather than `convert`: only ImageMagick has it.
+command -v import >/dev/null || need+=(imagemagick)
+has_pkg libgtest-dev || need+=(googletest libgtest-dev)
+has_pkg wine32:i386 || need+=(wine wine32:i386)
+has_pkg fonts-liberation || need+=(fonts-liberation)
+has_pkg fonts-wine || need+=(fonts-wine)
 command -v python3 >/dev/null || need+=(python3)
 
 if [ ${#need[@]} -eq 0 ]; then exit 0; fi
+echo "install-deps: installing ${need[*]}"
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  $SUDO dpkg --add-architecture i386
+    $SUDO dpkg --add-architecture i386
 fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${need[@]}"
+# Through env, as sudo would drop the variable.
+apt=($SUDO env DEBIAN_FRONTEND=noninteractive apt-get)
+"${apt[@]}" update -qq
+"${apt[@]}" install -y -qq --no-install-recommends "${need[@]}"

@@ -1,6 +1,6 @@
-# End-to-end tests: kobu_e2e.exe starts the real Kobu.exe under Wine and drives it as a user
-# would. One CTest test per case; a fixture prepares the Wine prefix inside this build tree, a
-# display when DISPLAY is unset, and a running wineserver, and ends them afterwards.
+# End-to-end tests: kobu_e2e.exe starts the real Kobu.exe and drives it as a user would, one
+# CTest test per case. On Linux the cases run under Wine: a fixture prepares a prefix inside this
+# build tree, an Xvfb when DISPLAY is unset and a running wineserver, and ends them afterwards.
 enable_testing()
 
 add_executable(kobu_e2e
@@ -12,10 +12,38 @@ add_executable(kobu_e2e
     src/app/text_util.cpp
 )
 target_include_directories(kobu_e2e PRIVATE src tests/e2e)
-target_compile_options(kobu_e2e PRIVATE ${KOBU_WARNINGS} -O2)
 target_compile_definitions(kobu_e2e PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501)
-target_link_options(kobu_e2e PRIVATE -static -static-libgcc -static-libstdc++)
+if(MSVC)
+    target_compile_options(kobu_e2e PRIVATE /W4)
+else()
+    target_compile_options(kobu_e2e PRIVATE ${KOBU_WARNINGS} -O2)
+    target_link_options(kobu_e2e PRIVATE -static -static-libgcc -static-libstdc++)
+endif()
 target_link_libraries(kobu_e2e PRIVATE shell32 gdi32 user32 kernel32)
+
+# The names of the cases in tests/e2e/driver_win32.cpp; an unknown name fails its test.
+set(KOBU_E2E_CASES
+    first_run_declined
+    first_run_simple
+    format_400_upgrade
+    command_line_time
+    command_line_text_quoted
+    command_line_text_value_quoted
+)
+# These clear the per-user data folder, so they run only in a Wine prefix of their own, never
+# on a user's Windows.
+set(KOBU_E2E_USER_FOLDER_CASES
+    marker_first_run
+    marker_reads_user_file
+)
+
+if(CMAKE_HOST_WIN32)
+    foreach(case IN LISTS KOBU_E2E_CASES)
+        add_test(NAME e2e.${case} COMMAND kobu_e2e ${case} $<TARGET_FILE_DIR:Kobu>)
+        set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 120)
+    endforeach()
+    return()
+endif()
 
 set(KOBU_E2E_STATE ${CMAKE_BINARY_DIR}/e2e)
 set(KOBU_E2E_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
@@ -29,23 +57,13 @@ add_test(NAME e2e_wine_cleanup
     COMMAND bash ${KOBU_E2E_FIXTURE} cleanup ${KOBU_E2E_STATE} ${KOBU_E2E_PREFIX})
 set_tests_properties(e2e_wine_cleanup PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
 
-# The names of the cases in tests/e2e/driver_win32.cpp; an unknown name fails its test.
-set(KOBU_E2E_CASES
-    first_run_declined
-    first_run_simple
-    format_400_upgrade
-    command_line_time
-    command_line_text_quoted
-    command_line_text_value_quoted
-    marker_first_run
-    marker_reads_user_file
-)
-foreach(case IN LISTS KOBU_E2E_CASES)
+foreach(case IN LISTS KOBU_E2E_CASES KOBU_E2E_USER_FOLDER_CASES)
     add_test(NAME e2e.${case}
         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e.sh ${KOBU_E2E_STATE}
                 $<TARGET_FILE:kobu_e2e> ${case} $<TARGET_FILE_DIR:Kobu>)
     set_tests_properties(e2e.${case} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 120)
 endforeach()
-# These share the per-user data folder of the prefix.
-set_tests_properties(e2e.marker_first_run e2e.marker_reads_user_file
-    PROPERTIES RESOURCE_LOCK kobu_user_data_folder)
+# The prefix has one per-user data folder.
+foreach(case IN LISTS KOBU_E2E_USER_FOLDER_CASES)
+    set_tests_properties(e2e.${case} PROPERTIES RESOURCE_LOCK kobu_user_data_folder)
+endforeach()

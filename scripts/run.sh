@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds Kobu.exe and starts it under Wine, in a prefix of its own under build/.
+# With a DISPLAY it runs there until you close it. Without one it runs on an Xvfb of its own,
+# saves a screenshot of the main window to build/kobu-screenshot.png (and, on a first start, one
+# of the question it asks to build/kobu-first-run.png), and stops.
+# Arguments are passed to Kobu.exe (for instance: ./scripts/run.sh /m=5 g).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+. scripts/wine-env.sh
+
+mkdir -p build
+cmake --preset cross >build/run-configure.log 2>&1 || { cat build/run-configure.log; exit 1; }
+cmake --build --preset cross --target Kobu -j "$(nproc)"
+
+state=$root/build/run
+app=$state/Kobu  # Kobu keeps its dKobu.dat beside itself, so it runs from a folder of its own
+mkdir -p "$app"
+for f in Kobu.exe dWords.txt ReadMe.htm; do
+    [ -f "build/cross/$f" ] && cp "build/cross/$f" "$app/"
+done
+
+kobu_wine_env "$root/build/run-wineprefix"
+headless=0
+[ -n "${DISPLAY:-}" ] || headless=1
+trap 'kobu_stop_wine; kobu_stop_display "$state"' EXIT
+kobu_start_display "$state"
+kobu_prepare_prefix "$state"
+
+cd "$app"
+if [ $headless -eq 0 ]; then
+    wine ./Kobu.exe "$@" </dev/null >"$state/kobu.log" 2>&1
+    exit 0
+fi
+
+wine ./Kobu.exe "$@" </dev/null >"$state/kobu.log" 2>&1 &
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+shown() { [ -n "$(visible "$1")" ]; }
+other_than() { [ "$(visible "$1")" != "$2" ]; }
+wait_shown() {
+    kobu_poll 30 shown "$1" || {
+        echo "run.sh: no window titled like $1 appeared; see $state/kobu.log" >&2
+        exit 1
+    }
+}
+shot() {
+    sleep 2 # let it paint
+    import -window root "$root/build/$1"
+    echo "run.sh: screenshot saved to build/$1"
+}
+# A first start asks its question before the main window opens: keep a picture of it, decline
+# it (Esc), confirm the hint that follows (Enter), and picture the main window too.
+box_title='^Kobu 1[.]5$'
+wait_shown '^Kobu'
+box=$(visible "$box_title")
+if [ -n "$box" ]; then
+    shot kobu-first-run.png
+    xdotool windowfocus --sync "$box" key Escape
+    kobu_poll 10 other_than "$box_title" "$box" || true
+    hint=$(visible "$box_title")
+    [ -z "$hint" ] || xdotool windowfocus --sync "$hint" key Return
+fi
+wait_shown '^Kobu$'
+shot kobu-screenshot.png
