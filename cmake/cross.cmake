@@ -15,6 +15,7 @@ add_executable(Kobu WIN32
     src/ui/context_menu_win32.cpp
     src/ui/quick_set_win32.cpp
     src/options/options_win32.cpp
+    src/options/chess_options_win32.cpp
     src/about/about_win32.cpp
     src/resources/kobu.rc
 )

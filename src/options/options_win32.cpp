@@ -1,5 +1,4 @@
-// The options sheet and the chess clock options come with their own dialogs.
+// The options sheet comes with its own dialogs.
 #include "platform/platform.h"
 
 void plat_open_options() {}
-void plat_open_chess_options() {}
