@@ -35,7 +35,12 @@ void plat_set_time_box(uint32_t id, uint32_t value) {
     SetDlgItemInt(g_main_window, static_cast<int>(id), value, FALSE);
 }
 
-void plat_set_start_caption(const char* text) { SetDlgItemTextA(g_main_window, IDC_START, text); }
+// The caption is set at every tick; setting the same text again would only repaint the button.
+void plat_set_start_caption(const char* text) {
+    char current[16] = {};
+    GetDlgItemTextA(g_main_window, IDC_START, current, sizeof current);
+    if (lstrcmpA(current, text) != 0) SetDlgItemTextA(g_main_window, IDC_START, text);
+}
 
 void plat_set_title(const char* text) { SetWindowTextA(g_main_window, text); }
 
