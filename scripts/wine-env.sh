@@ -14,7 +14,7 @@
 # standard handles of the first program, and a pipe they hold open never reaches its end.
 
 # Bump when the prefix setup changes, so that existing prefixes are made again.
-KOBU_PREFIX_VERSION=1
+KOBU_PREFIX_VERSION=2
 
 kobu_log() { echo "[wine-env] $*" >&2; }
 
@@ -73,6 +73,7 @@ kobu_write_registry() {
     # Managed=N: without a window manager, every hidden or destroyed top-level window would
     # otherwise wait two seconds. The font replacements make the requested faces real and
     # metric-compatible. No audio driver: there is no sound card. .txt files open with Notepad.
+    # No crash dialog: a program that crashes ends at once instead of waiting for a click.
     cat >"$reg" <<'EOF'
 REGEDIT4
 
@@ -89,6 +90,9 @@ REGEDIT4
 
 [HKEY_CLASSES_ROOT\.txt]
 @="txtfile"
+
+[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+"ShowCrashDialog"=dword:00000000
 EOF
     wine regedit /S 'C:\kobu-setup.reg' </dev/null >>"$2" 2>&1
 }

@@ -138,12 +138,16 @@ void command_line_time(Kobu& k) {
     k.start("/m=5 g");
     HWND main = k.wait_main_window();
     wait_until([&] { return time_boxes(main) == "2 0 5 0"; }, "the time boxes to read 2 0 5 0");
+    wait_start_caption(main, "Stop"); // the go switch started view 0
     k.close();
     SettingsImage saved(k.file(kSettings));
     check(saved.u32(kEditDays) == 2 && saved.u32(kEditHours) == 0 && saved.u32(kEditMinutes) == 5 &&
               saved.u32(kEditSeconds) == 0,
           "saved time boxes are %u %u %u %u, expected 2 0 5 0", saved.u32(kEditDays),
           saved.u32(kEditHours), saved.u32(kEditMinutes), saved.u32(kEditSeconds));
+    // The reset before the start took the boxes' time: 2 days and 5 minutes.
+    check(saved.u32(kViewDuration) == (2 * 86400 + 5 * 60) * 1000u,
+          "view 0 was reset to %u ms, expected 173100000", saved.u32(kViewDuration));
 }
 
 // "/a=" changes view 0's time-up text for this run only: the file keeps the old one.
@@ -209,6 +213,33 @@ void marker_reads_user_file(Kobu& k) {
     check_settings(read_file(user.path + kSettings), mine);
 }
 
+// A short count typed into the boxes runs to its end and raises the alarm window, owned by the
+// main window, with the view's time-up text; OK ends the alarm.
+void countdown_alarm(Kobu& k) {
+    SettingsImage file = SettingsImage::defaults();
+    file.set_u32(kBackColour, 0x00204080);
+    k.put_file(kSettings, file.bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    wait_until([&] { return display_pixel(main, 1, 1) == 0x00204080; },
+               "the display to show view 0's background colour");
+    type_time(main, 0, 0, 0, 2);
+    press_reset(main);
+    check_text(start_caption(main), "Start", "Start button before the start");
+    press_start(main);
+    wait_start_caption(main, "Stop");
+    HWND alarm = wait_message_box(k, {{"", "The Kobu is Done", "", ""}}, false);
+    check(GetWindow(alarm, GW_OWNER) == main, "the alarm window is not owned by the main window");
+    press(alarm, IDOK);
+    k.wait_gone(alarm, "the alarm window to close");
+    wait_start_caption(main, "Start");
+    k.close();
+    SettingsImage saved(k.file(kSettings));
+    check(saved.u32(kEditSeconds) == 2 && saved.u32(kViewDuration) == 2000,
+          "saved seconds %u and view 0 duration %u ms, expected 2 and 2000",
+          saved.u32(kEditSeconds), saved.u32(kViewDuration));
+}
+
 struct Case {
     const char* name;
     std::function<void(Kobu&)> run;
@@ -222,6 +253,7 @@ const Case kCases[] = {
     {"command_line_text_quoted", [](Kobu& k) { command_line_text(k, "\"/a=Tea is ready\""); }},
     {"command_line_text_value_quoted",
      [](Kobu& k) { command_line_text(k, "/a=\"Tea is ready\""); }},
+    {"countdown_alarm", countdown_alarm},
     {"marker_first_run", marker_first_run},
     {"marker_reads_user_file", marker_reads_user_file},
 };

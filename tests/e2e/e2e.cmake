@@ -29,6 +29,7 @@ set(KOBU_E2E_CASES
     command_line_time
     command_line_text_quoted
     command_line_text_value_quoted
+    countdown_alarm
 )
 # These clear the per-user data folder, so they run only in a Wine prefix of their own, never
 # on a user's Windows.

@@ -237,6 +237,12 @@ void Kobu::start(const std::string& args) {
     note("started %s", cmd.c_str());
 }
 
+DWORD Kobu::exit_code() const {
+    DWORD code = 0;
+    GetExitCodeProcess(pi_.hProcess, &code);
+    return code;
+}
+
 bool Kobu::running() const {
     return started_ && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT;
 }
@@ -258,7 +264,8 @@ HWND Kobu::wait_window(const char* cls, const char* title) {
         std::string("a window of class ") + cls + (title ? " titled " : "") + (title ? title : "");
     DWORD start = GetTickCount();
     for (;;) {
-        if (!running()) fail("Kobu ended while waiting for %s", what.c_str());
+        if (!running())
+            fail("Kobu ended (exit code 0x%lX) while waiting for %s", exit_code(), what.c_str());
         HWND w = find_window(cls, title);
         if (w && IsWindowVisible(w)) return w;
         if (GetTickCount() - start > deadline_ms())

@@ -69,6 +69,7 @@ class Kobu {
     // Starts Kobu.exe with the given argument text (after the quoted program path).
     void start(const std::string& args = "");
     bool running() const;
+    DWORD exit_code() const;
     DWORD pid() const { return pi_.dwProcessId; }
 
     // Top-level windows of this process.

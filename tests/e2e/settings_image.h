@@ -23,6 +23,7 @@ enum : size_t {
     kEditDays = 2024,
     kViewDuration = 2140,
     kTextColour = 2156,
+    kBackColour = 2172,
     kFeatureLevel = 2188,
     kAlarmFile = 2232,
     kTimeUpText = 4632,
