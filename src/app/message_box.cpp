@@ -7,14 +7,22 @@ namespace {
 Word g_open_boxes{0};
 }
 
-uint32_t show_message(bool owned_by_main_window, MessageRequest& request) {
+void begin_modal() {
     ++g_open_boxes;
     g_app.modal_open = 1;
+}
+
+void end_modal() {
+    if (--g_open_boxes == 0) g_app.modal_open = 0;
+}
+
+uint32_t show_message(bool owned_by_main_window, MessageRequest& request) {
+    begin_modal();
     g_app.dialog_result = 0;
     uint32_t result = plat_show_message(request, owned_by_main_window);
     if (result != kResultOk) result = kResultCancel;
     g_app.dialog_result = result;
     request = MessageRequest{};
-    if (--g_open_boxes == 0) g_app.modal_open = 0;
+    end_modal();
     return result;
 }

@@ -17,6 +17,11 @@ struct MessageRequest {
 constexpr uint32_t kResultOk = 1;
 constexpr uint32_t kResultCancel = 2;
 
+// Every modal box (message box, quick-set popup, chess clock options) brackets its life with
+// these, so modal_open stays 1 while any of them is open, on whichever thread.
+void begin_modal();
+void end_modal();
+
 // Shows the box modally on the calling thread and returns 1 (OK or its own timer) or 2
 // (Cancel or Esc). The request is back at its initial values afterwards.
 uint32_t show_message(bool owned_by_main_window, MessageRequest& request);

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "app/app_state.h"
+#include "app/message_box.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "ui/main_window_win32.h"
@@ -10,7 +11,6 @@
 namespace {
 
 void on_init(HWND dialog) {
-    g_app.modal_open = 1;
     g_app.dialog_result = 0;
     POINT cursor = {};
     GetCursorPos(&cursor);
@@ -32,7 +32,6 @@ INT_PTR CALLBACK quick_set_dialog_procedure(HWND dialog, UINT message, WPARAM wp
         uint32_t result = quick_set_command_result(LOWORD(wparam));
         if (result != 0) {
             g_app.dialog_result = result;
-            g_app.modal_open = 0;
             EndDialog(dialog, static_cast<INT_PTR>(result));
         }
         return TRUE;
@@ -47,7 +46,9 @@ INT_PTR CALLBACK quick_set_dialog_procedure(HWND dialog, UINT message, WPARAM wp
 void plat_quick_set_popup() {
     // The choice comes back through EndDialog: dialog_result is shared with the alarm window,
     // which another thread may close while this popup is open.
+    begin_modal();
     INT_PTR result = DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_QUICK_SET), g_main_window,
                                      quick_set_dialog_procedure, 0);
+    end_modal();
     apply_quick_set_choice(result > 0 ? static_cast<uint32_t>(result) : 0);
 }

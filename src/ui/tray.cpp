@@ -10,7 +10,9 @@ uint32_t alpha_from_percent(uint32_t percent) {
     return (101 - percent) * 255 / 100;
 }
 
-uint32_t percent_from_alpha(uint32_t alpha) { return 100 - (alpha * 100 / 255); }
+uint32_t bounded_alpha(uint32_t alpha) { return alpha > 255 ? 255 : alpha; }
+
+uint32_t percent_from_alpha(uint32_t alpha) { return 100 - (bounded_alpha(alpha) * 100 / 255); }
 
 void tray_tip_text(char out[kTipSize]) {
     uint32_t v = title_view();

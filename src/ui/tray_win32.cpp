@@ -68,7 +68,7 @@ void make_transparent(HWND window, uint32_t alpha) {
     auto set_layered = user32 ? reinterpret_cast<SetLayered>(reinterpret_cast<void*>(
                                     GetProcAddress(user32, "SetLayeredWindowAttributes")))
                               : nullptr;
-    if (set_layered) set_layered(window, 0, static_cast<BYTE>(alpha), LWA_ALPHA);
+    if (set_layered) set_layered(window, 0, static_cast<BYTE>(bounded_alpha(alpha)), LWA_ALPHA);
 }
 
 void toggle_transparent() {

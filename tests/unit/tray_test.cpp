@@ -35,7 +35,7 @@ TEST(TransparencyPercent, AlphaForAnEnteredPercentage) {
 TEST(TransparencyPercent, PercentageShownForAnAlpha) {
     const struct {
         uint32_t alpha, percent;
-    } cases[] = {{255, 0}, {130, 50}, {65, 75}, {5, 99}, {0, 100}};
+    } cases[] = {{255, 0}, {130, 50}, {65, 75}, {5, 99}, {0, 100}, {256, 0}, {0xFFFFFFFFu, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(percent_from_alpha(c.alpha), c.percent) << c.alpha;
 }
