@@ -80,6 +80,7 @@ SettingsImage SettingsImage::loaded_as_format_400() const {
 std::string compare_settings(const SettingsImage& got, const SettingsImage& want,
                              std::initializer_list<Range> ignored) {
     char line[160];
+    if (got.bytes().empty()) return "dKobu.dat is missing or empty";
     if (got.bytes().size() != kFileSize) {
         std::snprintf(line, sizeof line, "dKobu.dat has %zu bytes, expected %zu",
                       got.bytes().size(), kFileSize);
