@@ -68,6 +68,8 @@ void prepare_action(uint32_t v) {
     char file[kPathSize];
     copy_text(file, sizeof file, g_settings.alarm_file[v]);
     uint32_t kind = ld(g_settings.alarm_kind[v]);
+    // A kind no selector offers (a damaged file) beeps; it never opens the file.
+    if (kind > 4) kind = 0;
     if (kind == 2 || kind == 4) pick_random_file(file, "/*.*");
     ActionGuard guard;
     copy_text(g_app.action_file_now, kPathSize, file);

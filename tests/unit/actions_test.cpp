@@ -24,6 +24,7 @@ TEST_F(Actions, EachKindPerformsItsAction) {
         {1, "C:\\song.mp3", "media C:\\song.mp3"},
         {1, "C:\\dir.wav\\noext", "media C:\\dir.wav\\noext"},
         {3, "C:\\run.bat", "open C:\\run.bat"},
+        {7, "C:\\run.bat", ""},  // a damaged kind beeps instead of opening anything
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -38,6 +39,7 @@ TEST_F(Actions, EachKindPerformsItsAction) {
             EXPECT_EQ(fake.actions[0], c.action);
         } else {
             EXPECT_EQ(fake.beeps, 1);
+            EXPECT_TRUE(fake.actions.empty());
         }
         stop_sound();
     }

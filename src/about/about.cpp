@@ -1,0 +1,44 @@
+#include "about/about.h"
+
+#include "about/describe_os.h"
+#include "app/app_state.h"
+#include "app/text_util.h"
+
+const char* const support_mail_address = "kobu@valtor.example";
+const char* const web_site_address = "http://www.valtor.example/kobu/";
+
+namespace {
+
+constexpr const char* kPageNames[kAboutPageCount] = {"Prog Dirs", "Diagnostics"};
+
+} // namespace
+
+const char* about_page_name(uint32_t page) {
+    return kPageNames[page < kAboutPageCount ? page : kAboutPageProgDirs];
+}
+
+void about_page_text(uint32_t page, char* text, uint32_t cap) {
+    if (cap == 0) return;
+    text[0] = 0;
+    if (page == kAboutPageDiagnostics) {
+        describe_os(text, cap);
+        append_text(text, cap, "\r\n\r\n");
+        return;
+    }
+    append_text(text, cap, "Location of program:\r\n");
+    append_text(text, cap, g_app.program_folder);
+    append_text(text, cap, "\r\n\r\n");
+    append_text(text, cap, "Where program stores user data:\r\n");
+    append_text(text, cap, g_app.data_folder);
+}
+
+void about_mail_link(char* link, uint32_t cap) {
+    if (cap == 0) return;
+    char system[kOsTextSize];
+    describe_os(system, sizeof system);
+    copy_text(link, cap, "mailto:");
+    append_text(link, cap, support_mail_address);
+    append_text(link, cap, "?subject=Kobu&body=v1501 ");
+    append_text(link, cap, system);
+    append_text(link, cap, " ");
+}

@@ -1,0 +1,103 @@
+#include "options/chess_options.h"
+
+#include <mutex>
+
+#include "alarm/actions.h"
+#include "app/app_state.h"
+#include "app/text_util.h"
+#include "timing/chess.h"
+#include "timing/views.h"
+#include "ui/layout.h"
+
+const char* const kChessColourNames[2] = {"White", "Black"};
+const char* const kChessKindNames[kChessKindCount] = {"System Sound", "Audio File",
+                                                      "Random Audio File From Folder", "Run File",
+                                                      "Random File From Folder"};
+
+namespace {
+
+bool is_space(char c) {
+    return c == ' ' || c == '\t';
+}
+
+} // namespace
+
+uint32_t dialog_number(const char* text) {
+    while (is_space(*text))
+        ++text;
+    if (*text < '0' || *text > '9') return 0;
+    uint64_t value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        value = value * 10 + static_cast<uint32_t>(*text - '0');
+        if (value > 0xFFFFFFFFu) return 0;
+    }
+    while (is_space(*text))
+        ++text;
+    return *text ? 0 : static_cast<uint32_t>(value);
+}
+
+uint32_t other_colour(uint32_t selection) {
+    return selection == kColourWhite ? kColourBlack : kColourWhite;
+}
+
+ChessEnabling chess_options_enabling() {
+    return {ld(g_settings.chess_alarm_kind) != 0, ld(g_settings.chess_use_delay) == 1};
+}
+
+bool change_picks_file(uint32_t kind) {
+    return kind == 1 || kind == 3;
+}
+
+void chess_options_opened() {
+    g_app.modal_open = 1;
+    // No countdown may run while a game is set up.
+    stop_all_views();
+}
+
+void chess_kind_selected(int32_t selection) {
+    if (selection >= 0 && selection < static_cast<int32_t>(kChessKindCount))
+        st(g_settings.chess_alarm_kind, static_cast<uint32_t>(selection));
+}
+
+void chess_delay_ticked(uint32_t checked) {
+    st(g_settings.chess_use_delay, checked ? 1 : 0);
+}
+
+void store_chess_entries(const ChessEntries& e) {
+    SettingsBlock& s = g_settings;
+    st(s.start_in_chess_mode, e.start_in_chess_mode ? 1 : 0);
+    copy_text(s.chess_alarm_file, kPathSize, e.alarm_file);
+    copy_text(s.chess_left_name, kNameSize, e.left_name);
+    copy_text(s.chess_right_name, kNameSize, e.right_name);
+    st(s.chess_left_minutes, dialog_number(e.left_minutes));
+    st(s.chess_left_seconds, dialog_number(e.left_seconds));
+    st(s.chess_right_minutes, dialog_number(e.right_minutes));
+    st(s.chess_right_seconds, dialog_number(e.right_seconds));
+    st(s.chess_use_delay, e.use_delay ? 1 : 0);
+    st(s.chess_delay_seconds, dialog_number(e.delay_seconds));
+    st(s.chess_hourglass, e.hourglass ? 1 : 0);
+}
+
+void chess_options_start(const ChessEntries& entries, uint32_t left_colour) {
+    store_chess_entries(entries);
+    start_chess_game(left_colour == kColourWhite ? kColourWhite : kColourBlack);
+    g_app.modal_open = 0;
+}
+
+void chess_options_revert(uint32_t start_in_chess_mode) {
+    st(g_settings.start_in_chess_mode, start_in_chess_mode ? 1 : 0);
+    update_control_strip();
+    g_app.modal_open = 0;
+}
+
+void chess_test_action(uint32_t kind, const char* file) {
+    char path[kPathSize];
+    copy_text(path, sizeof path, file);
+    if (kind == 2 || kind == 4) pick_random_file(path, "/*.*");
+    {
+        std::lock_guard<TextLock> guard(g_app.action_lock);
+        copy_text(g_app.action_file_now, kPathSize, path);
+        g_app.action_kind_now = kind;
+    }
+    perform_alarm_action();
+}

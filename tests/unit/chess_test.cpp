@@ -1,0 +1,413 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "alarm/alarm.h"
+#include "fake/engine_fixture.h"
+#include "options/chess_options.h"
+#include "resources/resource_ids.h"
+#include "timing/chess.h"
+#include "timing/counting.h"
+#include "timing/views.h"
+
+namespace {
+
+constexpr uint32_t kMinute = 60000;
+
+// A game on the fake clock: the counting thread's passes and the main thread's commands.
+class Chess : public EngineTest {
+  protected:
+    CountingState cs;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        set_times(5, 0, 5, 0);
+    }
+    void set_times(uint32_t lm, uint32_t ls, uint32_t rm, uint32_t rs) {
+        g_settings.chess_left_minutes = lm;
+        g_settings.chess_left_seconds = ls;
+        g_settings.chess_right_minutes = rm;
+        g_settings.chess_right_seconds = rs;
+    }
+    void start(uint32_t left_colour) {
+        start_chess_game(left_colour);
+        pump();
+    }
+    void move() {
+        chess_move();
+        pump();
+    }
+    // Passes of the counting thread every 500 ms, with the posted commands run after each.
+    void play(uint32_t ms) {
+        for (uint32_t t = 0; t < ms; t += 500) {
+            advance(500);
+            counting_pass(cs);
+            pump();
+        }
+    }
+    bool running(uint32_t v) { return state(v) >= 10; }
+    // What the clock shows now, in milliseconds.
+    uint32_t shown(uint32_t v) {
+        uint32_t start = g_app.view_start[v];
+        uint32_t elapsed = (running(v) ? fake.tick - start : start) + g_app.view_offset[v];
+        return g_settings.counts_down[v] == 1 ? g_app.view_total[v] - elapsed : elapsed;
+    }
+    bool counts_up(uint32_t v) { return g_settings.counts_down[v] == 0; }
+};
+
+TEST_F(Chess, LeftWhiteRunsFirstAndEachMovePassesTheClock) {
+    start(0);
+    EXPECT_EQ(g_app.chess_mode, 2u);
+    EXPECT_EQ(g_settings.extra_views, 1u);
+    EXPECT_TRUE(running(0));
+    EXPECT_FALSE(running(1));
+    EXPECT_EQ(g_app.chess_turn, 0u) << "the arrow points left";
+
+    play(3000);
+    EXPECT_EQ(text(0), "04:57");
+    move();
+    EXPECT_FALSE(running(0));
+    EXPECT_TRUE(running(1));
+    EXPECT_EQ(g_app.chess_turn, 1u);
+
+    play(2000);
+    EXPECT_EQ(shown(0), 5 * kMinute - 3000);
+    EXPECT_EQ(shown(1), 5 * kMinute - 2000);
+    move();
+    EXPECT_TRUE(running(0));
+    EXPECT_FALSE(running(1));
+    EXPECT_EQ(g_app.chess_turn, 0u);
+    play(1000);
+    EXPECT_EQ(shown(0), 5 * kMinute - 4000);
+    EXPECT_EQ(shown(1), 5 * kMinute - 2000);
+}
+
+TEST_F(Chess, LeftBlackLetsTheRightClockRunFirst) {
+    start(1);
+    EXPECT_FALSE(running(0));
+    EXPECT_TRUE(running(1));
+    EXPECT_EQ(g_app.chess_turn, 1u) << "the arrow points right";
+    play(1000);
+    move();
+    EXPECT_TRUE(running(0));
+    EXPECT_FALSE(running(1));
+    EXPECT_EQ(g_app.chess_turn, 0u);
+}
+
+TEST_F(Chess, TheGameKeepsTheMainWindowsOwnTime) {
+    g_settings.edit_minutes = 7;
+    g_settings.edit_seconds = 8;
+    start(0);
+    EXPECT_EQ(fake.time_boxes[IDC_MINUTES], 7u);
+    EXPECT_EQ(fake.time_boxes[IDC_SECONDS], 8u);
+    EXPECT_EQ(g_settings.edit_minutes, 7u);
+}
+
+TEST_F(Chess, PlayersTimesAreNormalised) {
+    struct Case {
+        uint32_t minutes, seconds, ms;
+    };
+    for (Case c : {Case{90, 0, 90 * kMinute}, Case{90, 75, 5475000}, Case{0, 150, 150000}}) {
+        SCOPED_TRACE(c.ms);
+        fake_reset();
+        apply_defaults();
+        set_times(c.minutes, c.seconds, 1, 0);
+        start_chess_game(0);
+        EXPECT_EQ(g_settings.view_duration[0], c.ms);
+        EXPECT_EQ(g_app.view_total[0], c.ms);
+        EXPECT_EQ(g_app.view_total[1], kMinute);
+    }
+}
+
+TEST_F(Chess, HourglassMovesTheTimeUsedOntoTheOtherClock) {
+    set_times(1, 0, 1, 0);
+    g_settings.chess_hourglass = 1;
+    start(0);
+    EXPECT_TRUE(running(0));
+    EXPECT_TRUE(running(1));
+    EXPECT_FALSE(counts_up(0));
+    EXPECT_TRUE(counts_up(1));
+
+    play(10000);
+    move();
+    EXPECT_EQ(shown(0), 50000u);
+    EXPECT_EQ(shown(1), 70000u);
+    EXPECT_TRUE(counts_up(0));
+    EXPECT_FALSE(counts_up(1));
+    play(5000);
+    EXPECT_EQ(shown(0), 55000u);
+    EXPECT_EQ(shown(1), 65000u);
+    EXPECT_EQ(g_app.chess_turn, 1u);
+}
+
+TEST_F(Chess, HourglassWithLeftBlackRunsTheRightClockDown) {
+    set_times(1, 0, 1, 0);
+    g_settings.chess_hourglass = 1;
+    start(1);
+    play(10000);
+    EXPECT_EQ(shown(0), 70000u);
+    EXPECT_EQ(shown(1), 50000u);
+    EXPECT_TRUE(counts_up(0));
+    EXPECT_FALSE(counts_up(1));
+}
+
+class ChessDelay : public Chess {
+  protected:
+    void SetUp() override {
+        Chess::SetUp();
+        g_settings.chess_use_delay = 1;
+        g_settings.chess_delay_seconds = 5;
+    }
+    // Plays in passes of 500 ms until view v starts; returns the time it took, 0 for never.
+    uint32_t until_started(uint32_t v, uint32_t limit_ms = 10000) {
+        for (uint32_t t = 500; t <= limit_ms; t += 500) {
+            play(500);
+            if (running(v)) return t;
+            EXPECT_FALSE(running(0) || running(1)) << "a clock ran during the delay at " << t;
+        }
+        return 0;
+    }
+};
+
+TEST_F(ChessDelay, EveryMoveBeginsWithFiveStillSeconds) {
+    start(0);
+    EXPECT_FALSE(running(0));
+    EXPECT_FALSE(running(1));
+    EXPECT_EQ(g_app.any_view_active, 1u);
+    EXPECT_EQ(until_started(0), 5500u) << "the first move is delayed too";
+    EXPECT_EQ(shown(0), 5 * kMinute);
+
+    play(10000);
+    move();
+    EXPECT_EQ(g_app.chess_mode, 2u);
+    EXPECT_EQ(g_app.chess_turn, 1u);
+    EXPECT_EQ(until_started(1), 5500u);
+    EXPECT_EQ(shown(0), 5 * kMinute - 10000);
+    EXPECT_EQ(shown(1), 5 * kMinute);
+}
+
+TEST_F(ChessDelay, ASecondMoveWithinTheDelayGivesTheMoveBack) {
+    start(0);
+    until_started(0);
+    play(10000);
+    move();
+    play(2000);
+    move();
+    EXPECT_EQ(g_app.chess_turn, 0u);
+    EXPECT_EQ(until_started(0), 5500u) << "a fresh delay, then the left player again";
+    EXPECT_FALSE(running(1));
+    EXPECT_EQ(shown(1), 5 * kMinute);
+}
+
+TEST_F(ChessDelay, LeftBlackStartsTheRightClockFromItsFullTime) {
+    start(1);
+    EXPECT_EQ(g_app.chess_turn, 1u);
+    EXPECT_EQ(until_started(1), 5500u);
+    EXPECT_EQ(shown(1), 5 * kMinute);
+    EXPECT_FALSE(counts_up(1));
+    play(1000);
+    EXPECT_EQ(shown(1), 5 * kMinute - 1000);
+    EXPECT_EQ(shown(0), 5 * kMinute);
+}
+
+TEST_F(ChessDelay, HourglassStopsBothClocksForTheDelay) {
+    set_times(1, 0, 1, 0);
+    g_settings.chess_hourglass = 1;
+    start(0);
+    until_started(0);
+    EXPECT_TRUE(running(1));
+    play(10000);
+    move();
+    EXPECT_FALSE(running(0));
+    EXPECT_FALSE(running(1));
+    EXPECT_EQ(until_started(1), 5500u);
+    EXPECT_TRUE(running(0));
+    EXPECT_EQ(shown(0), 50000u);
+    EXPECT_EQ(shown(1), 70000u);
+    EXPECT_TRUE(counts_up(0));
+    EXPECT_FALSE(counts_up(1));
+}
+
+TEST_F(Chess, ATimeOutNamesThePlayerEndsTheGameAndReopensTheOptions) {
+    struct Case {
+        uint32_t hourglass;
+        uint32_t loser;
+        const char* text;
+    };
+    for (Case c :
+         {Case{0, 0, "Time has expired for Alice"}, Case{1, 1, "Time has expired for Bob"}}) {
+        SCOPED_TRACE(c.text);
+        fake_reset();
+        apply_defaults();
+        std::strcpy(g_settings.chess_left_name, "Alice");
+        std::strcpy(g_settings.chess_right_name, "Bob");
+        g_settings.chess_hourglass = c.hourglass;
+        set_times(0, 3, 0, 3);
+        start(0);
+        if (c.loser == 1) move();
+        for (int i = 0; i < 20 && state(c.loser) != 1; ++i)
+            play(500);
+        ASSERT_EQ(state(c.loser), 1u);
+        EXPECT_EQ(text(c.loser), "0");
+
+        EXPECT_EQ(fake_run_deferred_threads(), 1);
+        ASSERT_EQ(fake.messages.size(), 1u);
+        EXPECT_STREQ(fake.messages[0].msg_line2, c.text);
+        EXPECT_EQ(g_app.chess_mode, 0u);
+        pump();
+        EXPECT_FALSE(running(0));
+        EXPECT_FALSE(running(1)) << "the other clock was stopped too";
+        EXPECT_EQ(fake.opened, std::vector<std::string>{"chess"});
+    }
+}
+
+TEST_F(Chess, TheChessCommandOpensTheOptionsOnlyInNormalModeWithoutABox) {
+    g_app.modal_open = 1;
+    run_command(CMD_CHESS);
+    EXPECT_TRUE(fake.opened.empty());
+
+    g_app.modal_open = 0;
+    start(0);
+    run_command(CMD_CHESS);
+    EXPECT_TRUE(fake.opened.empty());
+    EXPECT_EQ(g_app.chess_mode, 0u);
+    EXPECT_TRUE(running(0)) << "leaving chess mode leaves the clocks alone";
+
+    run_command(CMD_CHESS);
+    EXPECT_EQ(fake.opened, std::vector<std::string>{"chess"});
+}
+
+// --- the options dialog's logic ---
+
+TEST(ChessOptionsValues, DialogNumbers) {
+    struct Case {
+        const char* text;
+        uint32_t value;
+    };
+    const Case cases[] = {{"12", 12},        {" 7 ", 7}, {"0", 0},  {"", 0},
+                          {"abc", 0},        {"12a", 0}, {"-3", 0}, {"4294967295", 0xFFFFFFFFu},
+                          {"4294967296", 0}, {"1 2", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(dialog_number(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(ChessOptionsValues, ColoursAreAlwaysOpposite) {
+    EXPECT_EQ(other_colour(kColourWhite), kColourBlack);
+    EXPECT_EQ(other_colour(kColourBlack), kColourWhite);
+    EXPECT_STREQ(kChessColourNames[other_colour(kColourWhite)], "Black");
+}
+
+TEST(ChessOptionsValues, ChangeOffersTheFileChooserForSingleFiles) {
+    const bool file[kChessKindCount] = {false, true, false, true, false};
+    for (uint32_t kind = 0; kind < kChessKindCount; ++kind)
+        EXPECT_EQ(change_picks_file(kind), file[kind]) << kChessKindNames[kind];
+}
+
+class ChessOptions : public EngineTest {
+  protected:
+    std::string long_name = std::string(20, 'n');
+    std::string long_file = std::string(700, 'f');
+    ChessEntries entries() {
+        return {"Ann", long_name.c_str(), "90", "75", "x", "30", "8", long_file.c_str(), 1, 1, 1};
+    }
+};
+
+TEST_F(ChessOptions, EnablingFollowsTheKindAndTheDelay) {
+    for (uint32_t kind = 0; kind < kChessKindCount; ++kind) {
+        chess_kind_selected(static_cast<int32_t>(kind));
+        EXPECT_EQ(chess_options_enabling().file, kind != 0) << kind;
+    }
+    chess_kind_selected(-1);
+    EXPECT_EQ(g_settings.chess_alarm_kind, kChessKindCount - 1) << "no selection changes nothing";
+    chess_delay_ticked(1);
+    EXPECT_TRUE(chess_options_enabling().delay);
+    chess_delay_ticked(0);
+    EXPECT_FALSE(chess_options_enabling().delay);
+}
+
+TEST_F(ChessOptions, OpeningStopsEveryCountdown) {
+    g_app.current_view = 0;
+    toggle_view(0);
+    ASSERT_EQ(state(0), 10u);
+    chess_options_opened();
+    EXPECT_EQ(g_app.modal_open, 1u);
+    EXPECT_EQ(state(0), 0u);
+    EXPECT_EQ(g_app.any_view_active, 0u);
+}
+
+TEST_F(ChessOptions, StoringCutsNamesAndFilesAndReadsNonNumbersAsZero) {
+    store_chess_entries(entries());
+    EXPECT_STREQ(g_settings.chess_left_name, "Ann");
+    EXPECT_EQ(std::string(g_settings.chess_right_name), std::string(15, 'n'));
+    EXPECT_EQ(std::string(g_settings.chess_alarm_file), std::string(599, 'f'));
+    EXPECT_EQ(g_settings.chess_left_minutes, 90u);
+    EXPECT_EQ(g_settings.chess_left_seconds, 75u);
+    EXPECT_EQ(g_settings.chess_right_minutes, 0u);
+    EXPECT_EQ(g_settings.chess_right_seconds, 30u);
+    EXPECT_EQ(g_settings.chess_delay_seconds, 8u);
+    EXPECT_EQ(g_settings.chess_use_delay, 1u);
+    EXPECT_EQ(g_settings.chess_hourglass, 1u);
+    EXPECT_EQ(g_settings.start_in_chess_mode, 1u);
+}
+
+TEST_F(ChessOptions, StartStoresAndStartsTheGameWithTheLeftColour) {
+    chess_options_opened();
+    ChessEntries e = entries();
+    e.use_delay = 0;
+    e.hourglass = 0;
+    chess_options_start(e, kColourBlack);
+    EXPECT_EQ(g_app.modal_open, 0u);
+    EXPECT_EQ(g_app.chess_mode, 2u);
+    EXPECT_EQ(g_app.view_total[0], 5475000u);
+    pump();
+    EXPECT_EQ(state(1), 10u) << "White, on the right, moves first";
+    EXPECT_EQ(state(0), 0u);
+}
+
+TEST_F(ChessOptions, RevertKeepsOnlyTheStartUpChoice) {
+    chess_options_opened();
+    chess_options_revert(1);
+    EXPECT_EQ(g_settings.start_in_chess_mode, 1u);
+    EXPECT_EQ(g_app.modal_open, 0u);
+    EXPECT_EQ(g_app.chess_mode, 0u);
+    EXPECT_STREQ(g_settings.chess_left_name, "White");
+    EXPECT_EQ(g_settings.chess_left_minutes, 60u);
+    EXPECT_TRUE(fake_take_posted().empty()) << "nothing starts";
+    chess_options_revert(0);
+    EXPECT_EQ(g_settings.start_in_chess_mode, 0u);
+}
+
+TEST_F(ChessOptions, TestPerformsTheDialogsActionOnce) {
+    fake.folders["C:\\Music/*.*"] = {"a.wav"};
+    fake_set_file("C:\\Music\\a.wav", "RIFF");
+    struct Case {
+        uint32_t kind;
+        const char* file;
+        const char* action; // nullptr: a beep
+    };
+    const Case cases[] = {{0, "", nullptr},
+                          {1, "C:\\b.mp3", "media C:\\b.mp3"},
+                          {2, "C:\\Music", "wave C:\\Music\\a.wav"},
+                          {3, "C:\\run.bat", "open C:\\run.bat"}};
+    for (const Case& c : cases) {
+        fake.actions.clear();
+        fake.beeps = 0;
+        chess_test_action(c.kind, c.file);
+        if (c.action)
+            EXPECT_EQ(fake.actions, std::vector<std::string>{c.action});
+        else
+            EXPECT_EQ(fake.beeps, 1);
+        EXPECT_EQ(g_app.action_kind_now, c.kind);
+    }
+    EXPECT_EQ(g_settings.chess_alarm_kind, 0u) << "Test stores nothing";
+    stop_sound();
+
+    g_settings.mute = 1;
+    fake.actions.clear();
+    chess_test_action(3, "C:\\run.bat");
+    EXPECT_TRUE(fake.actions.empty());
+}
+
+} // namespace
