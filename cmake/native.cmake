@@ -27,6 +27,7 @@ set(KOBU_UNIT_TESTS
     tests/unit/context_menu_test.cpp
     tests/unit/quick_set_test.cpp
     tests/unit/tray_test.cpp
+    tests/unit/options_test.cpp
 )
 
 add_executable(kobu_unit_tests ${KOBU_UNIT_TESTS} ${KOBU_FAKE_SOURCES})
@@ -54,3 +55,17 @@ target_link_options(kobu_threads_test PRIVATE -fsanitize=thread)
 target_link_libraries(kobu_threads_test PRIVATE kobu_logic_tsan GTest::gtest_main Threads::Threads)
 add_test(NAME threads_under_tsan COMMAND kobu_threads_test)
 set_tests_properties(threads_under_tsan PROPERTIES ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1")
+
+# Benchmarks report figures; the test only checks that they run.
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+    # Optimised and without sanitizers, so the figures mean what a release build does.
+    add_library(kobu_logic_bench STATIC ${KOBU_LOGIC_SOURCES})
+    target_include_directories(kobu_logic_bench PUBLIC src)
+    target_compile_options(kobu_logic_bench PRIVATE ${KOBU_WARNINGS} -O2)
+    add_executable(kobu_bench tests/bench/engine_bench.cpp ${KOBU_FAKE_SOURCES})
+    target_include_directories(kobu_bench PRIVATE tests)
+    target_compile_options(kobu_bench PRIVATE ${KOBU_WARNINGS} -O2)
+    target_link_libraries(kobu_bench PRIVATE kobu_logic_bench benchmark::benchmark Threads::Threads)
+    add_test(NAME bench_report COMMAND kobu_bench --benchmark_min_time=0.05)
+endif()

@@ -21,6 +21,7 @@ command -v xdotool >/dev/null || need+=(xdotool)
 # `import` rather than `convert`: only ImageMagick has it.
 command -v import >/dev/null || need+=(imagemagick)
 has_pkg libgtest-dev || need+=(googletest libgtest-dev)
+has_pkg libbenchmark-dev || need+=(libbenchmark-dev)
 has_pkg wine32:i386 || need+=(wine wine32:i386)
 has_pkg fonts-liberation || need+=(fonts-liberation)
 has_pkg fonts-wine || need+=(fonts-wine)
