@@ -9,6 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 . scripts/wine-env.sh
 
+scripts/install-deps.sh
 mkdir -p build
 cmake --preset cross >build/run-configure.log 2>&1 || { cat build/run-configure.log; exit 1; }
 cmake --build --preset cross --target Kobu -j "$(nproc)"
