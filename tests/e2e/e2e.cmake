@@ -7,6 +7,11 @@ add_executable(kobu_e2e
     tests/e2e/driver_win32.cpp
     tests/e2e/kobu_driver_win32.cpp
     tests/e2e/settings_image.cpp
+    tests/e2e/cases_win32.cpp
+    tests/e2e/cases_frame_win32.cpp
+    tests/e2e/cases_timer_win32.cpp
+    tests/e2e/cases_alarm_win32.cpp
+    tests/e2e/cases_menu_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/app/settings_defaults.cpp
     src/app/text_util.cpp
@@ -21,8 +26,11 @@ else()
 endif()
 target_link_libraries(kobu_e2e PRIVATE shell32 gdi32 user32 kernel32)
 
-# The names of the cases in tests/e2e/driver_win32.cpp; an unknown name fails its test.
-set(KOBU_E2E_CASES
+# The names of the cases, one list per case file; a listed name without a case fails its test,
+# and e2e.case_list fails when a file has a case that its list lacks.
+
+# tests/e2e/cases_frame_win32.cpp
+set(KOBU_E2E_CASES_FRAME
     first_run_declined
     first_run_simple
     format_400_upgrade
@@ -31,14 +39,27 @@ set(KOBU_E2E_CASES
     command_line_text_value_quoted
     countdown_alarm
 )
-# These clear the per-user data folder, so they run only in a Wine prefix of their own, never
-# on a user's Windows.
+# tests/e2e/cases_frame_win32.cpp too. These clear the per-user data folder, so they run only
+# in a Wine prefix of their own, never on a user's Windows.
 set(KOBU_E2E_USER_FOLDER_CASES
     marker_first_run
     marker_reads_user_file
 )
+# tests/e2e/cases_timer_win32.cpp
+set(KOBU_E2E_CASES_TIMER
+)
+# tests/e2e/cases_alarm_win32.cpp
+set(KOBU_E2E_CASES_ALARM
+)
+# tests/e2e/cases_menu_win32.cpp
+set(KOBU_E2E_CASES_MENU
+)
+set(KOBU_E2E_CASES
+    ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER} ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_MENU})
 
 if(CMAKE_HOST_WIN32)
+    add_test(NAME e2e.case_list
+        COMMAND kobu_e2e --check-list ${KOBU_E2E_CASES} ${KOBU_E2E_USER_FOLDER_CASES})
     foreach(case IN LISTS KOBU_E2E_CASES)
         add_test(NAME e2e.${case} COMMAND kobu_e2e ${case} $<TARGET_FILE_DIR:Kobu>)
         set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 120)
@@ -58,6 +79,10 @@ add_test(NAME e2e_wine_cleanup
     COMMAND bash ${KOBU_E2E_FIXTURE} cleanup ${KOBU_E2E_STATE} ${KOBU_E2E_PREFIX})
 set_tests_properties(e2e_wine_cleanup PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
 
+add_test(NAME e2e.case_list
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e.sh ${KOBU_E2E_STATE}
+            $<TARGET_FILE:kobu_e2e> --check-list ${KOBU_E2E_CASES} ${KOBU_E2E_USER_FOLDER_CASES})
+set_tests_properties(e2e.case_list PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 60)
 foreach(case IN LISTS KOBU_E2E_CASES KOBU_E2E_USER_FOLDER_CASES)
     add_test(NAME e2e.${case}
         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e.sh ${KOBU_E2E_STATE}
