@@ -1,0 +1,121 @@
+#include "options/options_logic.h"
+
+#include "alarm/actions.h"
+#include "app/app_state.h"
+#include "app/message_box.h"
+#include "app/settings_file.h"
+#include "app/simple_mode.h"
+#include "app/text_util.h"
+#include "platform/platform.h"
+#include "timing/views.h"
+
+namespace {
+
+constexpr char kAreYouSure[] = "Are you sure that you want to do this?";
+
+bool confirmed(const char* line1, const char* line2, const char* line3, const char* line4) {
+    MessageRequest question;
+    question.msg_kind = 1;
+    question.msg_line1 = line1;
+    question.msg_line2 = line2;
+    question.msg_line3 = line3;
+    question.msg_line4 = line4;
+    return show_message(true, question) == kResultOk;
+}
+
+bool all_views_idle() {
+    for (uint32_t v = 0; v < kViewCount; ++v)
+        if (g_app.view_state[v].load() != 0) return false;
+    return true;
+}
+
+} // namespace
+
+bool begin_options() {
+    g_app.options_open = 1;
+    if (ld(g_settings.feature_level) == 0) {
+        if (!confirmed("This will cancel Simple mode.", nullptr, kAreYouSure, nullptr)) {
+            g_app.options_open = 0;
+            return false;
+        }
+        st(g_settings.feature_level, 6);
+    }
+    return true;
+}
+
+void end_options() {
+    g_app.options_open = 0;
+    if (ld(g_settings.feature_level) == 0) apply_simple_profile();
+    save_settings();
+    if (all_views_idle()) plat_invalidate_window(false);
+}
+
+uint32_t options_view() {
+    return g_app.options_view.load() & (kViewCount - 1);
+}
+
+void set_options_view(uint32_t v) {
+    g_app.options_view = v & (kViewCount - 1);
+}
+
+uint32_t stored_repeat_interval(uint32_t entered) {
+    return entered < kShortestRepeatMs ? kShortestRepeatMs : entered;
+}
+
+uint32_t stored_random_spread(uint32_t entered) {
+    return entered == 0 ? 1 : entered;
+}
+
+uint32_t font_size_from_height(int32_t chosen_height) {
+    return ~static_cast<uint32_t>(chosen_height);
+}
+
+bool is_folder_kind(uint32_t kind) {
+    return kind == 2 || kind == 4;
+}
+
+TimerEnabling timer_enabling(uint32_t v) {
+    v &= kViewCount - 1;
+    return {ld(g_settings.alarm_kind[v]) != 0, ld(g_settings.repeat_sound[v]) == 1,
+            g_app.cmdline_time_up_text != 1};
+}
+
+bool quick_set_rows_enabled() {
+    return ld(g_settings.quick_set_enabled) == 1;
+}
+
+void test_alarm_action(uint32_t kind, const char* file) {
+    char path[kPathSize];
+    copy_text(path, sizeof path, file);
+    if (is_folder_kind(kind)) pick_random_file(path, kRandomPattern);
+    // The alarm steps of a running alarm read the action in use while it changes.
+    g_app.action_lock.lock();
+    copy_text(g_app.action_file_now, kPathSize, path);
+    g_app.action_kind_now = kind;
+    g_app.action_lock.unlock();
+    perform_alarm_action();
+}
+
+bool reset_settings_if_confirmed() {
+    if (!confirmed("This will reset all settings to default.", nullptr, kAreYouSure, nullptr))
+        return false;
+    apply_defaults();
+    fill_time_boxes();
+    plat_invalidate_window(false);
+    return true;
+}
+
+bool enter_simple_mode_if_confirmed() {
+    if (!confirmed("In Simple mode most settings are disabled.",
+                   "(To change this open the options window.)", nullptr, kAreYouSure))
+        return false;
+    st(g_settings.feature_level, 0);
+    return true;
+}
+
+void open_word_file() {
+    char path[kPathSize];
+    copy_text(path, sizeof path, g_app.data_folder);
+    append_text(path, sizeof path, kWordFileName);
+    plat_shell_open(path);
+}

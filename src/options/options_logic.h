@@ -1,0 +1,45 @@
+// What the options sheet decides without a window: its opening and closing steps, the
+// conversions of its entries, its enabling rules and the actions of its buttons.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint32_t kShortestRepeatMs = 100;
+constexpr uint32_t kFaceNameChars = 31; // what a LOGFONT holds
+constexpr char kRandomPattern[] = "/*.*";
+constexpr char kWordFileName[] = "dWords.txt";
+
+// --- the sheet ---------------------------------------------------------------------------
+// Marks the sheet open and, in Simple mode, asks whether to leave it. False when the sheet must
+// not be shown (the mark is then cleared again).
+bool begin_options();
+// Whatever closed the sheet: clears the mark, applies a Simple mode chosen meanwhile, saves.
+void end_options();
+// The view the Timer page edits, always 0..3.
+uint32_t options_view();
+void set_options_view(uint32_t v);
+
+// --- conversions of stored entries ------------------------------------------------------
+uint32_t stored_repeat_interval(uint32_t entered);
+uint32_t stored_random_spread(uint32_t entered);
+// The chooser gives the character height as -h; the setting keeps its complement, h - 1.
+uint32_t font_size_from_height(int32_t chosen_height);
+// The folder kinds draw a random file; the chooser of the others picks a file.
+bool is_folder_kind(uint32_t kind);
+
+// --- enabling rules -----------------------------------------------------------------------
+struct TimerEnabling {
+    bool file;         // the file edit and its "Change"
+    bool interval;     // the repeat interval
+    bool time_up_text; // off for every view while the command line gave the text
+};
+TimerEnabling timer_enabling(uint32_t v);
+bool quick_set_rows_enabled();
+
+// --- buttons --------------------------------------------------------------------------------
+// "Test": the given kind and file (or folder) become the action in use and are performed once.
+void test_alarm_action(uint32_t kind, const char* file);
+// Each asks first; true when the user confirmed and the change was made.
+bool reset_settings_if_confirmed();
+bool enter_simple_mode_if_confirmed();
+void open_word_file();

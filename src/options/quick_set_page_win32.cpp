@@ -1,0 +1,93 @@
+// Dialog 1027, the Quick Set page: the twelve presets of the quick-set popup and its switches.
+#include "app/app_state.h"
+#include "options/options_logic.h"
+#include "options/options_pages_win32.h"
+#include "resources/resource_ids.h"
+#include "ui/main_window_win32.h"
+
+namespace {
+
+constexpr int kRows = 12;
+const char* const kUnits[] = {"Seconds", "Minutes", "Hours", "Days"};
+constexpr size_t kUnitCount = sizeof kUnits / sizeof kUnits[0];
+
+int value_id(int k) {
+    return IDC_QSP_VALUE_FIRST + 2 * k;
+}
+int period_id(int k) {
+    return IDC_QSP_PERIOD_FIRST + 2 * k;
+}
+int spin_id(int k) {
+    return IDC_QSP_SPIN_FIRST + k;
+}
+
+const Tip kTips[] = {
+    {IDC_QSP_ENABLE, "Enables the left-click-quick-set window"},
+    {IDC_QSP_AUTO_START, "Starts the countdown after selecting a time from the Quick Set window"},
+};
+
+void on_init(HWND page, LPARAM lparam) {
+    begin_page(page, lparam);
+    for (int k = 0; k < kRows; ++k) {
+        set_list(page, period_id(k), kUnits, kUnitCount);
+        // Given once: a tooltip added at every fill would be added again at every activation.
+        add_tooltip(page, value_id(k), "Value for Quick Set");
+        add_tooltip(page, period_id(k), "Time period for Quick Set");
+    }
+    add_tooltips(page, kTips, sizeof kTips / sizeof kTips[0]);
+    fill_options_page(page);
+}
+
+void on_command(HWND page, int id, int notification) {
+    if (options_page_filling() || id != IDC_QSP_ENABLE || notification != BN_CLICKED) return;
+    st(g_settings.quick_set_enabled, read_check(page, IDC_QSP_ENABLE));
+    update_options_enabling(page);
+}
+
+} // namespace
+
+void fill_quick_set_page(HWND page) {
+    set_check(page, IDC_QSP_ENABLE, ld(g_settings.quick_set_enabled));
+    set_check(page, IDC_QSP_AUTO_START, ld(g_settings.quick_set_auto_start));
+    for (int k = 0; k < kRows; ++k) {
+        set_spin_range(page, spin_id(k), 0, 32767);
+        SetDlgItemInt(page, value_id(k), ld(g_settings.quick_set_value[k]), FALSE);
+        set_list(page, period_id(k), kUnits, kUnitCount);
+        set_selection(page, period_id(k), ld(g_settings.quick_set_period[k]));
+    }
+}
+
+void update_quick_set_enabling(HWND page) {
+    bool enabled = quick_set_rows_enabled();
+    enable_item(page, IDC_QSP_AUTO_START, enabled);
+    for (int k = 0; k < kRows; ++k) {
+        enable_item(page, value_id(k), enabled);
+        enable_item(page, period_id(k), enabled);
+    }
+}
+
+void store_quick_set_page(HWND page) {
+    st(g_settings.quick_set_auto_start, read_check(page, IDC_QSP_AUTO_START));
+    for (int k = 0; k < kRows; ++k) {
+        st(g_settings.quick_set_value[k], read_number(page, value_id(k)));
+        st(g_settings.quick_set_period[k], read_selection(page, period_id(k)));
+    }
+}
+
+INT_PTR CALLBACK quick_set_page_procedure(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        on_init(page, lparam);
+        return TRUE;
+    case WM_COMMAND:
+        on_command(page, LOWORD(wparam), HIWORD(wparam));
+        return TRUE;
+    case WM_NOTIFY:
+        return on_page_notify(page, lparam, store_quick_set_page);
+    case WM_DESTROY:
+        end_page(page);
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}

@@ -1,0 +1,221 @@
+// Dialog 1028, the Timer page: the display and alarm settings of one view at a time.
+#include "app/app_state.h"
+#include "app/text_util.h"
+#include "options/choosers_win32.h"
+#include "options/options_logic.h"
+#include "options/options_pages_win32.h"
+#include "platform/platform.h"
+#include "resources/resource_ids.h"
+#include "ui/display_win32.h"
+
+namespace {
+
+const char* const kViews[] = {"One", "Two", "Three", "Four"};
+const char* const kTextSizes[] = {"Auto Scale", "No Big Seconds", "Use Font Size"};
+const char* const kActions[] = {"System Sound", "Audio File", "Random Audio File From Folder",
+                                "Run File", "Random File From Folder"};
+const char* const kRestarts[] = {"Off", "At time end", "When button pressed", "Off (Presentation)"};
+
+const Tip kTips[] = {
+    {IDC_TIMER_FLASH, "Flash countdown screen when the time is up"},
+    {IDC_TIMER_FILE, "File that will be played/executed as the alarm"},
+    {IDC_TIMER_REPEAT, "Repeat Alarm Sound five times"},
+    {IDC_TIMER_AUTO_RESTART, "Options For Automatic Alarm Repetition"},
+    {IDC_TIMER_CHANGE_FILE, "Change alarm file"},
+    {IDC_TIMER_INTERVAL, "How long in milliseconds between repetitions of the sound (This is "
+                         "also the flash interval)"},
+    {IDC_TIMER_TIME_UP_TEXT, "Text to show when the time is up"},
+    {IDC_TIMER_TEST, "Test alarm action"},
+    {IDC_TIMER_FONT, "Select font for countdown display (The size is used as a ratio setter "
+                     "unless the 'Text Size' mode is set to 'Use Font Size')"},
+    {IDC_TIMER_TEXT_COLOUR, "Select colour for the text in the countdown display"},
+    {IDC_TIMER_BACK_COLOUR, "Select colour for the background in the countdown display"},
+    {IDC_TIMER_AUTO_START, "Start this timer automatically when Kobu starts"},
+    {IDC_TIMER_TEXT_SIZE, "Text Size scaling method"},
+    {IDC_TIMER_WARNING, "Make three warning beeps before the time is up"},
+    {IDC_TIMER_ACTION, "Select what Kobu will do to notify you of the count down completing"},
+    {IDC_TIMER_VIEW, "Select what View you want to change"},
+};
+
+template <size_t N> void set_list(HWND page, int id, const char* const (&entries)[N]) {
+    set_list(page, id, entries, N);
+}
+
+void on_init(HWND page, LPARAM lparam) {
+    begin_page(page, lparam);
+    set_list(page, IDC_TIMER_AUTO_RESTART, kRestarts);
+    set_list(page, IDC_TIMER_TEXT_SIZE, kTextSizes);
+    set_list(page, IDC_TIMER_ACTION, kActions);
+    set_list(page, IDC_TIMER_VIEW, kViews);
+    set_spin_range(page, IDC_TIMER_INTERVAL_SPIN, 0, 32767);
+    add_tooltips(page, kTips, sizeof kTips / sizeof kTips[0]);
+    set_options_view(g_app.current_view.load());
+    set_selection(page, IDC_TIMER_VIEW, options_view());
+    fill_options_page(page);
+}
+
+// The page's entries go into the view first, so that a refill keeps what the user typed.
+void refill(HWND page) {
+    store_timer_page(page);
+    fill_options_page(page);
+}
+
+void on_view_selected(HWND page) {
+    uint32_t chosen = read_selection(page, IDC_TIMER_VIEW);
+    if (chosen >= kViewCount || chosen == options_view()) return;
+    store_timer_page(page);
+    set_options_view(chosen);
+    fill_options_page(page);
+    InvalidateRect(page, nullptr, TRUE);
+}
+
+void on_action_selected(HWND page) {
+    uint32_t kind = read_selection(page, IDC_TIMER_ACTION);
+    if (kind == static_cast<uint32_t>(CB_ERR)) return;
+    st(g_settings.alarm_kind[options_view()], kind);
+    update_options_enabling(page);
+}
+
+void on_repeat_clicked(HWND page) {
+    st(g_settings.repeat_sound[options_view()], read_check(page, IDC_TIMER_REPEAT));
+    update_options_enabling(page);
+}
+
+void change_file(HWND page) {
+    g_app.file_chooser_open = 1;
+    char path[kPathSize];
+    read_text(page, IDC_TIMER_FILE, path, sizeof path);
+    uint32_t kind = read_selection(page, IDC_TIMER_ACTION);
+    bool chosen =
+        (kind == 1 || kind == 3) ? choose_audio_file(page, path) : choose_folder(page, path);
+    if (chosen) SetDlgItemTextA(page, IDC_TIMER_FILE, path);
+    g_app.file_chooser_open = 0;
+}
+
+void change_font(HWND page) {
+    uint32_t v = options_view();
+    char face[kPathSize];
+    copy_text(face, sizeof face, g_settings.font_face[v]);
+    uint32_t size = ld(g_settings.font_size[v]);
+    uint32_t colour = ld(g_settings.text_colour[v]);
+    if (!choose_font(page, face, &size, &colour)) return;
+    copy_text(g_settings.font_face[v], kPathSize, face);
+    st(g_settings.font_size[v], size);
+    refill(page);
+    plat_invalidate_window(false);
+}
+
+void change_colour(HWND page, uint32_t (&colours)[kViewCount]) {
+    uint32_t v = options_view();
+    uint32_t colour = ld(colours[v]);
+    if (!choose_colour(page, &colour)) return;
+    st(colours[v], colour);
+    refill(page);
+    plat_invalidate_window(false);
+    InvalidateRect(page, nullptr, TRUE);
+}
+
+void test_action(HWND page) {
+    char path[kPathSize];
+    read_text(page, IDC_TIMER_FILE, path, sizeof path);
+    test_alarm_action(read_selection(page, IDC_TIMER_ACTION), path);
+}
+
+void on_command(HWND page, int id, int notification) {
+    if (options_page_filling()) return;
+    switch (id) {
+    case IDC_TIMER_VIEW:
+        on_view_selected(page);
+        return;
+    case IDC_TIMER_ACTION:
+        on_action_selected(page);
+        return;
+    default:
+        break;
+    }
+    if (notification != BN_CLICKED) return;
+    switch (id) {
+    case IDC_TIMER_REPEAT:
+        on_repeat_clicked(page);
+        break;
+    case IDC_TIMER_CHANGE_FILE:
+        change_file(page);
+        break;
+    case IDC_TIMER_FONT:
+        change_font(page);
+        break;
+    case IDC_TIMER_TEXT_COLOUR:
+        change_colour(page, g_settings.text_colour);
+        break;
+    case IDC_TIMER_BACK_COLOUR:
+        change_colour(page, g_settings.back_colour);
+        break;
+    case IDC_TIMER_TEST:
+        test_action(page);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void fill_timer_page(HWND page) {
+    uint32_t v = options_view();
+    const SettingsBlock& s = g_settings;
+    SetDlgItemInt(page, IDC_TIMER_INTERVAL, ld(s.repeat_interval_ms[v]), FALSE);
+    SetDlgItemTextA(page, IDC_TIMER_TIME_UP_TEXT, s.time_up_text[v]);
+    SetDlgItemTextA(page, IDC_TIMER_FONT_NAME, s.font_face[v]);
+    SetDlgItemTextA(page, IDC_TIMER_FILE, s.alarm_file[v]);
+    set_selection(page, IDC_TIMER_TEXT_SIZE, ld(s.text_size_mode[v]));
+    set_selection(page, IDC_TIMER_AUTO_RESTART, ld(s.auto_restart[v]));
+    set_selection(page, IDC_TIMER_ACTION, ld(s.alarm_kind[v]));
+    set_check(page, IDC_TIMER_FLASH, ld(s.flash_display[v]));
+    set_check(page, IDC_TIMER_AUTO_START, ld(s.auto_start[v]));
+    set_check(page, IDC_TIMER_REPEAT, ld(s.repeat_sound[v]));
+    set_check(page, IDC_TIMER_WARNING, ld(s.warning[v]));
+}
+
+void update_timer_enabling(HWND page) {
+    TimerEnabling rules = timer_enabling(options_view());
+    enable_item(page, IDC_TIMER_FILE, rules.file);
+    enable_item(page, IDC_TIMER_CHANGE_FILE, rules.file);
+    enable_item(page, IDC_TIMER_INTERVAL, rules.interval);
+    enable_item(page, IDC_TIMER_TIME_UP_TEXT, rules.time_up_text);
+}
+
+void store_timer_page(HWND page) {
+    uint32_t v = options_view();
+    SettingsBlock& s = g_settings;
+    st(s.text_size_mode[v], read_selection(page, IDC_TIMER_TEXT_SIZE));
+    read_text(page, IDC_TIMER_TIME_UP_TEXT, s.time_up_text[v], kPathSize);
+    st(s.flash_display[v], read_check(page, IDC_TIMER_FLASH));
+    st(s.auto_restart[v], read_selection(page, IDC_TIMER_AUTO_RESTART));
+    st(s.alarm_kind[v], read_selection(page, IDC_TIMER_ACTION));
+    read_text(page, IDC_TIMER_FILE, s.alarm_file[v], kPathSize);
+    st(s.repeat_interval_ms[v], stored_repeat_interval(read_number(page, IDC_TIMER_INTERVAL)));
+    st(s.warning[v], read_check(page, IDC_TIMER_WARNING));
+    st(s.repeat_sound[v], read_check(page, IDC_TIMER_REPEAT));
+    st(s.auto_start[v], read_check(page, IDC_TIMER_AUTO_START));
+}
+
+INT_PTR CALLBACK timer_page_procedure(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        on_init(page, lparam);
+        return TRUE;
+    case WM_COMMAND:
+        on_command(page, LOWORD(wparam), HIWORD(wparam));
+        return TRUE;
+    case WM_NOTIFY:
+        return on_page_notify(page, lparam, store_timer_page);
+    case WM_PAINT:
+        paint_colour_preview(page);
+        return TRUE;
+    case WM_DESTROY:
+        end_page(page);
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
