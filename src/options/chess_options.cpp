@@ -78,8 +78,7 @@ void store_chess_entries(const ChessEntries& e) {
     st(s.chess_hourglass, e.hourglass ? 1 : 0);
 }
 
-void chess_options_start(const ChessEntries& entries, uint32_t left_colour) {
-    store_chess_entries(entries);
+void chess_options_begin_game(uint32_t left_colour) {
     start_chess_game(left_colour == kColourWhite ? kColourWhite : kColourBlack);
     g_app.modal_open = 0;
 }

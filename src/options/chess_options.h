@@ -44,8 +44,9 @@ void chess_options_opened();
 void chess_kind_selected(int32_t selection);
 void chess_delay_ticked(uint32_t checked);
 void store_chess_entries(const ChessEntries& entries);
-// "Start": stores the entries and starts the game with the left player's colour.
-void chess_options_start(const ChessEntries& entries, uint32_t left_colour);
+// "Start" stores the entries, then, once the dialog has gone, starts the game with the left
+// player's colour.
+void chess_options_begin_game(uint32_t left_colour);
 // "Revert to normal mode", Esc and the close box.
 void chess_options_revert(uint32_t start_in_chess_mode);
 // "Test": performs the action in the dialog once; a folder kind picks a random file of it.

@@ -357,7 +357,8 @@ TEST_F(ChessOptions, StartStoresAndStartsTheGameWithTheLeftColour) {
     ChessEntries e = entries();
     e.use_delay = 0;
     e.hourglass = 0;
-    chess_options_start(e, kColourBlack);
+    store_chess_entries(e);
+    chess_options_begin_game(kColourBlack);
     EXPECT_EQ(g_app.modal_open, 0u);
     EXPECT_EQ(g_app.chess_mode, 2u);
     EXPECT_EQ(g_app.view_total[0], 5475000u);
