@@ -21,7 +21,11 @@ void load_player(uint32_t v, uint32_t minutes, uint32_t seconds) {
     reset_view(v);
 }
 
-uint32_t delay_ms() { return ld(g_settings.chess_delay_seconds) * 1000; }
+// The end tick of a move's delay; 0 means "no delay", so an end that falls on 0 moves by 1 ms.
+uint32_t delay_end() {
+    uint32_t end = plat_tick() + ld(g_settings.chess_delay_seconds) * 1000;
+    return end == 0 ? 1 : end;
+}
 
 }  // namespace
 
@@ -30,7 +34,9 @@ void start_chess_game(uint32_t left_colour) {
     left_colour = left_colour ? 1 : 0;
     st(s.counts_down[0], 1);
     st(s.counts_down[1], 1);
-    uint32_t kept[4] = {ld(s.edit_days), ld(s.edit_hours), ld(s.edit_minutes), ld(s.edit_seconds)};
+    // The main window keeps the time its boxes show; the fields may still be start-up's zeros.
+    uint32_t kept[4] = {plat_get_time_box(IDC_DAYS), plat_get_time_box(IDC_HOURS),
+                        plat_get_time_box(IDC_MINUTES), plat_get_time_box(IDC_SECONDS)};
     load_player(0, ld(s.chess_left_minutes), ld(s.chess_left_seconds));
     load_player(1, ld(s.chess_right_minutes), ld(s.chess_right_seconds));
     st(s.edit_days, kept[0]);
@@ -57,7 +63,7 @@ void start_chess_game(uint32_t left_colour) {
             }
             g_app.current_view = 0;
         }
-        g_app.chess_delay_end = plat_tick() + delay_ms();
+        g_app.chess_delay_end = delay_end();
         g_app.any_view_active = 1;
         return;
     }
@@ -74,7 +80,7 @@ void chess_move() {
     bool hourglass = ld(g_settings.chess_hourglass) == 1;
     if (ld(g_settings.chess_use_delay) == 1) {
         g_app.chess_mode = 1;
-        uint32_t old = g_app.chess_delay_end.exchange(plat_tick() + delay_ms());
+        uint32_t old = g_app.chess_delay_end.exchange(delay_end());
         if (old == 0) {
             if (hourglass) {
                 g_app.current_view = 0;
@@ -109,7 +115,9 @@ void chess_move() {
 
 void chess_delay_check(uint32_t) {
     uint32_t end = g_app.chess_delay_end.load();
-    if (end == 0 || ld(g_settings.chess_use_delay) != 1 || !(plat_tick() > end)) return;
+    // Compared as a difference, so a delay across the tick's wrap still lasts its length.
+    if (end == 0 || ld(g_settings.chess_use_delay) != 1 || static_cast<int32_t>(plat_tick() - end) <= 0)
+        return;
     g_app.chess_delay_end = 0;
     if (ld(g_settings.chess_hourglass) == 1) {
         g_app.current_view = 0;

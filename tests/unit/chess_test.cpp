@@ -97,8 +97,10 @@ TEST_F(Chess, LeftBlackLetsTheRightClockRunFirst) {
 }
 
 TEST_F(Chess, TheGameKeepsTheMainWindowsOwnTime) {
-    g_settings.edit_minutes = 7;
-    g_settings.edit_seconds = 8;
+    // After start-up the fields are zero while the boxes still show the loaded time.
+    g_settings.edit_minutes = 0;
+    g_settings.edit_seconds = 0;
+    fake_set_time_boxes(0, 0, 7, 8);
     start(0);
     EXPECT_EQ(fake.time_boxes[IDC_MINUTES], 7u);
     EXPECT_EQ(fake.time_boxes[IDC_SECONDS], 8u);
@@ -186,6 +188,12 @@ TEST_F(ChessDelay, EveryMoveBeginsWithFiveStillSeconds) {
     EXPECT_EQ(until_started(1), 5500u);
     EXPECT_EQ(shown(0), 5 * kMinute - 10000);
     EXPECT_EQ(shown(1), 5 * kMinute);
+}
+
+TEST_F(ChessDelay, ADelayAcrossTheTicksWrapLastsItsLength) {
+    fake.tick = 0xFFFFFFFFu - 2000;
+    start(0);
+    EXPECT_EQ(until_started(0), 5500u);
 }
 
 TEST_F(ChessDelay, ASecondMoveWithinTheDelayGivesTheMoveBack) {
