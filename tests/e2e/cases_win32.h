@@ -4,7 +4,10 @@
 // of its file; the test e2e.case_list fails when the two disagree.
 #pragma once
 
+#include <map>
+
 #include "kobu_driver_win32.h"
+#include "screen_win32.h"
 #include "settings_image.h"
 
 namespace e2e {
@@ -37,5 +40,35 @@ void check_settings(const Bytes& got, const SettingsImage& want,
 
 // Waits for the message box "Kobu 1.5" and checks its lines and buttons.
 HWND wait_message_box(Kobu& k, const MessageLines& want, bool with_cancel);
+
+// Reads what a view shows from its picture. The references are pictures Kobu itself drew earlier
+// in the same run and window: learn() types a number of seconds into the boxes, presses Reset
+// and keeps the picture of that text. Pictures are compared by shape, so a view reads the same
+// while its colours are swapped by an alarm.
+class ViewReader {
+  public:
+    // `back` is the view's background colour while it is not flashing.
+    ViewReader(HWND main, int view, int views, COLORREF back);
+
+    const RECT& rect() const { return rect_; }
+    // Waits until two pictures in a row agree, drawn in the view's own colours unless
+    // `own_colours` is false; gives the shape.
+    uint64_t settled(bool own_colours = true);
+    // As settled(), waiting first for the shape to differ from `from`.
+    uint64_t settled_change(uint64_t from, const char* what);
+    uint64_t learn(unsigned seconds);
+    // The text of the learnt picture the view shows now, or "?".
+    std::string read();
+    // A reading that two pictures in a row agree on.
+    std::string read_stable();
+    void wait_reads(const std::string& text, const char* what, uint32_t extra_ms = 0);
+
+  private:
+    HWND main_;
+    RECT rect_;
+    COLORREF back_;
+    uint64_t last_ = 0;
+    std::map<uint64_t, std::string> texts_;
+};
 
 } // namespace e2e

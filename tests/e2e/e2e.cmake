@@ -7,6 +7,7 @@ add_executable(kobu_e2e
     tests/e2e/driver_win32.cpp
     tests/e2e/kobu_driver_win32.cpp
     tests/e2e/settings_image.cpp
+    tests/e2e/screen_win32.cpp
     tests/e2e/cases_win32.cpp
     tests/e2e/cases_frame_win32.cpp
     tests/e2e/cases_timer_win32.cpp
@@ -47,9 +48,22 @@ set(KOBU_E2E_USER_FOLDER_CASES
 )
 # tests/e2e/cases_timer_win32.cpp
 set(KOBU_E2E_CASES_TIMER
+    count_typed_time
+    go_switch_counts
+    keys_start_stop_reset
+    keys_move_current_view
+    view_colours
+    time_boxes_saved_normalised
 )
 # tests/e2e/cases_alarm_win32.cpp
 set(KOBU_E2E_CASES_ALARM
+    alarm_window_after_go_switch
+    run_file_five_times
+    run_file_muted
+    random_file_from_folder
+    at_time_end_counts_on
+    when_button_pressed_restarts
+    presentation_stays_at_zero
 )
 # tests/e2e/cases_menu_win32.cpp
 set(KOBU_E2E_CASES_MENU

@@ -259,7 +259,7 @@ std::string Kobu::describe_windows() const {
     return s.second.empty() ? " none" : s.second;
 }
 
-HWND Kobu::wait_window(const char* cls, const char* title) {
+HWND Kobu::wait_window(const char* cls, const char* title, uint32_t extra_ms) {
     std::string what =
         std::string("a window of class ") + cls + (title ? " titled " : "") + (title ? title : "");
     DWORD start = GetTickCount();
@@ -268,7 +268,7 @@ HWND Kobu::wait_window(const char* cls, const char* title) {
             fail("Kobu ended (exit code 0x%lX) while waiting for %s", exit_code(), what.c_str());
         HWND w = find_window(cls, title);
         if (w && IsWindowVisible(w)) return w;
-        if (GetTickCount() - start > deadline_ms())
+        if (GetTickCount() - start > deadline_ms() + extra_ms)
             fail("timed out waiting for %s; Kobu's windows:%s", what.c_str(),
                  describe_windows().c_str());
         Sleep(20);
@@ -280,8 +280,8 @@ HWND Kobu::wait_main_window() {
     return main_;
 }
 
-HWND Kobu::wait_dialog(const char* caption) {
-    return wait_window("#32770", caption);
+HWND Kobu::wait_dialog(const char* caption, uint32_t extra_ms) {
+    return wait_window("#32770", caption, extra_ms);
 }
 
 void Kobu::wait_gone(HWND w, const char* what) {

@@ -27,11 +27,13 @@ void check_text(const std::string& got, const std::string& want, const char* wha
 // Every wait polls until this many milliseconds have passed (KOBU_E2E_TIMEOUT_MS overrides it).
 uint32_t deadline_ms();
 
-// Polls pred every 20 ms until it holds or the deadline passes; fails naming `what` then.
-template <class Pred> void wait_until(Pred pred, const char* what) {
+// Polls pred every 20 ms until it holds or the deadline (lengthened by extra_ms) passes; fails
+// naming `what` then.
+template <class Pred> void wait_until(Pred pred, const char* what, uint32_t extra_ms = 0) {
     DWORD start = GetTickCount();
     while (!pred()) {
-        if (GetTickCount() - start > deadline_ms()) fail("timed out waiting for %s", what);
+        if (GetTickCount() - start > deadline_ms() + extra_ms)
+            fail("timed out waiting for %s", what);
         Sleep(20);
     }
 }
@@ -74,11 +76,13 @@ class Kobu {
 
     // Top-level windows of this process.
     HWND find_window(const char* cls, const char* title = nullptr) const;
-    HWND wait_window(const char* cls, const char* title = nullptr);
+    // Waits for the window to be visible; `extra_ms` lengthens the deadline, for a window that
+    // comes only after a count of some seconds.
+    HWND wait_window(const char* cls, const char* title = nullptr, uint32_t extra_ms = 0);
     HWND wait_main_window(); // class "VuzOviv", visible
     HWND main_window() const { return main_; }
     HWND find_dialog(const char* caption) const { return find_window("#32770", caption); }
-    HWND wait_dialog(const char* caption);
+    HWND wait_dialog(const char* caption, uint32_t extra_ms = 0);
     void wait_gone(HWND w, const char* what);
     std::string describe_windows() const; // class, title and visibility of each
 
