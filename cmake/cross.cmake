@@ -1,7 +1,4 @@
 # Cross tree: Kobu.exe, the end-to-end driver, and the tests that run them under Wine.
-set(KOBU_STATIC -static -static-libgcc -static-libstdc++)
-target_compile_options(kobu_logic PRIVATE -O2)
-
 add_executable(Kobu WIN32
     src/platform/platform_win32.cpp
     src/platform/system_win32.cpp
@@ -23,9 +20,18 @@ add_executable(Kobu WIN32
     src/about/about_win32.cpp
     src/resources/kobu.rc
 )
-target_compile_options(Kobu PRIVATE ${KOBU_WARNINGS} -O2)
+target_compile_options(Kobu PRIVATE ${KOBU_WARNINGS})
 target_compile_definitions(Kobu PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501 _WIN32_IE=0x0600)
-target_link_options(Kobu PRIVATE ${KOBU_STATIC} -mwindows)
+if(MSVC)
+    # The static runtime, so that Kobu.exe needs no DLL beside it; kobu.rc embeds the manifest.
+    set_property(TARGET Kobu kobu_logic PROPERTY
+        MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+    target_link_options(Kobu PRIVATE /MANIFEST:NO)
+else()
+    target_compile_options(kobu_logic PRIVATE -O2)
+    target_compile_options(Kobu PRIVATE -O2)
+    target_link_options(Kobu PRIVATE -static -static-libgcc -static-libstdc++ -mwindows)
+endif()
 target_link_libraries(Kobu PRIVATE kobu_logic comctl32 comdlg32 shell32 ole32 winmm vfw32 advapi32 gdi32 user32 kernel32)
 set_target_properties(Kobu PROPERTIES OUTPUT_NAME Kobu SUFFIX .exe)
 set_source_files_properties(src/resources/kobu.rc PROPERTIES OBJECT_DEPENDS
