@@ -67,6 +67,13 @@ set(KOBU_E2E_CASES_ALARM
 )
 # tests/e2e/cases_menu_win32.cpp
 set(KOBU_E2E_CASES_MENU
+    menu_escape_then_on_top
+    menu_transparent_on_off
+    menu_quad_click_selects_bottom_row
+    quick_set_90m
+    quick_set_odd_presets
+    tray_icon_restore_and_exit
+    taskbar_title_shows_time
 )
 set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER} ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_MENU})
