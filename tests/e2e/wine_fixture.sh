@@ -2,23 +2,33 @@
 # wine_fixture.sh setup|cleanup STATE PREFIX [WARM-UP.exe ARGS...]
 # The CTest fixture of the end-to-end cases: a display, the Wine prefix inside the build tree
 # and a running wineserver; cleanup ends them. The cases read STATE/env.sh.
-set -euo pipefail
+set -Eeuo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../scripts/wine-env.sh"
 action=$1 state=$2 prefix=$3
 shift 3
 kobu_wine_env "$prefix"
+trap 'echo "wine_fixture.sh: $action failed at ${BASH_SOURCE[0]}:$LINENO: $BASH_COMMAND" >&2' ERR
+
+# Ends this prefix's wineserver and waits until it has gone: a new one cannot start for the
+# prefix while the old one is still shutting down (as right after the last run's cleanup).
+stop_wine_and_wait() {
+    kobu_stop_wine
+    wineserver -w </dev/null >/dev/null 2>&1 || true
+}
+
 case $action in
 setup)
     mkdir -p "$state"
     rm -f "$state/env.sh"
+    stop_wine_and_wait
     kobu_start_display "$state"
     kobu_prepare_prefix "$state" "$@"
     kobu_write_env "$state"
     echo "Wine prefix $WINEPREFIX ready on DISPLAY=$DISPLAY"
     ;;
 cleanup)
-    kobu_stop_wine
+    stop_wine_and_wait
     kobu_stop_display "$state"
     rm -f "$state/env.sh"
     echo "Wine stopped"
