@@ -21,7 +21,9 @@ case $action in
 setup)
     mkdir -p "$state"
     rm -f "$state/env.sh"
+    # What an earlier setup of this state left running (ctest --repeat repeats the setup alone).
     stop_wine_and_wait
+    kobu_stop_display "$state"
     kobu_start_display "$state"
     kobu_prepare_prefix "$state" "$@"
     kobu_write_env "$state"
