@@ -40,8 +40,15 @@ int downs_to(const char* entry) {
     fail("no menu entry \"%s\" in the table", entry);
 }
 
+// Every menu window of Kobu gone, not only hidden: keys posted to a window that is still being
+// taken down would be lost with it.
+void wait_menu_gone(Kobu& k, const char* what) {
+    wait_until([&] { return !k.find_window("#32768"); }, what);
+}
+
 // M opens the menu at the client's top-left corner, as a right click there does.
 HWND open_menu(Kobu& k, HWND main) {
+    wait_menu_gone(k, "the last menu to go");
     post_key(main, 'M');
     return k.wait_window("#32768");
 }
@@ -64,7 +71,7 @@ void choose_entry(Kobu& k, HWND main, const char* entry) {
     HWND menu = open_menu(k, main);
     press_downs(menu, downs_to(entry));
     menu_keys(menu, {VK_RETURN});
-    k.wait_gone(menu, "the context menu to close");
+    wait_menu_gone(k, "the context menu to close");
 }
 
 // Right opens the sub-menu with its first entry selected.
@@ -74,8 +81,7 @@ void choose_sub_entry(Kobu& k, HWND main, const char* entry, int index) {
     menu_keys(menu, {VK_RIGHT});
     press_downs(menu, index);
     menu_keys(menu, {VK_RETURN});
-    k.wait_gone(menu, "the context menu to close");
-    wait_until([&] { return !k.find_window("#32768"); }, "the sub-menu to close");
+    wait_menu_gone(k, "the context menu and its sub-menu to close");
 }
 
 // The system keeps WS_EX_WINDOWEDGE in step with the sizing frame, whatever a program sets.
@@ -114,7 +120,7 @@ E2E_CASE(menu_escape_then_on_top) {
 
     HWND menu = open_menu(k, main);
     menu_keys(menu, {VK_ESCAPE});
-    k.wait_gone(menu, "Esc to close the context menu");
+    wait_menu_gone(k, "Esc to close the context menu");
     check(ex_style_of(main) == before, "Esc changed the extended style to 0x%lX",
           ex_style_of(main));
     check_text(start_caption(main), "Start", "Start button after Esc in the menu");
