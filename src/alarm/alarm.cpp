@@ -45,6 +45,8 @@ void apply_restart_mode(uint32_t v, uint32_t mode) {
     case kRestartPresentation:
         g_app.view_state[v] = 0;
         update_any_view_active();
+        // Nothing else repaints a stopped view, which would stay in its flash colours.
+        plat_invalidate_window(false);
         break;
     default:
         g_app.view_state[v] = 0;

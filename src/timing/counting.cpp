@@ -16,7 +16,12 @@ constexpr uint32_t kIdleQuickMs = 50;
 constexpr uint32_t kStartWaitMs = 100;
 constexpr uint32_t kMinStepInterval = 100;
 
+// Set when start-up made another view current to start it, so that only then does it hand
+// the current view back to view 0 and never overrides a view the user chose meanwhile.
+bool g_start_up_moved_view = false;
+
 void start_view_and_wait(uint32_t v) {
+    g_start_up_moved_view = true;
     g_app.current_view = v;
     plat_post_command(CMD_START_STOP);
     while (g_app.view_state[v].load() == 0) plat_sleep(kStartWaitMs);
@@ -35,6 +40,7 @@ void start_counting_thread() { plat_start_thread(counting_thread, nullptr); }
 void publish_startup_request() { g_app.startup_request_ready.store(1, std::memory_order_release); }
 
 void counting_start_up(CountingState& state) {
+    g_start_up_moved_view = false;
     g_app.alarm_view = kNoView;
     state.last_tick = plat_tick();
     load_all_view_times();
@@ -58,7 +64,7 @@ void counting_start_up(CountingState& state) {
         for (uint32_t v = 1; v <= shown_extra_views(); ++v)
             if (ld(g_settings.auto_start[v]) == 1) start_view_and_wait(v);
     }
-    g_app.current_view = 0;
+    if (g_start_up_moved_view) g_app.current_view = 0;
     update_start_caption();
 }
 

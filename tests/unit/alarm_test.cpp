@@ -135,11 +135,16 @@ TEST_F(Alarm, RestartModesEndStates) {
         g_settings.show_window = c.show_window;
         run_to_end(0, 5);
         fake_set_time_boxes(0, 0, 0, 9);
+        int invalidations_before = fake.invalidations;
         fake_run_deferred_threads();
         EXPECT_EQ(state(0), c.end_state);
         EXPECT_EQ(fake.messages.size(), c.window_shown ? 1u : 0u);
         const char* expected_text = c.mode == 0 ? "9" : c.mode == 2 ? "9" : "0";
         EXPECT_EQ(text(0), expected_text);
+        if (c.mode != 2) {
+            EXPECT_GT(fake.invalidations, invalidations_before)
+                << "the stopped view is repainted in its normal colours";
+        }
     }
 }
 

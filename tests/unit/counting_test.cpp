@@ -141,6 +141,14 @@ TEST_F(Counting, StartUpWaitsForTheCommandLineAndAutoStartedViews) {
     EXPECT_EQ(g_app.current_view, 0u);
 }
 
+TEST_F(Counting, StartUpLeavesAViewTheUserChoseMeanwhile) {
+    g_settings.extra_views = 1;
+    g_app.current_view = 1;  // "Double" ran before the thread finished its start-up
+    publish_startup_request();
+    counting_start_up(cs);
+    EXPECT_EQ(g_app.current_view, 1u);
+}
+
 TEST_F(Counting, ChessModeSkipsTheOtherAutoStarts) {
     g_settings.start_in_chess_mode = 1;
     g_settings.auto_start[1] = 1;
