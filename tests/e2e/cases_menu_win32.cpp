@@ -4,8 +4,10 @@
 #include <cstring>
 #include <initializer_list>
 #include <set>
+#include <vector>
 
 #include "cases_win32.h"
+#include "screen_win32.h"
 
 using namespace e2e;
 
@@ -33,11 +35,37 @@ enum : size_t {
 const char* const kMenuHead[] = {"Help",         "About",      "On Top", "Transparent", "Mute",
                                  "Hide Buttons", "No Seconds", "Random", "Time View",   "Day View"};
 
-// From no selection, the first VK_DOWN selects the first entry.
-int downs_to(const char* entry) {
+using Keys = std::vector<int>;
+
+// The keys that choose a top-level entry: from no selection, the first VK_DOWN selects "Help".
+Keys keys_to(const char* entry) {
     for (size_t i = 0; i < sizeof kMenuHead / sizeof kMenuHead[0]; ++i)
-        if (std::strcmp(kMenuHead[i], entry) == 0) return static_cast<int>(i) + 1;
+        if (std::strcmp(kMenuHead[i], entry) == 0) {
+            Keys keys(i + 1, VK_DOWN);
+            keys.push_back(VK_RETURN);
+            return keys;
+        }
     fail("no menu entry \"%s\" in the table", entry);
+}
+
+// The keys that choose the index-th entry of a sub-menu: Right opens it with its first entry
+// selected.
+Keys keys_to(const char* entry, size_t index) {
+    Keys keys = keys_to(entry);
+    keys.back() = VK_RIGHT;
+    keys.insert(keys.end(), index, VK_DOWN);
+    keys.push_back(VK_RETURN);
+    return keys;
+}
+
+// Polls like wait_until, but answers instead of failing.
+template <class Pred> bool holds_within_deadline(Pred pred) {
+    DWORD start = GetTickCount();
+    while (!pred()) {
+        if (GetTickCount() - start > deadline_ms()) return false;
+        Sleep(20);
+    }
+    return true;
 }
 
 // Every menu window of Kobu gone, not only hidden: keys posted to a window that is still being
@@ -46,42 +74,55 @@ void wait_menu_gone(Kobu& k, const char* what) {
     wait_until([&] { return !k.find_window("#32768"); }, what);
 }
 
-// M opens the menu at the client's top-left corner, as a right click there does.
-HWND open_menu(Kobu& k, HWND main) {
-    wait_menu_gone(k, "the last menu to go");
-    post_key(main, 'M');
-    return k.wait_window("#32768");
-}
-
 // The menu's own loop on Kobu's main thread takes the keys posted to the menu window. Only key
 // downs: the loop acts on them, and an up left over after the menu closed would reach the main
 // window.
-void menu_keys(HWND menu, std::initializer_list<int> keys) {
+void post_menu_keys(HWND menu, const Keys& keys) {
     for (int vk : keys)
         check(PostMessageA(menu, WM_KEYDOWN, vk, 1) != 0, "cannot post a key to the menu");
 }
 
-void press_downs(HWND menu, int n) {
-    for (int i = 0; i < n; ++i)
-        menu_keys(menu, {VK_DOWN});
+// Opens a menu with `open`, posts the keys to it and waits for it to close. False when no menu
+// showed.
+template <class Open> bool keys_to_new_menu(Kobu& k, Open open, const Keys& keys) {
+    wait_menu_gone(k, "the last menu to go");
+    open();
+    HWND menu = nullptr;
+    bool shown = holds_within_deadline([&] {
+        check(k.running(), "Kobu ended (exit code 0x%lX) before its menu showed", k.exit_code());
+        menu = k.find_window("#32768");
+        return menu && IsWindowVisible(menu);
+    });
+    if (!shown) return false;
+    post_menu_keys(menu, keys);
+    wait_menu_gone(k, "the menu to close after its keys");
+    return true;
 }
 
-// Chooses a top-level entry by keyboard and waits for the menu to close.
-void choose_entry(Kobu& k, HWND main, const char* entry) {
-    HWND menu = open_menu(k, main);
-    press_downs(menu, downs_to(entry));
-    menu_keys(menu, {VK_RETURN});
-    wait_menu_gone(k, "the context menu to close");
+// A window that loses the focus closes its open menu (Wine sends it WM_CANCELMODE), and the
+// keys posted to the menu are lost with it; the cases that run beside these start windows that
+// take the focus. So a choice whose effect does not show is made again, each retry noted.
+template <class Open, class Effect>
+void choose_by_keys(Kobu& k, HWND main, Open open, const Keys& keys, Effect effect,
+                    const char* what) {
+    constexpr int kAttempts = 3;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        bool shown = keys_to_new_menu(k, open, keys);
+        if (shown && holds_within_deadline(effect)) return;
+        note("%s: attempt %d: %s", what, attempt,
+             shown ? "the menu closed, with no effect" : "no menu showed");
+    }
+    fail("%s: no effect after %d choices in the menu; extended style 0x%lX, Start button "
+         "\"%s\"; Kobu's windows:%s",
+         what, kAttempts, ex_style_of(main), start_caption(main).c_str(),
+         k.describe_windows().c_str());
 }
 
-// Right opens the sub-menu with its first entry selected.
-void choose_sub_entry(Kobu& k, HWND main, const char* entry, int index) {
-    HWND menu = open_menu(k, main);
-    press_downs(menu, downs_to(entry));
-    menu_keys(menu, {VK_RIGHT});
-    press_downs(menu, index);
-    menu_keys(menu, {VK_RETURN});
-    wait_menu_gone(k, "the context menu and its sub-menu to close");
+// M opens the context menu at the client's top-left corner, as a right click there does.
+template <class Effect>
+void choose_in_menu(Kobu& k, HWND main, const Keys& keys, Effect effect, const char* what) {
+    choose_by_keys(
+        k, main, [&] { post_key(main, 'M'); }, keys, effect, what);
 }
 
 // The system keeps WS_EX_WINDOWEDGE in step with the sizing frame, whatever a program sets.
@@ -89,18 +130,8 @@ LONG own_ex_style(HWND w) {
     return ex_style_of(w) & ~WS_EX_WINDOWEDGE;
 }
 
-// On a timeout, says what the window shows instead and which of Kobu's windows are open: a menu
-// key that went astray leaves a menu open or acts on the main window.
-void wait_ex_style(Kobu& k, HWND w, LONG mask, LONG want, const char* what) {
-    DWORD start = GetTickCount();
-    while ((own_ex_style(w) & mask) != want) {
-        if (GetTickCount() - start > deadline_ms())
-            fail("%s: extended style 0x%lX, expected 0x%lX under the mask 0x%lX; Start button "
-                 "\"%s\"; Kobu's windows:%s",
-                 what, ex_style_of(w), want, mask, start_caption(w).c_str(),
-                 k.describe_windows().c_str());
-        Sleep(20);
-    }
+bool has_ex_style(HWND w, LONG want) {
+    return own_ex_style(w) == want;
 }
 
 // A style the program never sets itself, so that a replaced style shows.
@@ -118,15 +149,15 @@ E2E_CASE(menu_escape_then_on_top) {
     LONG before = ex_style_of(main);
     check(!(before & WS_EX_TOPMOST), "the main window is top-most before On Top");
 
-    HWND menu = open_menu(k, main);
-    menu_keys(menu, {VK_ESCAPE});
-    wait_menu_gone(k, "Esc to close the context menu");
+    choose_in_menu(
+        k, main, {VK_ESCAPE}, [] { return true; }, "Esc to close the menu");
     check(ex_style_of(main) == before, "Esc changed the extended style to 0x%lX",
           ex_style_of(main));
     check_text(start_caption(main), "Start", "Start button after Esc in the menu");
 
-    choose_entry(k, main, "On Top");
-    wait_ex_style(k, main, WS_EX_TOPMOST, WS_EX_TOPMOST, "after On Top");
+    choose_in_menu(
+        k, main, keys_to("On Top"), [&] { return (ex_style_of(main) & WS_EX_TOPMOST) != 0; },
+        "On Top to make the window top-most");
     k.close();
     SettingsImage want = SettingsImage::defaults();
     want.set_u32(at::kOnTop, 1);
@@ -144,8 +175,9 @@ E2E_CASE(menu_transparent_on_off) {
     check(!(ex_style_of(main) & WS_EX_LAYERED), "the main window is layered before Transparent");
 
     add_context_help_style(main);
-    choose_entry(k, main, "Transparent");
-    wait_ex_style(k, main, -1, WS_EX_LAYERED, "after Transparent");
+    choose_in_menu(
+        k, main, keys_to("Transparent"), [&] { return has_ex_style(main, WS_EX_LAYERED); },
+        "Transparent to leave only WS_EX_LAYERED");
     BYTE alpha = 0;
     DWORD flags = 0;
     check(GetLayeredWindowAttributes(main, nullptr, &alpha, &flags) != 0,
@@ -154,8 +186,9 @@ E2E_CASE(menu_transparent_on_off) {
           "alpha %u (flags 0x%lX), expected 130 with LWA_ALPHA", alpha, flags);
 
     add_context_help_style(main);
-    choose_entry(k, main, "Transparent"); // the same entry, now checked
-    wait_ex_style(k, main, -1, 0, "after Transparent off");
+    choose_in_menu(
+        k, main, keys_to("Transparent"), [&] { return has_ex_style(main, 0); },
+        "Transparent, now checked, to leave no extended style");
     k.close();
     check_settings(k.file(kSettings), file);
 }
@@ -164,61 +197,28 @@ E2E_CASE(menu_transparent_on_off) {
 
 const COLORREF kViewBack[4] = {0x00400000, 0x00004000, 0x00000040, 0x00404000};
 
-struct ClientBox {
-    int left, top, right, bottom;
-};
-
 // View v's rectangle in client coordinates with four views shown.
-ClientBox quad_rect(HWND main, int v) {
-    RECT c{};
-    GetClientRect(main, &c);
-    int w = c.right, h = c.bottom - kStripHeight;
-    int top = v < 2 ? kStripHeight : kStripHeight + h / 2;
-    int bottom = v < 2 ? kStripHeight + h / 2 : kStripHeight + h;
-    return v % 2 == 0 ? ClientBox{0, top, w / 2, bottom} : ClientBox{w / 2, top, w, bottom};
+RECT quad_rect(HWND main, int v) {
+    RECT d = display_rect(main);
+    LONG h = d.bottom - d.top, middle = d.top + h / 2;
+    LONG top = v < 2 ? d.top : middle, bottom = v < 2 ? middle : d.bottom;
+    return v % 2 == 0 ? RECT{0, top, d.right / 2, bottom} : RECT{d.right / 2, top, d.right, bottom};
 }
 
-// Other cases' windows may lie over this one; a pixel read there would be theirs.
-bool shows_main(HWND main, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(main, &p);
-    HWND w = WindowFromPoint(p);
-    return w == main || IsChild(main, w);
-}
-
-// Whether the box holds a pixel other than `back`: the "*" marker in the view's corner.
-bool box_has_ink(HWND main, const ClientBox& b, COLORREF back) {
-    check(shows_main(main, b.left, b.top) && shows_main(main, b.right - 1, b.bottom - 1),
-          "another window covers the main window at %d,%d", b.left, b.top);
-    int w = b.right - b.left, h = b.bottom - b.top;
-    POINT origin{b.left, b.top};
-    ClientToScreen(main, &origin);
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(mem, bitmap);
-    BitBlt(mem, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
-    bool ink = false;
-    for (int y = 0; y < h && !ink; ++y)
-        for (int x = 0; x < w && !ink; ++x)
-            ink = GetPixel(mem, x, y) != back;
-    SelectObject(mem, old);
-    DeleteObject(bitmap);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return ink;
-}
-
-ClientBox marker_box(HWND main, int v) {
-    ClientBox r = quad_rect(main, v);
+// The box in the view's top-left corner where the "*" marker is drawn.
+RECT marker_box(HWND main, int v) {
+    RECT r = quad_rect(main, v);
     return {r.left, r.top, r.left + 20, r.top + 20};
 }
 
-// Which views show the marker, as "0100" for view 1 alone.
+// Per view: '1' when its marker box shows ink on the view's own colour, '0' when it is plain,
+// '?' when it shows some other colour (the view is not where four views would put it).
 std::string marked_views(HWND main) {
     std::string out;
-    for (int i = 0; i < 4; ++i)
-        out += box_has_ink(main, marker_box(main, i), kViewBack[i]) ? '1' : '0';
+    for (int v = 0; v < 4; ++v) {
+        Shot shot = shoot(main, marker_box(main, v));
+        out += shot.background() != kViewBack[v] ? '?' : shot.ink() > 0 ? '1' : '0';
+    }
     return out;
 }
 
@@ -239,32 +239,22 @@ void left_click(HWND main, int x, int y) {
 }
 
 // A click 10 px below the middle of the display selects a view of the bottom row: the marker
-// moves there and Start/Stop follows that view's state. The window is on top, in the top right
-// corner of the screen, away from the other cases' windows, centred boxes and menus, so that
-// none of them covers the pixels read.
+// moves there and Start/Stop follows that view's state.
 E2E_CASE(menu_quad_click_selects_bottom_row) {
     SettingsImage file = SettingsImage::defaults();
     file.set_u32(at::kQuickSetEnabled, 0);
-    file.set_u32(at::kOnTop, 1);
     for (int v = 0; v < 4; ++v)
         file.set_u32(kBackColour + 4 * v, kViewBack[v]);
-    const uint32_t placement[11] = {44, 0, SW_SHOWNORMAL, 0, 0, 0, 0, 660, 0, 1020, 330};
-    for (int i = 0; i < 11; ++i)
-        file.set_u32(kWindowPlacement + 4 * i, placement[i]);
     k.put_file(kSettings, file.bytes());
+    ScreenSlot slot;
     k.start();
     HWND main = k.wait_main_window();
-    wait_until([&] { return (ex_style_of(main) & WS_EX_TOPMOST) != 0; }, "the window on top");
+    slot.place(main);
 
-    choose_sub_entry(k, main, "Time View", 3); // Single, Double, Triple, Quad
-    wait_until(
-        [&] {
-            ClientBox r = quad_rect(main, 3);
-            return shows_main(main, r.right - 5, r.bottom - 5) &&
-                   display_pixel(main, r.right - 5, r.bottom - 5 - kStripHeight) == kViewBack[3];
-        },
-        "view 3 to show in the bottom right quarter");
-    wait_marker_on(main, 3); // the last view shown becomes current
+    // Single, Double, Triple, Quad; the last view shown becomes current.
+    choose_in_menu(
+        k, main, keys_to("Time View", 3), [&] { return marked_views(main) == "0001"; },
+        "Quad to show four views with view 3 current");
 
     RECT c{};
     GetClientRect(main, &c);
@@ -454,10 +444,14 @@ E2E_CASE(tray_icon_restore_and_exit) {
     check_text(window_text(main), "Kobu", "title after the restore");
 
     icon = minimise_to_tray(k, main);
-    PostMessageA(icon, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(8, 8));
-    PostMessageA(icon, WM_RBUTTONUP, 0, MAKELPARAM(8, 8));
-    HWND menu = k.wait_window("#32768");
-    menu_keys(menu, {VK_UP, VK_RETURN}); // from no selection, Up selects the last entry
+    auto right_click_icon = [&] {
+        PostMessageA(icon, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(8, 8));
+        PostMessageA(icon, WM_RBUTTONUP, 0, MAKELPARAM(8, 8));
+    };
+    // From no selection, Up selects the last entry.
+    choose_by_keys(
+        k, main, right_click_icon, {VK_UP, VK_RETURN}, [&] { return !k.running(); },
+        "Exit, the tray menu's last entry, to end Kobu");
     k.wait_exit();
     check(!tray_icons().count(icon) || !IsWindow(icon), "the tray icon outlived Kobu");
     // The placement is saved only while the window is shown normally.
