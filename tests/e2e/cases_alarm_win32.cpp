@@ -245,8 +245,13 @@ E2E_CASE(at_time_end_counts_on) {
     note("the view read %s when the window had closed", first.c_str());
     check(std::stoul(first) <= 6, "the view read %s after the window closed, expected at most 6",
           first.c_str());
-    std::string later = std::to_string(std::stoul(first) - 1);
-    view.wait_reads(later, "the view to count on");
+    unsigned start_value = std::stoul(first);
+    wait_until(
+        [&] {
+            std::string now = view.read_stable();
+            return now != "?" && std::stoul(now) < start_value;
+        },
+        "the view to count on");
     check_text(start_caption(main), "Stop", "Start button after the alarm window");
     press_start(main);
     wait_start_caption(main, "Start");
@@ -279,7 +284,14 @@ E2E_CASE(when_button_pressed_restarts) {
         "the view to leave 0");
     check(first == "5" || first == "4" || first == "3",
           "after OK the view read %s, expected it to count from 5 again", first.c_str());
-    view.wait_reads(std::to_string(std::stoul(first) - 1), "the view to go on counting");
+    // Any lower reading will do: a busy machine may let a whole second pass between two looks.
+    unsigned start_value = std::stoul(first);
+    wait_until(
+        [&] {
+            std::string now = view.read_stable();
+            return now != "?" && std::stoul(now) < start_value;
+        },
+        "the view to go on counting");
     press_start(main);
     wait_start_caption(main, "Start");
     k.close();

@@ -102,7 +102,12 @@ E2E_CASE(keys_start_stop_reset) {
         view.learn(s);
     post_key(main, 'S');
     wait_start_caption(main, "Stop");
-    view.wait_reads("28", "the view to count down to 28", 2000);
+    wait_until(
+        [&] {
+            std::string t = view.read();
+            return t == "28" || t == "27";
+        },
+        "the view to count down to 28");
     post_key(main, 'R');
     wait_until(
         [&] {
