@@ -135,19 +135,6 @@ void store_misc_page(HWND page) {
 }
 
 INT_PTR CALLBACK misc_page_procedure(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        on_init(page, lparam);
-        return TRUE;
-    case WM_COMMAND:
-        on_command(page, LOWORD(wparam), HIWORD(wparam));
-        return TRUE;
-    case WM_NOTIFY:
-        return on_page_notify(page, lparam, store_misc_page);
-    case WM_DESTROY:
-        end_page(page);
-        return FALSE;
-    default:
-        return FALSE;
-    }
+    static const PageHooks hooks = {on_init, on_command, store_misc_page, nullptr};
+    return run_page_message(page, message, wparam, lparam, hooks);
 }

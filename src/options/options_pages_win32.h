@@ -29,6 +29,15 @@ void fill_misc_page(HWND page);
 void store_misc_page(HWND page);
 
 // --- what every page does the same way ---------------------------------------------------
+// A page's own handlers; the page procedure itself is shared.
+struct PageHooks {
+    void (*init)(HWND page, LPARAM lparam);
+    void (*command)(HWND page, int id, int notification);
+    void (*store)(HWND page);
+    void (*paint)(HWND page);  // null when the page draws nothing of its own
+};
+INT_PTR run_page_message(HWND page, UINT message, WPARAM wparam, LPARAM lparam,
+                         const PageHooks& hooks);
 // WM_INITDIALOG: remembers which page this is (the template id in the page's lParam).
 void begin_page(HWND page, LPARAM lparam);
 // WM_NOTIFY: fills on activation and stores on leaving, never refusing; false for others.

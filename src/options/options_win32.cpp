@@ -134,6 +134,29 @@ bool on_page_notify(HWND page, LPARAM lparam, void (*store)(HWND)) {
     return true;
 }
 
+INT_PTR run_page_message(HWND page, UINT message, WPARAM wparam, LPARAM lparam,
+                         const PageHooks& hooks) {
+    switch (message) {
+    case WM_INITDIALOG:
+        hooks.init(page, lparam);
+        return TRUE;
+    case WM_COMMAND:
+        hooks.command(page, LOWORD(wparam), HIWORD(wparam));
+        return TRUE;
+    case WM_NOTIFY:
+        return on_page_notify(page, lparam, hooks.store);
+    case WM_PAINT:
+        if (!hooks.paint) return FALSE;
+        hooks.paint(page);
+        return TRUE;
+    case WM_DESTROY:
+        end_page(page);
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
 // Tools of destroyed controls would pile up in the one tooltip window at every opening, and a
 // later window given a recycled handle would show a stale tip.
 void end_page(HWND page) {
