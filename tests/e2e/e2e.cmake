@@ -13,6 +13,7 @@ add_executable(kobu_e2e
     tests/e2e/cases_timer_win32.cpp
     tests/e2e/cases_alarm_win32.cpp
     tests/e2e/cases_menu_win32.cpp
+    tests/e2e/cases_measure_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/app/settings_defaults.cpp
     src/app/text_util.cpp
@@ -25,7 +26,7 @@ else()
     target_compile_options(kobu_e2e PRIVATE ${KOBU_WARNINGS} -O2)
     target_link_options(kobu_e2e PRIVATE -static -static-libgcc -static-libstdc++)
 endif()
-target_link_libraries(kobu_e2e PRIVATE shell32 gdi32 user32 kernel32)
+target_link_libraries(kobu_e2e PRIVATE psapi shell32 gdi32 user32 kernel32)
 
 # The names of the cases, one list per case file; a listed name without a case fails its test,
 # and e2e.case_list fails when a file has a case that its list lacks.
@@ -75,8 +76,13 @@ set(KOBU_E2E_CASES_MENU
     tray_icon_restore_and_exit
     taskbar_title_shows_time
 )
+# tests/e2e/cases_measure_win32.cpp: figures reported in the test's output
+set(KOBU_E2E_CASES_MEASURE
+    measure_start_and_memory
+)
 set(KOBU_E2E_CASES
-    ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER} ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_MENU})
+    ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER} ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_MENU}
+    ${KOBU_E2E_CASES_MEASURE})
 
 if(CMAKE_HOST_WIN32)
     add_test(NAME e2e.case_list
