@@ -102,6 +102,8 @@ void tick_view(uint32_t v) {
             set_view_text(v, "0");
             g_app.display_dirty = 1;
         }
+        // Stored before the alarm thread starts, and not again after: that thread owns the
+        // state from here on.
         g_app.view_state[v] = s;
         start_alarm(v);
     } else {
@@ -114,8 +116,8 @@ void tick_view(uint32_t v) {
         }
         update_view_text(shown, v);
         add_system_menu_items();
+        g_app.view_state[v] = s;
     }
-    g_app.view_state[v] = s;
     if (g_app.display_dirty.load() == 1) plat_invalidate_display(false);
     update_any_view_active();
 }
