@@ -14,6 +14,7 @@ add_executable(kobu_e2e
     tests/e2e/cases_alarm_win32.cpp
     tests/e2e/cases_menu_win32.cpp
     tests/e2e/cases_measure_win32.cpp
+    tests/e2e/cases_dialogs_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/app/settings_defaults.cpp
     src/app/text_util.cpp
@@ -80,9 +81,16 @@ set(KOBU_E2E_CASES_MENU
 set(KOBU_E2E_CASES_MEASURE
     measure_start_and_memory
 )
+# tests/e2e/cases_dialogs_win32.cpp
+set(KOBU_E2E_CASES_DIALOGS
+    options_sheet_stores_timer_page
+    options_in_simple_mode_asks_first
+    about_box_pages
+    chess_game_space_moves
+)
 set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER} ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_MENU}
-    ${KOBU_E2E_CASES_MEASURE})
+    ${KOBU_E2E_CASES_MEASURE} ${KOBU_E2E_CASES_DIALOGS})
 
 if(CMAKE_HOST_WIN32)
     add_test(NAME e2e.case_list

@@ -1,0 +1,577 @@
+// Cases of the options sheet, the About box and the chess clock options; listed in
+// KOBU_E2E_CASES_DIALOGS in tests/e2e/e2e.cmake.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cases_win32.h"
+
+using namespace e2e;
+
+namespace {
+
+// Block offsets of the settings these cases prepare, qualified so that they never clash with
+// the shared ones of settings_image.h.
+namespace at {
+enum : size_t {
+    kChessLeftMinutes = 9596,
+    kChessLeftSeconds = 9600,
+    kChessRightMinutes = 9604,
+    kChessRightSeconds = 9608,
+    kStartInChessMode = 10260,
+};
+} // namespace at
+
+// Commands of the main window.
+enum : int {
+    kOptionsCommand = 1006,
+    kAboutCommand = 1008,
+    kChessCommand = 2018,
+};
+
+constexpr int kSheetTabs = 12320; // the property sheet's tab control
+
+// Timer page controls.
+enum : int {
+    kTimerFlash = 1005,
+    kTimerRepeat = 1012,
+    kTimerInterval = 1017,
+    kTimerTimeUpText = 1021,
+    kTimerView = 1500,
+    kQuickSetEnable = 1001, // on the Quick Set page
+};
+
+// About box controls.
+enum : int {
+    kAboutOpenDirs = 3,
+    kAboutPage = 1003,
+    kAboutText = 1015,
+};
+
+// Chess clock options controls.
+enum : int {
+    kChessStart = 1,
+    kChessLeftColour = 1001,
+    kChessRightColour = 1003,
+    kChessLeftSecondsBox = 1018,
+    kChessLeftMinutesBox = 1022,
+    kChessRightSecondsBox = 1025,
+    kChessRightMinutesBox = 1031,
+};
+
+LRESULT send(HWND w, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(w, message, wparam, lparam, SMTO_ABORTIFHUNG, 3000, &result))
+        fail("window %p does not answer message 0x%X", static_cast<void*>(w), message);
+    return static_cast<LRESULT>(result);
+}
+
+// --- Finding Kobu's dialogs ------------------------------------------------------------------
+
+struct DialogSearch {
+    DWORD pid;
+    bool sheet; // only dialogs with a tab control
+    const char* title;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK match_dialog(HWND w, LPARAM lp) {
+    auto* s = reinterpret_cast<DialogSearch*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid != s->pid || !IsWindowVisible(w) || class_of(w) != "#32770") return TRUE;
+    if (s->sheet && !GetDlgItem(w, kSheetTabs)) return TRUE;
+    std::string text;
+    if (s->title && !(try_window_text(w, text) && text == s->title)) return TRUE;
+    s->found.push_back(w);
+    return TRUE;
+}
+
+std::vector<HWND> visible_dialogs(const Kobu& k, bool sheet, const char* title) {
+    DialogSearch s{k.pid(), sheet, title, {}};
+    EnumWindows(match_dialog, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+// The options sheet and the message box share the caption "Kobu 1.5"; only the sheet has tabs.
+HWND find_sheet(const Kobu& k) {
+    std::vector<HWND> sheets = visible_dialogs(k, true, nullptr);
+    return sheets.empty() ? nullptr : sheets.front();
+}
+
+HWND wait_sheet(Kobu& k) {
+    HWND sheet = nullptr;
+    wait_until(
+        [&] {
+            check(k.running(), "Kobu ended (exit code 0x%lX) before its options sheet showed",
+                  k.exit_code());
+            return (sheet = find_sheet(k)) != nullptr;
+        },
+        "the options sheet");
+    check_text(window_text(sheet), "Kobu 1.5", "options sheet caption");
+    return sheet;
+}
+
+// What must not happen after an answer: watched for a while, since an absence has no moment
+// to wait for.
+void check_no_sheet_for_a_while(Kobu& k, const char* after) {
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < 1000) {
+        check(!find_sheet(k), "the options sheet opened after %s", after);
+        Sleep(20);
+    }
+}
+
+// The texts of a tab control in another process: TCM_GETITEMA writes into memory of the
+// control's own process, so the item record and its text buffer are placed there.
+std::vector<std::string> tab_texts(const Kobu& k, HWND tabs) {
+    int count = static_cast<int>(send(tabs, TCM_GETITEMCOUNT));
+    HANDLE process =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, k.pid());
+    if (!process) fail("cannot open Kobu's process (error %lu)", GetLastError());
+    constexpr size_t kTextAt = 256, kTextMax = 256;
+    auto* remote = static_cast<char*>(
+        VirtualAllocEx(process, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    std::vector<std::string> texts;
+    bool ok = remote != nullptr;
+    for (int i = 0; ok && i < count; ++i) {
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = remote + kTextAt;
+        item.cchTextMax = kTextMax;
+        char text[kTextMax] = {};
+        SIZE_T done = 0;
+        ok = WriteProcessMemory(process, remote, &item, sizeof item, &done) &&
+             WriteProcessMemory(process, remote + kTextAt, text, sizeof text, &done) &&
+             send(tabs, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(remote)) &&
+             ReadProcessMemory(process, remote + kTextAt, text, sizeof text - 1, &done);
+        if (ok) texts.push_back(text);
+    }
+    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    if (!ok) fail("cannot read the options sheet's tabs (error %lu)", GetLastError());
+    return texts;
+}
+
+std::string joined(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const std::string& t : texts)
+        out += (out.empty() ? "" : ", ") + t;
+    return out;
+}
+
+HWND current_page(HWND sheet) {
+    HWND page = reinterpret_cast<HWND>(send(sheet, PSM_GETCURRENTPAGEHWND));
+    check(page != nullptr, "the options sheet has no current page");
+    return page;
+}
+
+// The page that holds `control`, once the sheet shows it.
+HWND wait_page_with(HWND sheet, int control, const char* what) {
+    HWND page = nullptr;
+    wait_until(
+        [&] {
+            page = current_page(sheet);
+            return GetDlgItem(page, control) != nullptr && IsWindowVisible(page);
+        },
+        what);
+    return page;
+}
+
+// A saved file that Kobu writes while it keeps running: read until it is whole and says so.
+template <class Pred> void wait_saved(Kobu& k, Pred pred, const char* what) {
+    wait_until(
+        [&] {
+            Bytes got = k.file(kSettings);
+            return got.size() == kFileSize && pred(SettingsImage(got));
+        },
+        what);
+}
+
+// Messages posted to Kobu's main thread are handled in order, also by the loop of an open modal
+// dialog; once a Start/Stop posted after them has shown, they have been handled too. The view
+// is left stopped.
+void wait_posted_handled(HWND main) {
+    post_command(main, kStartButton);
+    wait_start_caption(main, "Stop");
+    post_command(main, kStartButton);
+    wait_start_caption(main, "Start");
+}
+
+// --- The options sheet -----------------------------------------------------------------------
+
+// The O key opens the sheet on the Timer page of the current view; OK stores the page, an
+// interval below 100 as 100. Switching pages stores the Timer page too, so Cancel afterwards
+// keeps what was typed before the switch.
+E2E_CASE(options_sheet_stores_timer_page) {
+    SettingsImage file = SettingsImage::defaults();
+    file.set_u32(kRepeatSound, 1); // so that the interval edit is enabled
+    file.set_text(kTimeUpText, kTextSize, "Old text");
+    k.put_file(kSettings, file.bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+
+    post_key(main, 'O');
+    HWND sheet = wait_sheet(k);
+    check(GetWindow(sheet, GW_OWNER) == main, "the options sheet is not owned by the main window");
+    std::string tabs = joined(tab_texts(k, item(sheet, kSheetTabs)));
+    check_text(tabs, "Timer, Quick Set, Misc", "the options sheet's tabs");
+    HWND page = wait_page_with(sheet, kTimerTimeUpText, "the Timer page");
+    check_text(item_text(page, kTimerView), "One", "view selector");
+    check_text(item_text(page, kTimerTimeUpText), "Old text", "Time Up Text");
+    check_text(item_text(page, kTimerInterval), "1500", "repeat interval");
+    check(IsWindowEnabled(item(page, kTimerInterval)),
+          "the interval edit is disabled although Repeat Sound Every is on");
+    check(IsDlgButtonChecked(page, kTimerRepeat) == BST_CHECKED &&
+              IsDlgButtonChecked(page, kTimerFlash) == BST_CHECKED,
+          "Repeat Sound Every or Flash Display is not ticked");
+    set_item_text(page, kTimerTimeUpText, "Tea is ready");
+    set_item_text(page, kTimerInterval, "50");
+    press(sheet, IDOK);
+    k.wait_gone(sheet, "OK to close the options sheet");
+    SettingsImage want = file;
+    want.set_text(kTimeUpText, kTextSize, "Tea is ready");
+    want.set_u32(kRepeatIntervalMs, 100);
+    wait_saved(
+        k, [&](const SettingsImage& s) { return compare_settings(s, want, {kPlacement}).empty(); },
+        "the sheet's closing to save the Timer page");
+
+    post_key(main, 'O');
+    sheet = wait_sheet(k);
+    page = wait_page_with(sheet, kTimerTimeUpText, "the Timer page again");
+    check_text(item_text(page, kTimerTimeUpText), "Tea is ready", "Time Up Text, reopened");
+    check_text(item_text(page, kTimerInterval), "100", "repeat interval, reopened");
+    set_item_text(page, kTimerTimeUpText, "Coffee");
+    send(sheet, PSM_SETCURSEL, 1, 0);
+    wait_page_with(sheet, kQuickSetEnable, "the Quick Set page");
+    press(sheet, IDCANCEL);
+    k.wait_gone(sheet, "Cancel to close the options sheet");
+    k.close();
+    // A shorter text may leave the end of a longer one behind its terminator.
+    const Range time_up_text = {kTimeUpText, kTextSize};
+    check_settings(k.file(kSettings), want, {kPlacement, time_up_text});
+    check_text(SettingsImage(k.file(kSettings)).text(kTimeUpText, kTextSize), "Coffee",
+               "saved time_up_text of view 0");
+}
+
+const MessageLines kCancelSimple = {
+    {"This will cancel Simple mode.", "", "Are you sure that you want to do this?", ""}};
+
+// In Simple mode the sheet asks first: Cancel opens nothing and saves nothing; OK leaves
+// Simple mode, and the sheet's closing saves that even when the sheet itself is cancelled.
+E2E_CASE(options_in_simple_mode_asks_first) {
+    SettingsImage file = SettingsImage::defaults();
+    file.set_u32(kFeatureLevel, 0);
+    k.put_file(kSettings, file.bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+
+    post_key(main, 'O');
+    HWND box = wait_message_box(k, kCancelSimple, true);
+    check(GetWindow(box, GW_OWNER) == main, "the question is not owned by the main window");
+    check(!find_sheet(k), "the options sheet opened before the question was answered");
+    press(box, IDCANCEL);
+    k.wait_gone(box, "Cancel to close the question");
+    check_no_sheet_for_a_while(k, "Cancel");
+    check(k.file(kSettings) == file.bytes(), "dKobu.dat changed after Cancel");
+
+    // The sheet did not count as open: the command asks again.
+    post_command(main, kOptionsCommand);
+    box = wait_message_box(k, kCancelSimple, true);
+    check(!find_sheet(k), "the options sheet is open beside the second question");
+    press(box, IDOK);
+    k.wait_gone(box, "OK to close the question");
+    HWND sheet = wait_sheet(k);
+    wait_page_with(sheet, kTimerTimeUpText, "the Timer page");
+    press(sheet, IDCANCEL);
+    k.wait_gone(sheet, "Cancel to close the options sheet");
+    wait_saved(
+        k, [](const SettingsImage& s) { return s.u32(kFeatureLevel) == 6; },
+        "the sheet's closing to save feature_level 6");
+    k.close();
+    check_settings(k.file(kSettings), SettingsImage::defaults());
+}
+
+// --- The About box ---------------------------------------------------------------------------
+
+std::string prog_dirs_text(const Kobu& k) {
+    // Without the marker file the data folder is the program's folder.
+    return "Location of program:\r\n" + k.folder() + "\r\n\r\nWhere program stores user data:\r\n" +
+           k.folder();
+}
+
+bool starts_with(const std::string& s, const std::string& head) {
+    return s.compare(0, head.size(), head) == 0;
+}
+
+bool ends_with(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The page selector acts on any notification; a user's choice sends CBN_SELCHANGE.
+void choose_about_page(HWND about, int page) {
+    HWND list = item(about, kAboutPage);
+    check(send(list, CB_SETCURSEL, page) == page, "the page selector has no entry %d", page);
+    PostMessageA(about, WM_COMMAND, MAKEWPARAM(kAboutPage, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+}
+
+// The system description as the driver's own version query would start it; the driver runs
+// on the same system as Kobu.
+std::string expected_system_head() {
+    OSVERSIONINFOEXA v{};
+    v.dwOSVersionInfoSize = sizeof v;
+    if (!GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&v))) return "Windows";
+    if (v.dwPlatformId == VER_PLATFORM_WIN32_NT && v.dwMajorVersion == 6) return "Windows Vista";
+    if (v.dwPlatformId == VER_PLATFORM_WIN32_NT && v.dwMajorVersion == 5 && v.dwMinorVersion == 1)
+        return "Windows XP";
+    return "Windows";
+}
+
+std::string service_pack() {
+    OSVERSIONINFOA v{};
+    v.dwOSVersionInfoSize = sizeof v;
+    return GetVersionExA(&v) && v.dwPlatformId == VER_PLATFORM_WIN32_NT ? v.szCSDVersion : "";
+}
+
+void wait_about_text(HWND about, const std::string& want, const char* what) {
+    std::string got;
+    DWORD start = GetTickCount();
+    while ((got = item_text(about, kAboutText)) != want) {
+        if (GetTickCount() - start > deadline_ms())
+            fail("%s: expected \"%s\", got \"%s\"", what, want.c_str(), got.c_str());
+        Sleep(20);
+    }
+}
+
+// The box opens on "Prog Dirs"; "Diagnostics" hides "Open Dirs" and names the system; the
+// About command does nothing while the box is open, and only OK closes it.
+E2E_CASE(about_box_pages) {
+    k.put_file(kSettings, SettingsImage::defaults().bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    post_command(main, kAboutCommand);
+    HWND about = k.wait_dialog("About Kobu");
+    check(GetWindow(about, GW_OWNER) == main, "the About box is not owned by the main window");
+    check_text(item_text(about, kAboutPage), "Prog Dirs", "page selector");
+    check(send(item(about, kAboutPage), CB_GETCOUNT) == 2, "the page selector has %ld entries",
+          static_cast<long>(send(item(about, kAboutPage), CB_GETCOUNT)));
+    check(item_visible(about, kAboutOpenDirs), "Open Dirs is hidden on Prog Dirs");
+    check_text(item_text(about, kAboutOpenDirs), "Open Dirs", "button 3");
+    const std::string dirs = prog_dirs_text(k);
+    wait_about_text(about, dirs, "the Prog Dirs page");
+
+    post_command(main, kAboutCommand);
+    wait_posted_handled(main);
+    size_t boxes = visible_dialogs(k, false, "About Kobu").size();
+    check(boxes == 1, "%zu About boxes after a second About command", boxes);
+
+    choose_about_page(about, 1);
+    wait_until([&] { return !item_visible(about, kAboutOpenDirs); },
+               "Diagnostics to hide Open Dirs");
+    std::string system = item_text(about, kAboutText);
+    std::string head = expected_system_head(), csd = service_pack();
+    check(starts_with(system, head + " ") && ends_with(system, "\r\n\r\n"),
+          "the Diagnostics page reads \"%s\", expected \"%s ...\" and two line breaks",
+          system.c_str(), head.c_str());
+    if (!csd.empty())
+        check(ends_with(system, ", " + csd + "\r\n\r\n"),
+              "the Diagnostics page \"%s\" does not end with the service pack \"%s\"",
+              system.c_str(), csd.c_str());
+    note("Diagnostics: %s", system.substr(0, system.size() - 4).c_str());
+
+    choose_about_page(about, 0);
+    wait_until([&] { return item_visible(about, kAboutOpenDirs); }, "Prog Dirs to show Open Dirs");
+    wait_about_text(about, dirs, "the Prog Dirs page again");
+
+    // Esc, which the box has no button for.
+    PostMessageA(about, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    wait_posted_handled(main);
+    check(IsWindow(about) && IsWindowVisible(about), "Esc closed the About box");
+    press(about, IDOK);
+    k.wait_gone(about, "OK to close the About box");
+
+    post_command(main, kAboutCommand);
+    about = k.wait_dialog("About Kobu");
+    press(about, IDOK);
+    k.wait_gone(about, "OK to close the reopened About box");
+    k.close();
+}
+
+// --- The chess clock -------------------------------------------------------------------------
+
+constexpr COLORREF kBarText = 0x0000C0C0; // view 0's text colour fills the chess bar
+constexpr COLORREF kBarBack = 0x00600000; // and its back colour lies behind the bar's texts
+
+// The picture of a part of the client area once two in a row agree.
+Shot settled_shot(HWND main, const RECT& part, const char* what) {
+    Shot shot;
+    wait_until(
+        [&] {
+            shot = shoot(main, part);
+            Sleep(50);
+            return shoot(main, part).pixels == shot.pixels;
+        },
+        what);
+    return shot;
+}
+
+// The arrow of the chess bar, from its picture: behind the texts lies the back colour, and the
+// glyphs inside it are everything else. A "<" has its point at the left in its middle rows and
+// its arms at the right in its top and bottom rows; a ">" the other way round.
+enum class Arrow { none, left, right };
+
+Arrow arrow_of(const Shot& bar) {
+    int x0 = bar.width, x1 = -1, y0 = bar.height, y1 = -1;
+    for (int y = 0; y < bar.height; ++y)
+        for (int x = 0; x < bar.width; ++x)
+            if (bar.at(x, y) == kBarBack) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    int g0 = bar.height, g1 = -1; // the glyphs' rows
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (bar.at(x, y) != kBarBack) g0 = std::min(g0, y), g1 = std::max(g1, y);
+    if (g1 - g0 < 10) return Arrow::none;
+    int h = g1 - g0 + 1;
+    double middle_sum = 0, outer_sum = 0;
+    int middle_n = 0, outer_n = 0;
+    for (int y = g0; y <= g1; ++y) {
+        int from_middle = std::abs(2 * (y - g0) - (h - 1));
+        bool middle = from_middle * 10 < h * 2, outer = from_middle * 10 > h * 6;
+        for (int x = x0; x <= x1; ++x) {
+            if (bar.at(x, y) == kBarBack) continue;
+            if (middle) middle_sum += x, ++middle_n;
+            if (outer) outer_sum += x, ++outer_n;
+        }
+    }
+    if (middle_n == 0 || outer_n == 0) return Arrow::none;
+    return middle_sum / middle_n < outer_sum / outer_n ? Arrow::left : Arrow::right;
+}
+
+const char* arrow_name(Arrow a) {
+    return a == Arrow::left ? "<<<<<<" : a == Arrow::right ? ">>>>>>" : "no arrow";
+}
+
+// The middle third of the bar, which holds the arrow.
+RECT arrow_rect(HWND main) {
+    LONG t = client_rect(main).right / 3;
+    return {t, 0, 2 * t, kStripHeight};
+}
+
+Shot wait_arrow(HWND main, Arrow want, const char* what) {
+    Shot shot;
+    DWORD start = GetTickCount();
+    for (;;) {
+        shot = settled_shot(main, arrow_rect(main), "the chess bar to settle");
+        if (shot.has(kBarText) && arrow_of(shot) == want) return shot;
+        if (GetTickCount() - start > deadline_ms())
+            fail("%s: the chess bar shows %s, expected %s", what, arrow_name(arrow_of(shot)),
+                 arrow_name(want));
+        Sleep(20);
+    }
+}
+
+// The clock `running` changes its picture twice (a second's count at least) while the clock
+// `still` keeps its picture the whole time.
+void check_only_clock_runs(HWND main, int running, int still) {
+    RECT run = view_rect(main, running, 2), stay = view_rect(main, still, 2);
+    Shot before = settled_shot(main, run, "the running clock to settle");
+    char what[96];
+    std::snprintf(what, sizeof what, "clock %d to count while clock %d stands", running, still);
+    Shot kept;
+    for (int change = 0; change < 2; ++change) {
+        wait_until(
+            [&] {
+                Shot now = shoot(main, run);
+                if (change == 1)
+                    check(shoot(main, stay).pixels == kept.pixels,
+                          "clock %d changed while clock %d was running", still, running);
+                return now.pixels != before.pixels;
+            },
+            what);
+        before = settled_shot(main, run, "the running clock to settle");
+        if (change == 0) kept = settled_shot(main, stay, "the standing clock to settle");
+    }
+    check(shoot(main, stay).pixels == kept.pixels, "clock %d changed while clock %d was running",
+          still, running);
+}
+
+// Left White, 5 minutes each: Start hides the strip for the chess bar and runs the left clock
+// with the arrow pointing left; each Space hands the move over and turns the arrow. Chess
+// again leaves chess mode, and the main window's own time was kept throughout.
+E2E_CASE(chess_game_space_moves) {
+    SettingsImage file = SettingsImage::defaults();
+    file.set_u32(kEditMinutes, 7);
+    for (int v = 0; v < 2; ++v)
+        file.set_u32(kViewDuration + 4 * v, 7 * 60 * 1000);
+    file.set_u32(kTextColour, kBarText);
+    file.set_u32(kBackColour, kBarBack);
+    k.put_file(kSettings, file.bytes());
+    ScreenSlot slot;
+    k.start();
+    HWND main = k.wait_main_window();
+    slot.place(main);
+
+    post_command(main, kChessCommand);
+    HWND chess = k.wait_dialog("Chess Clock Options");
+    check_text(item_text(chess, kChessLeftColour), "White", "left colour");
+    check_text(item_text(chess, kChessRightColour), "Black", "right colour");
+    check_text(item_text(chess, kChessLeftMinutesBox), "60", "left minutes");
+    set_item_text(chess, kChessLeftMinutesBox, "5");
+    set_item_text(chess, kChessLeftSecondsBox, "0");
+    set_item_text(chess, kChessRightMinutesBox, "5");
+    set_item_text(chess, kChessRightSecondsBox, "0");
+    press(chess, kChessStart);
+    k.wait_gone(chess, "Start to close the chess clock options");
+
+    wait_until(
+        [&] { return !item_visible(main, kStartButton) && !item_visible(main, kMinutesBox); },
+        "chess mode to hide the buttons and time boxes");
+    Shot left = wait_arrow(main, Arrow::left, "after Start");
+    check_only_clock_runs(main, 0, 1);
+
+    post_key(main, VK_SPACE);
+    Shot right = wait_arrow(main, Arrow::right, "after a Space");
+    check(right.pixels != left.pixels, "the arrow's picture did not change");
+    check_only_clock_runs(main, 1, 0);
+
+    post_key(main, VK_SPACE);
+    Shot back = wait_arrow(main, Arrow::left, "after a second Space");
+    check(back.pixels == left.pixels, "the arrow after two moves differs from the first");
+
+    post_command(main, kChessCommand);
+    wait_until([&] { return item_visible(main, kStartButton); },
+               "Chess in chess mode to show the buttons again");
+    check_text(time_boxes(main), "0 0 7 0", "time boxes after the game");
+    k.close();
+    SettingsImage saved(k.file(kSettings));
+    struct Want {
+        size_t offset;
+        uint32_t value;
+        const char* name;
+    };
+    const Want wants[] = {
+        {at::kChessLeftMinutes, 5, "chess_left_minutes"},
+        {at::kChessLeftSeconds, 0, "chess_left_seconds"},
+        {at::kChessRightMinutes, 5, "chess_right_minutes"},
+        {at::kChessRightSeconds, 0, "chess_right_seconds"},
+        {at::kStartInChessMode, 0, "start_in_chess_mode"},
+        {kExtraViews, 1, "extra_views"},
+        {kEditMinutes, 7, "edit_minutes"},
+        {kViewDuration, 5 * 60 * 1000, "view_duration[0]"},
+        {kViewDuration + 4, 5 * 60 * 1000, "view_duration[1]"},
+    };
+    for (const Want& w : wants)
+        check(saved.u32(w.offset) == w.value, "saved %s is %u, expected %u", w.name,
+              saved.u32(w.offset), w.value);
+}
+
+} // namespace
