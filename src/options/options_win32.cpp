@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include <cstring>
+
 #include "options/options_logic.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
@@ -180,8 +182,10 @@ uint32_t read_selection(HWND page, int id) {
     return static_cast<uint32_t>(SendDlgItemMessageA(page, id, CB_GETCURSEL, 0, 0));
 }
 
+// The whole field is cleared first, so no tail of a longer earlier text stays in the file.
 void read_text(HWND page, int id, char* field, int size) {
-    if (GetDlgItemTextA(page, id, field, size) == 0) field[0] = 0;
+    std::memset(field, 0, static_cast<size_t>(size));
+    GetDlgItemTextA(page, id, field, size);
 }
 
 void set_check(HWND page, int id, uint32_t value) {

@@ -42,6 +42,7 @@ void toggle_random_mode() {
 void take_word_text(uint32_t index) {
     if (index >= g_app.word_text_count || !g_app.word_texts) return;
     uint32_t v = g_app.current_view.load() & 3;
+    std::memset(g_settings.time_up_text[v], 0, kPathSize);
     copy_text(g_settings.time_up_text[v], kPathSize, g_app.word_texts + index * kTextEntrySize);
 }
 
@@ -49,6 +50,7 @@ void take_word_sound(uint32_t index) {
     if (index >= g_app.word_sound_count || !g_app.word_sounds) return;
     uint32_t v = g_app.current_view.load() & 3;
     const char* file = g_app.word_sounds + index * kSoundEntrySize + kSoundFileOffset;
+    std::memset(g_settings.alarm_file[v], 0, kPathSize);
     copy_text(g_settings.alarm_file[v], kPathSize, file);
 }
 

@@ -174,7 +174,9 @@ TEST_F(Views, WordFileCommandsCopyOnlyEntriesThatExist) {
     g_app.word_sounds = sounds;
     g_app.word_sound_count = 1;
     g_app.current_view = 2;
+    std::memset(g_settings.time_up_text[2], 'x', 599);
     run_command(CMD_WORD_TEXT_FIRST + 1);
+    EXPECT_EQ(g_settings.time_up_text[2][100], 0) << "no tail of the old text stays in the field";
     run_command(CMD_WORD_SOUND_FIRST);
     EXPECT_STREQ(g_settings.time_up_text[2], "Tea is ready");
     EXPECT_STREQ(g_settings.alarm_file[2], "C:\\Windows\\Media\\ding.wav");
