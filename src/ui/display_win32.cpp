@@ -163,7 +163,12 @@ void release_display_bitmaps() {
     delete_bitmap(g_chess_bar_bitmap);
 }
 
-// Outside chess mode the chess bar's bitmap is unused, so a layout may drop both alike.
+// Outside chess mode the chess bar's bitmap is unused, so a layout may drop both alike. A
+// layout run by the counting or alarm thread hands the drop to the main thread, which may be
+// painting with the bitmap selected; the posted drop arrives before the repaint it asked for.
 void plat_drop_display_bitmaps() {
-    release_display_bitmaps();
+    if (GetWindowThreadProcessId(g_main_window, nullptr) == GetCurrentThreadId())
+        release_display_bitmaps();
+    else
+        PostMessageA(g_main_window, WM_KOBU_DROP_BITMAPS, 0, 0);
 }

@@ -160,6 +160,7 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
     case WM_RBUTTONUP: show_context_menu(window, lparam); return 0;
     case WM_KOBU_TRAY: on_tray_callback(window, wparam, lparam); return 0;
     case WM_KOBU_MEDIA: return on_media_request(wparam, lparam);
+    case WM_KOBU_DROP_BITMAPS: release_display_bitmaps(); return 0;
     default: return DefWindowProcA(window, message, wparam, lparam);
     }
 }

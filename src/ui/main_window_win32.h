@@ -11,6 +11,9 @@ extern HICON g_large_icon;
 
 LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+// A private message: the main thread drops the display's cached bitmaps.
+constexpr UINT WM_KOBU_DROP_BITMAPS = WM_APP + 2;
+
 // display_win32.cpp
 void paint_display(HWND window);
 void release_display_bitmaps();
