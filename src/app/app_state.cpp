@@ -2,9 +2,14 @@
 
 #include <cstring>
 
+#include "app/states.h"
 #include "platform/platform.h"
 
 AppState g_app;
+
+const char* const kAlarmKindNames[alarm_kind::kCount] = {
+    "System Sound", "Audio File", "Random Audio File From Folder", "Run File",
+    "Random File From Folder"};
 
 void TextLock::lock() {
     while (flag_.test_and_set(std::memory_order_acquire)) plat_yield();
