@@ -21,13 +21,17 @@ void settings_path(char* out) {
 
 uint32_t check_settings_header(PlatFile file) {
     char magic[5] = {};
-    char version[4] = {};
+    char version[3] = {};
     uint32_t got = plat_read(file, magic, 5);
     if (got != 5 || std::memcmp(magic, kMagic, 5) != 0) return kHeaderBadMagic;
     got = plat_read(file, version, 3);
-    version[got] = 0;
     if (got == 3 && std::memcmp(version, kVersion, 3) == 0) return kHeaderCurrent;
-    return read_decimal(version);
+    // Every byte read counts, a NUL included: a text reading would stop there and take a
+    // damaged newer file for an old one, losing every setting.
+    uint32_t value = 0;
+    for (uint32_t i = 0; i < got && i < 3; ++i)
+        value = value * 10u + static_cast<uint8_t>(static_cast<uint8_t>(version[i]) - '0');
+    return value;
 }
 
 void terminate_setting_texts() {
