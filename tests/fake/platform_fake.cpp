@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/app_state.h"
+#include "app/settings_file.h"
 #include "app/text_util.h"
 
 FakePlatform fake;
@@ -37,6 +38,7 @@ void fake_reset() {
     fake.files.clear();
     fake.folders_created.clear();
     fake.fail_writes = false;
+    fake.locked.clear();
     fake.program_path = "C:\\Kobu\\Kobu.exe";
     fake.removable = false;
     fake.last_drive_root.clear();
@@ -57,6 +59,7 @@ void fake_reset() {
     fake.crypto_draws = 0;
     fake.on_sleep = nullptr;
     reset_app_state();
+    forget_settings_file_state();
 }
 
 std::vector<uint32_t> fake_take_posted() {
@@ -130,7 +133,7 @@ int fake_run_deferred_threads() {
 // --- files ---
 PlatFile plat_open_read(const char* path) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    if (!fake.files.count(path)) return kNoFile;
+    if (!fake.files.count(path) || fake.locked.count(path)) return kNoFile;
     std::lock_guard<std::mutex> g2(g_files_lock);
     PlatFile h = g_next_handle++;
     g_open[h] = {path, 0};
@@ -155,12 +158,30 @@ void plat_close(PlatFile file) {
     g_open.erase(file);
 }
 
-bool plat_write_file_replacing(const char* path, const void* data, uint32_t size) {
+bool plat_path_exists(const char* path) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    if (fake.fail_writes) return false;
+    return fake.files.count(path) != 0 || fake.locked.count(path) != 0;
+}
+
+bool plat_write_new_file(const char* path, const void* data, uint32_t size) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    if (fake.fail_writes || fake.locked.count(path)) return false;
     auto p = static_cast<const uint8_t*>(data);
     fake.files[path] = std::vector<uint8_t>(p, p + size);
     return true;
+}
+
+bool plat_replace_file(const char* from, const char* to) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    if (fake.locked.count(from) || fake.locked.count(to) || !fake.files.count(from)) return false;
+    fake.files[to] = fake.files[from];
+    fake.files.erase(from);
+    return true;
+}
+
+void plat_delete_file(const char* path) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    if (!fake.locked.count(path)) fake.files.erase(path);
 }
 
 void plat_copy_file_if_missing(const char* from, const char* to) {
@@ -388,5 +409,5 @@ void plat_list_folder(const char* pattern, bool (*on_name)(const char*, void*), 
 }
 bool plat_file_opens(const char* path) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    return fake.files.count(path) != 0;
+    return fake.files.count(path) != 0 && !fake.locked.count(path);
 }
