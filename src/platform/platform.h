@@ -100,3 +100,8 @@ bool plat_write_new_file(const char* path, const void* data, uint32_t size);
 bool plat_replace_file(const char* from, const char* to);
 // Deletes a file; a folder, or a file that cannot be deleted, stays.
 void plat_delete_file(const char* path);
+
+// --- the system's own version ------------------------------------------------------------
+// The version the system really is (RtlGetVersion), which GetVersionExA does not tell a program
+// without a compatibility section. False where the system cannot say (Windows 9x).
+bool plat_real_os_version(uint32_t* major, uint32_t* minor, uint32_t* build);

@@ -46,6 +46,8 @@ void fake_reset() {
     fake.command_line = "\"C:\\Kobu\\Kobu.exe\"";
     fake.os = OsVersion{};
     fake.os_kind = 2;
+    fake.real_os_known = false;
+    fake.real_major = fake.real_minor = fake.real_build = 0;
     fake.messages.clear();
     fake.message_owned.clear();
     fake.answer = nullptr;
@@ -221,6 +223,14 @@ const char* plat_command_line() { return fake.command_line.c_str(); }
 int plat_os_version(OsVersion* out) {
     *out = fake.os;
     return fake.os_kind;
+}
+
+bool plat_real_os_version(uint32_t* major, uint32_t* minor, uint32_t* build) {
+    if (!fake.real_os_known) return false;
+    *major = fake.real_major;
+    *minor = fake.real_minor;
+    *build = fake.real_build;
+    return true;
 }
 
 void plat_beep() {

@@ -72,6 +72,8 @@ struct FakePlatform {
 
     OsVersion os{};
     int os_kind = 2;
+    bool real_os_known = false;  // what RtlGetVersion gives, where the system has it
+    uint32_t real_major = 0, real_minor = 0, real_build = 0;
 
     std::vector<MessageRequest> messages;  // every request shown, as it was shown
     std::vector<bool> message_owned;
