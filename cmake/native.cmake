@@ -15,6 +15,7 @@ set(KOBU_UNIT_TESTS
     tests/unit/command_line_test.cpp
     tests/unit/data_folder_test.cpp
     tests/unit/word_file_test.cpp
+    tests/unit/settings_fields_test.cpp
     tests/unit/describe_os_test.cpp
     tests/unit/about_test.cpp
     tests/unit/views_test.cpp

@@ -18,6 +18,7 @@ add_executable(kobu_e2e
     tests/e2e/cases_settings_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/app/settings_defaults.cpp
+    src/app/settings_fields.cpp
     src/app/text_util.cpp
 )
 target_include_directories(kobu_e2e PRIVATE src tests/e2e)
