@@ -11,7 +11,8 @@ struct MessageRequest;
 uint32_t plat_tick();
 void plat_sleep(uint32_t ms);
 void plat_yield();
-void plat_start_thread(void (*body)(void*), void* arg);
+// False when no thread could be started.
+bool plat_start_thread(void (*body)(void*), void* arg);
 
 // --- files -----------------------------------------------------------------------------
 using PlatFile = intptr_t;

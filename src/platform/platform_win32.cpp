@@ -27,12 +27,16 @@ DWORD WINAPI thread_entry(LPVOID param) {
 }
 }  // namespace
 
-void plat_start_thread(void (*body)(void*), void* arg) {
+bool plat_start_thread(void (*body)(void*), void* arg) {
     auto* start = new ThreadStart{body, arg};
     DWORD id;
     HANDLE thread = CreateThread(nullptr, 0, thread_entry, start, 0, &id);
-    if (thread) CloseHandle(thread);
-    else delete start;
+    if (!thread) {
+        delete start;
+        return false;
+    }
+    CloseHandle(thread);
+    return true;
 }
 
 PlatFile plat_open_read(const char* path) {

@@ -99,17 +99,18 @@ void plat_sleep(uint32_t ms) {
     else std::this_thread::yield();
 }
 void plat_yield() { std::this_thread::yield(); }
-void plat_start_thread(void (*body)(void*), void* arg) {
+bool plat_start_thread(void (*body)(void*), void* arg) {
     if (!fake.real_threads.load()) {
         std::lock_guard<std::mutex> guard(fake.lock);
         fake.deferred_threads.push_back({body, arg});
-        return;
+        return true;
     }
     ++fake.live_threads;
     std::thread([body, arg] {
         body(arg);
         --fake.live_threads;
     }).detach();
+    return true;
 }
 
 int fake_run_deferred_threads() {
