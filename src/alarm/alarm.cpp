@@ -24,6 +24,7 @@ bool running_or_stopped(uint32_t s) { return s == 0 || s == 10; }
 // stopped meanwhile: its alarm was ended before it began, and the thread ends with it.
 bool wait_for_turn(uint32_t v) {
     for (;;) {
+        uint32_t ticket = plat_alarm_turn_ticket();
         if (view_stopped(g_app.view_state[v].load())) return false;
         uint32_t idle = 0;
         if (g_app.alarm_view.load() == kNoView &&
@@ -31,7 +32,8 @@ bool wait_for_turn(uint32_t v) {
             if (g_app.alarm_view.load() == kNoView) return true;
             g_app.alarm_thread_busy = 0;
         }
-        plat_sleep(kAlarmWaitMs);
+        // Woken as soon as the turn may have come; the timeout is only a safety net.
+        plat_wait_alarm_turn(ticket, kAlarmWaitMs);
     }
 }
 
@@ -78,7 +80,7 @@ void start_alarm(uint32_t v) {
     // A new end of the view whose steps are running ends those steps: the new alarm takes
     // over, or it would wait for steps that every end starts again.
     uint32_t own = v;
-    g_app.alarm_view.compare_exchange_strong(own, kNoView);
+    if (g_app.alarm_view.compare_exchange_strong(own, kNoView)) plat_wake_alarm_waiters();
     // One waiting alarm of a view signals every end that comes before its turn.
     if (g_app.alarm_waiting[v].exchange(1) == 1) return;
     if (!plat_start_thread(alarm_thread_entry, reinterpret_cast<void*>(static_cast<uintptr_t>(v))))
@@ -126,6 +128,7 @@ void alarm_thread(uint32_t v) {
         plat_post_command(CMD_CHESS);
     }
     g_app.alarm_thread_busy = 0;
+    plat_wake_alarm_waiters();
 }
 
 void alarm_step(uint32_t v) {
@@ -170,13 +173,21 @@ void take_alarm_view(uint32_t v) {
         g_app.step_interval = ld(g_settings.repeat_interval_ms[v]);
         uint32_t s = g_app.view_state[v].load();
         if (running_or_stopped(s)) {
-            if (g_app.alarm_view.load() != kNoView) g_app.alarm_view = kNoView;
+            if (g_app.alarm_view.load() != kNoView) {
+                g_app.alarm_view = kNoView;
+                plat_wake_alarm_waiters();
+            }
         } else if (g_app.alarm_view.load() == kNoView) {
             g_app.alarm_view = v;
         }
         return;
     }
-    if (v == kNoView) g_app.alarm_view = kNoView;
+    if (v == kNoView) {
+        g_app.alarm_view = kNoView;
+        plat_wake_alarm_waiters();
+    }
 }
 
 void release_alarm_view() { take_alarm_view(kNoView); }
+
+void wake_waiting_alarms() { plat_wake_alarm_waiters(); }

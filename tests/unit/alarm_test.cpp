@@ -352,4 +352,37 @@ TEST_F(Alarm, StopAllEndsTheAlarmsWaitingForTheirTurn) {
     EXPECT_EQ(g_app.alarm_waiting[1], 0u);
 }
 
+TEST_F(Alarm, AWaitingAlarmBeginsWhenTheStepsAheadOfItEnd) {
+    g_settings.extra_views = 1;
+    g_settings.show_window = 0;
+    g_settings.auto_restart[0] = 1;
+    g_settings.repeat_sound[0] = 1;
+    fake_set_time_boxes(0, 0, 0, 10);
+    for (uint32_t v : {0u, 1u}) {
+        g_app.current_view = v;
+        reset_view(v);
+        toggle_view(v);
+    }
+    advance(9500);
+    counting_pass(cs);
+    std::vector<std::pair<void (*)(void*), void*>> alarms;
+    {
+        std::lock_guard<std::mutex> guard(fake.lock);
+        alarms.swap(fake.deferred_threads);
+    }
+    ASSERT_EQ(alarms.size(), 2u);
+    alarms[0].first(alarms[0].second);  // view 0's alarm: its steps now run
+    ASSERT_EQ(g_app.alarm_view, 0u);
+    fake.turn_waits_block = true;  // only a wake can start view 1's alarm
+    std::thread waiting(alarms[1].first, alarms[1].second);
+    while (fake.alarm_turn_waits.load() == 0) std::this_thread::yield();
+    while (state(0) != 10) {
+        advance(500);
+        counting_pass(cs);
+    }
+    waiting.join();
+    EXPECT_EQ(fake.alarm_turn_timeouts, 0) << "the end of the steps woke the waiting alarm";
+    EXPECT_EQ(state(1), 0u) << "view 1's alarm ran and stopped it";
+}
+
 }  // namespace
