@@ -15,6 +15,7 @@ add_executable(kobu_e2e
     tests/e2e/cases_menu_win32.cpp
     tests/e2e/cases_measure_win32.cpp
     tests/e2e/cases_dialogs_win32.cpp
+    tests/e2e/cases_settings_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/app/settings_defaults.cpp
     src/app/text_util.cpp
@@ -88,8 +89,12 @@ set(KOBU_E2E_CASES_DIALOGS
     about_box_pages
     chess_game_space_moves
 )
+# tests/e2e/cases_settings_win32.cpp
+set(KOBU_E2E_CASES_SETTINGS
+    settings_held_at_start_stay_unchanged
+)
 set(KOBU_E2E_CASES
-    ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER} ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_MENU}
+    ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER} ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_MENU}
     ${KOBU_E2E_CASES_MEASURE} ${KOBU_E2E_CASES_DIALOGS})
 
 if(CMAKE_HOST_WIN32)
