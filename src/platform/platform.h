@@ -11,7 +11,14 @@ struct MessageRequest;
 uint32_t plat_tick();
 void plat_sleep(uint32_t ms);
 void plat_yield();
-void plat_start_thread(void (*body)(void*), void* arg);
+// False when no thread could be started.
+bool plat_start_thread(void (*body)(void*), void* arg);
+// An alarm waiting for its turn takes a ticket, tests its turn, and sleeps here until a wake
+// that came after the ticket or until `ms` have passed. A wake between the ticket and the
+// sleep is never lost; a wake may be spurious, so the waiter tests its turn again.
+uint32_t plat_alarm_turn_ticket();
+void plat_wait_alarm_turn(uint32_t ticket, uint32_t ms);
+void plat_wake_alarm_waiters();
 
 // --- files -----------------------------------------------------------------------------
 using PlatFile = intptr_t;

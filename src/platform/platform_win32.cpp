@@ -27,12 +27,44 @@ DWORD WINAPI thread_entry(LPVOID param) {
 }
 }  // namespace
 
-void plat_start_thread(void (*body)(void*), void* arg) {
+bool plat_start_thread(void (*body)(void*), void* arg) {
     auto* start = new ThreadStart{body, arg};
     DWORD id;
     HANDLE thread = CreateThread(nullptr, 0, thread_entry, start, 0, &id);
-    if (thread) CloseHandle(thread);
-    else delete start;
+    if (!thread) {
+        delete start;
+        return false;
+    }
+    CloseHandle(thread);
+    return true;
+}
+
+namespace {
+// A semaphore released once per waiter: a waiter that timed out meanwhile leaves a count
+// that only wakes the next waiter early, to test its turn again.
+HANDLE g_alarm_turn = CreateSemaphoreA(nullptr, 0, 64, nullptr);
+volatile LONG g_alarm_waiters = 0;
+volatile LONG g_alarm_wakes = 0;
+}  // namespace
+
+uint32_t plat_alarm_turn_ticket() {
+    return static_cast<uint32_t>(InterlockedCompareExchange(&g_alarm_wakes, 0, 0));
+}
+
+void plat_wait_alarm_turn(uint32_t ticket, uint32_t ms) {
+    InterlockedIncrement(&g_alarm_waiters);
+    // Either the waker saw this waiter, or this waiter sees the wake.
+    if (static_cast<uint32_t>(InterlockedCompareExchange(&g_alarm_wakes, 0, 0)) == ticket) {
+        if (g_alarm_turn) WaitForSingleObject(g_alarm_turn, ms);
+        else Sleep(ms);
+    }
+    InterlockedDecrement(&g_alarm_waiters);
+}
+
+void plat_wake_alarm_waiters() {
+    InterlockedIncrement(&g_alarm_wakes);
+    LONG waiters = InterlockedCompareExchange(&g_alarm_waiters, 0, 0);
+    if (waiters > 0 && g_alarm_turn) ReleaseSemaphore(g_alarm_turn, waiters, nullptr);
 }
 
 PlatFile plat_open_read(const char* path) {

@@ -1,6 +1,7 @@
 #include "fake/platform_fake.h"
 
 #include <cstring>
+#include <condition_variable>
 #include <thread>
 
 #include "app/app_state.h"
@@ -13,6 +14,8 @@ namespace {
 std::mutex g_files_lock;
 std::map<PlatFile, std::pair<std::string, size_t>> g_open;  // handle -> path, position
 PlatFile g_next_handle = 1;
+std::mutex g_turn_lock;
+std::condition_variable g_turn_changed;
 }  // namespace
 
 void fake_reset() {
@@ -20,6 +23,9 @@ void fake_reset() {
     fake.tick = 100000;
     fake.sleep_advances = 1;
     fake.slept_ms = 0;
+    fake.alarm_turn_waits = 0;
+    fake.alarm_turn_timeouts = 0;
+    fake.turn_waits_block = false;
     fake.posted.clear();
     fake.deferred_threads.clear();
     fake.real_threads = false;
@@ -104,17 +110,39 @@ void plat_sleep(uint32_t ms) {
     else std::this_thread::yield();
 }
 void plat_yield() { std::this_thread::yield(); }
-void plat_start_thread(void (*body)(void*), void* arg) {
+uint32_t plat_alarm_turn_ticket() { return static_cast<uint32_t>(fake.alarm_turn_wakes.load()); }
+void plat_wait_alarm_turn(uint32_t ticket, uint32_t ms) {
+    ++fake.alarm_turn_waits;
+    if (!fake.turn_waits_block.load()) {
+        plat_sleep(ms);
+        return;
+    }
+    // Only a wake ends this wait; the deadline stops a lost wake from hanging the test.
+    std::unique_lock<std::mutex> guard(g_turn_lock);
+    if (!g_turn_changed.wait_for(guard, std::chrono::seconds(10), [ticket] {
+            return static_cast<uint32_t>(fake.alarm_turn_wakes.load()) != ticket;
+        }))
+        ++fake.alarm_turn_timeouts;
+}
+void plat_wake_alarm_waiters() {
+    {
+        std::lock_guard<std::mutex> guard(g_turn_lock);
+        ++fake.alarm_turn_wakes;
+    }
+    g_turn_changed.notify_all();
+}
+bool plat_start_thread(void (*body)(void*), void* arg) {
     if (!fake.real_threads.load()) {
         std::lock_guard<std::mutex> guard(fake.lock);
         fake.deferred_threads.push_back({body, arg});
-        return;
+        return true;
     }
     ++fake.live_threads;
     std::thread([body, arg] {
         body(arg);
         --fake.live_threads;
     }).detach();
+    return true;
 }
 
 int fake_run_deferred_threads() {

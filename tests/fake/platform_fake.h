@@ -26,6 +26,9 @@ struct FakePlatform {
     std::atomic<uint32_t> tick{100000};
     std::atomic<uint32_t> sleep_advances{1};   // 1: plat_sleep advances the clock by its length
     std::atomic<uint32_t> slept_ms{0};
+    std::atomic<int> alarm_turn_waits{0}, alarm_turn_wakes{0}, alarm_turn_timeouts{0};
+    // true: a waiting alarm sleeps until it is woken, however long (no timeout to rescue it)
+    std::atomic<bool> turn_waits_block{false};
 
     // Threads the program starts: kept for the test to run (the default), or really started.
     std::atomic<bool> real_threads{false};
