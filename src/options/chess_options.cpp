@@ -10,9 +10,6 @@
 #include "ui/layout.h"
 
 const char* const kChessColourNames[2] = {"White", "Black"};
-const char* const kChessKindNames[kChessKindCount] = {"System Sound", "Audio File",
-                                                      "Random Audio File From Folder", "Run File",
-                                                      "Random File From Folder"};
 
 namespace {
 
@@ -45,7 +42,7 @@ ChessEnabling chess_options_enabling() {
 }
 
 bool change_picks_file(uint32_t kind) {
-    return kind == 1 || kind == 3;
+    return kind == alarm_kind::kAudioFile || kind == alarm_kind::kRunFile;
 }
 
 void chess_options_opened() {
