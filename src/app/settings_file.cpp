@@ -6,6 +6,7 @@
 #include "app/message_box.h"
 #include "app/settings_fields.h"
 #include "app/simple_mode.h"
+#include "app/states.h"
 #include "app/text_util.h"
 #include "timing/views.h"
 
@@ -137,7 +138,7 @@ void build_settings_file(uint8_t out[kSettingsFileSize]) {
 }
 
 bool save_settings() {
-    if (g_app.window_mode.load() == 0) {
+    if (g_app.window_mode.load() == window_phase::kNormal) {
         uint32_t placement[11];
         if (plat_get_window_placement(placement))
             for (int i = 0; i < 11; ++i) st(g_settings.window_placement[i], placement[i]);
