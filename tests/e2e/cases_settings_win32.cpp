@@ -1,5 +1,5 @@
-// Cases of the settings file under conditions another program makes: a dKobu.dat held open
-// without sharing while Kobu starts.
+// Cases of the settings file under conditions other programs make: a dKobu.dat held open
+// without sharing while Kobu starts, a temporary name taken by a folder, a stray copy.
 #include "cases_win32.h"
 
 using namespace e2e;
@@ -37,6 +37,25 @@ E2E_CASE(settings_held_at_start_stay_unchanged) {
     k.wait_exit();
     check(k.file(kSettings) == file.bytes(), "dKobu.dat changed");
     check(!file_exists(path + ".new"), "a temporary copy was left behind");
+}
+
+// A folder holds the first temporary name: the save goes through another, and a copy that an
+// earlier save left under a third name is gone afterwards.
+E2E_CASE(settings_saved_past_a_held_temporary_name) {
+    SettingsImage file = SettingsImage::defaults();
+    file.set_u32(kEditMinutes, 7);
+    k.put_file(kSettings, file.bytes());
+    const std::string path = k.folder() + kSettings;
+    check(CreateDirectoryA((path + ".new").c_str(), nullptr), "cannot make the folder");
+    write_text_file(path + ".tmp", "KOBU1500 cut short");
+    k.start();
+    HWND main = k.wait_main_window();
+    check_text(item_text(main, kMinutesBox), "7", "minutes box");
+    k.close();
+    check_settings(k.file(kSettings), file);
+    check(!file_exists(path + ".tmp"), "the stray copy is still there");
+    check(!file_exists(path + ".new1") && !file_exists(path + ".new2"),
+          "a temporary copy was left behind");
 }
 
 } // namespace

@@ -93,6 +93,7 @@ set(KOBU_E2E_CASES_DIALOGS
 # tests/e2e/cases_settings_win32.cpp
 set(KOBU_E2E_CASES_SETTINGS
     settings_held_at_start_stay_unchanged
+    settings_saved_past_a_held_temporary_name
 )
 set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER} ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_MENU}
