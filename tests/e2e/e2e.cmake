@@ -15,6 +15,7 @@ add_executable(kobu_e2e
     tests/e2e/cases_menu_win32.cpp
     tests/e2e/cases_measure_win32.cpp
     tests/e2e/cases_dialogs_win32.cpp
+    tests/e2e/cases_desktop_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/app/settings_defaults.cpp
     src/app/text_util.cpp
@@ -88,9 +89,13 @@ set(KOBU_E2E_CASES_DIALOGS
     about_box_pages
     chess_game_space_moves
 )
+# tests/e2e/cases_desktop_win32.cpp
+set(KOBU_E2E_CASES_DESKTOP
+    tooltips_do_not_pile_up
+)
 set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER} ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_MENU}
-    ${KOBU_E2E_CASES_MEASURE} ${KOBU_E2E_CASES_DIALOGS})
+    ${KOBU_E2E_CASES_MEASURE} ${KOBU_E2E_CASES_DIALOGS} ${KOBU_E2E_CASES_DESKTOP})
 
 if(CMAKE_HOST_WIN32)
     add_test(NAME e2e.case_list
