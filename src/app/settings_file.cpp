@@ -25,9 +25,12 @@ uint32_t check_settings_header(PlatFile file) {
     uint32_t got = plat_read(file, magic, 5);
     if (got != 5 || std::memcmp(magic, kMagic, 5) != 0) return kHeaderBadMagic;
     got = plat_read(file, version, 3);
-    version[got] = 0;
     if (got == 3 && std::memcmp(version, kVersion, 3) == 0) return kHeaderCurrent;
-    return read_decimal(version);
+    // Every byte read counts, a NUL too: the digits are not a C string.
+    uint32_t value = 0;
+    for (uint32_t i = 0; i < got && i < 3; ++i)
+        value = value * 10u + (static_cast<uint8_t>(version[i]) - static_cast<uint32_t>('0'));
+    return value;
 }
 
 void terminate_setting_texts() {

@@ -149,6 +149,9 @@ TEST_F(SettingsFile, HeaderAndVersionRule) {
         {"KOBU1300", 300, 5, 1, "White"},  {"KOBU1450", 450, 7, 0, "Ann"},
         {"KOBU1600", 600, 7, 0, "Ann"},    {"kobu1500", 1001, 5, 1, "White"},
         {"KOBX1500", 1001, 5, 1, "White"}, {"KOBU1abc", 5451, 7, 0, "Ann"},
+        // Every version byte counts with its own code: a NUL is not the end of the digits,
+        // and a byte below '0' subtracts.
+        {"KOBU1\0\0\0", 4294961968u, 7, 0, "Ann"}, {"KOBU14 0", 240, 5, 1, "White"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
