@@ -22,7 +22,7 @@ void shell_open(HWND dialog, const char* what) {
 // The page switches back and forth, but the button needs its tooltip only once.
 void give_open_dirs_tip(HWND dialog) {
     TOOLINFOA info = {};
-    info.cbSize = 44;
+    info.cbSize = kToolInfoSize;
     info.hwnd = GetDlgItem(dialog, IDC_ABOUT_OPEN_DIRS);
     info.uId = reinterpret_cast<UINT_PTR>(info.hwnd);
     if (!SendMessageA(g_tooltip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info)))
@@ -114,6 +114,9 @@ INT_PTR CALLBACK about_procedure(HWND dialog, UINT message, WPARAM wparam, LPARA
     case WM_COMMAND:
         on_command(dialog, LOWORD(wparam));
         return TRUE;
+    case WM_DESTROY:
+        remove_tooltips(dialog);
+        return FALSE;
     default:
         return FALSE;
     }

@@ -72,11 +72,10 @@ uint32_t check_settings_header(PlatFile file) {
     if (got != 5 || std::memcmp(magic, kMagic, 5) != 0) return kHeaderBadMagic;
     got = plat_read(file, version, 3);
     if (got == 3 && std::memcmp(version, kVersion, 3) == 0) return kHeaderCurrent;
-    // Every byte read counts, a NUL included: a text reading would stop there and take a
-    // damaged newer file for an old one, losing every setting.
+    // Every byte read counts, a NUL too: the digits are not a C string.
     uint32_t value = 0;
     for (uint32_t i = 0; i < got && i < 3; ++i)
-        value = value * 10u + static_cast<uint8_t>(static_cast<uint8_t>(version[i]) - '0');
+        value = value * 10u + (static_cast<uint8_t>(version[i]) - static_cast<uint32_t>('0'));
     return value;
 }
 

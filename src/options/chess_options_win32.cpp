@@ -215,6 +215,9 @@ INT_PTR CALLBACK chess_options_procedure(HWND dialog, UINT message, WPARAM wpara
     case WM_COMMAND:
         on_command(dialog, LOWORD(wparam), HIWORD(wparam));
         return TRUE;
+    case WM_DESTROY:
+        remove_tooltips(dialog);
+        return FALSE;
     default:
         return FALSE;
     }

@@ -58,15 +58,6 @@ void run_sheet(HWND main_window) {
     PropertySheetA(&header);
 }
 
-BOOL CALLBACK remove_tooltip(HWND control, LPARAM) {
-    TOOLINFOA info = {};
-    info.cbSize = 44;
-    info.hwnd = control;
-    info.uId = reinterpret_cast<UINT_PTR>(control);
-    SendMessageA(g_tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
-    return TRUE;
-}
-
 } // namespace
 
 void open_options(HWND main_window) {
@@ -159,10 +150,8 @@ INT_PTR run_page_message(HWND page, UINT message, WPARAM wparam, LPARAM lparam,
     }
 }
 
-// Tools of destroyed controls would pile up in the one tooltip window at every opening, and a
-// later window given a recycled handle would show a stale tip.
 void end_page(HWND page) {
-    EnumChildWindows(page, remove_tooltip, 0);
+    remove_tooltips(page);
 }
 
 void add_tooltips(HWND page, const Tip* tips, size_t count) {

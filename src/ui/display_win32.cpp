@@ -147,14 +147,48 @@ void paint_display(HWND window) {
     EndPaint(window, &ps);
 }
 
+namespace {
+
+struct SwatchFrames {
+    RECT frame[2];
+    int count;
+};
+
+// The page's black frames, from the top: the text colour's, then the back colour's.
+BOOL CALLBACK collect_frame(HWND control, LPARAM lparam) {
+    auto* frames = reinterpret_cast<SwatchFrames*>(lparam);
+    if ((GetWindowLongA(control, GWL_STYLE) & SS_TYPEMASK) != SS_BLACKFRAME) return TRUE;
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+    if (frames->count == 2) return FALSE;
+    int i = frames->count++;
+    if (i == 1 && r.top < frames->frame[0].top) {
+        frames->frame[1] = frames->frame[0];
+        i = 0;
+    }
+    frames->frame[i] = r;
+    return TRUE;
+}
+
+} // namespace
+
+// The swatches fill their frames less the frame's line and a one-pixel gap, so they follow the
+// page's dialog units at any DPI.
 void paint_colour_preview(HWND page) {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(page, &ps);
     if (dc) {
         uint32_t v = g_app.options_view.load();
         if (v >= kViewCount) v = 0;
-        fill(dc, RECT{100, 72, 300, 92}, ld(g_settings.text_colour[v]));
-        fill(dc, RECT{100, 99, 300, 119}, ld(g_settings.back_colour[v]));
+        SwatchFrames frames{};
+        EnumChildWindows(page, collect_frame, reinterpret_cast<LPARAM>(&frames));
+        const uint32_t colours[2] = {ld(g_settings.text_colour[v]), ld(g_settings.back_colour[v])};
+        for (int i = 0; i < frames.count; ++i) {
+            RECT r = frames.frame[i];
+            InflateRect(&r, -2, -2);
+            if (r.right > r.left && r.bottom > r.top) fill(dc, r, colours[i]);
+        }
     }
     EndPaint(page, &ps);
 }

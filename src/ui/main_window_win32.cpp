@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include <cstddef>
+
 #include "alarm/actions_win32.h"
 #include "app/app_state.h"
 #include "app/settings_file.h"
@@ -135,9 +137,11 @@ LRESULT on_system_command(HWND window, UINT message, WPARAM wparam, LPARAM lpara
 
 }  // namespace
 
+static_assert(kToolInfoSize == offsetof(TOOLINFOA, lParam) + sizeof(LPARAM));
+
 void add_tooltip(HWND dialog, int control_id, const char* text) {
     TOOLINFOA info = {};
-    info.cbSize = 44;
+    info.cbSize = kToolInfoSize;
     info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     info.hwnd = GetDlgItem(dialog, control_id);
     info.uId = reinterpret_cast<UINT_PTR>(info.hwnd);
@@ -145,6 +149,21 @@ void add_tooltip(HWND dialog, int control_id, const char* text) {
     info.lpszText = const_cast<char*>(text);
     SendMessageA(g_tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
 }
+
+namespace {
+
+BOOL CALLBACK remove_tooltip(HWND control, LPARAM) {
+    TOOLINFOA info = {};
+    info.cbSize = kToolInfoSize;
+    info.hwnd = control;
+    info.uId = reinterpret_cast<UINT_PTR>(control);
+    SendMessageA(g_tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+    return TRUE;
+}
+
+}  // namespace
+
+void remove_tooltips(HWND dialog) { EnumChildWindows(dialog, remove_tooltip, 0); }
 
 LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {

@@ -149,8 +149,10 @@ TEST_F(SettingsFile, HeaderAndVersionRule) {
         {"KOBU1300", 300, 5, 1, "White"},  {"KOBU1450", 450, 7, 0, "Ann"},
         {"KOBU1600", 600, 7, 0, "Ann"},    {"kobu1500", 1001, 5, 1, "White"},
         {"KOBX1500", 1001, 5, 1, "White"}, {"KOBU1abc", 5451, 7, 0, "Ann"},
-        // A NUL among the version digits is a digit like any other byte: 500 - 48 + 256.
-        {"KOBU150\0", 708, 7, 0, "Ann"},  {"KOBU1\0\0\0", 23088, 7, 0, "Ann"},
+        // Every version byte counts with its own code: a NUL is not the end of the digits,
+        // and a byte below '0' subtracts.
+        {"KOBU150\0", 452, 7, 0, "Ann"},  {"KOBU1\0\0\0", 4294961968u, 7, 0, "Ann"},
+        {"KOBU14 0", 240, 5, 1, "White"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
