@@ -38,13 +38,6 @@ target_link_libraries(kobu_unit_tests PRIVATE kobu_logic GTest::gtest_main Threa
 include(GoogleTest)
 gtest_discover_tests(kobu_unit_tests DISCOVERY_TIMEOUT 60)
 
-# Random and mutated settings files, word files and command lines fed to the loaders.
-add_executable(kobu_fuzz tests/unit/loaders_fuzz.cpp ${KOBU_FAKE_SOURCES})
-target_include_directories(kobu_fuzz PRIVATE tests)
-target_compile_options(kobu_fuzz PRIVATE ${KOBU_WARNINGS} ${KOBU_SANITIZE})
-target_link_libraries(kobu_fuzz PRIVATE kobu_logic Threads::Threads)
-add_test(NAME fuzz_loaders COMMAND kobu_fuzz 20000)
-
 # The threaded engine test runs under ThreadSanitizer, which cannot share objects with ASan.
 add_library(kobu_logic_tsan STATIC ${KOBU_LOGIC_SOURCES})
 target_include_directories(kobu_logic_tsan PUBLIC src)

@@ -15,6 +15,7 @@ add_executable(kobu_e2e
     tests/e2e/cases_menu_win32.cpp
     tests/e2e/cases_measure_win32.cpp
     tests/e2e/cases_dialogs_win32.cpp
+    tests/e2e/cases_settings_win32.cpp
     tests/e2e/cases_desktop_win32.cpp
     tests/e2e/cases_dpi_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
@@ -90,6 +91,10 @@ set(KOBU_E2E_CASES_DIALOGS
     about_box_pages
     chess_game_space_moves
 )
+# tests/e2e/cases_settings_win32.cpp
+set(KOBU_E2E_CASES_SETTINGS
+    settings_held_at_start_stay_unchanged
+)
 # tests/e2e/cases_desktop_win32.cpp
 set(KOBU_E2E_CASES_DESKTOP
     tooltips_do_not_pile_up
@@ -99,8 +104,8 @@ set(KOBU_E2E_DPI_CASES
     dialogs_laid_out
 )
 set(KOBU_E2E_CASES
-    ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER} ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_MENU}
-    ${KOBU_E2E_CASES_MEASURE} ${KOBU_E2E_CASES_DIALOGS} ${KOBU_E2E_CASES_DESKTOP}
+    ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER} ${KOBU_E2E_CASES_ALARM}
+    ${KOBU_E2E_CASES_MENU} ${KOBU_E2E_CASES_MEASURE} ${KOBU_E2E_CASES_DIALOGS} ${KOBU_E2E_CASES_DESKTOP}
     ${KOBU_E2E_DPI_CASES})
 
 if(CMAKE_HOST_WIN32)
