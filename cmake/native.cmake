@@ -25,6 +25,7 @@ set(KOBU_UNIT_TESTS
     tests/unit/actions_test.cpp
     tests/unit/time_text_test.cpp
     tests/unit/layout_test.cpp
+    tests/unit/layout_dpi_test.cpp
     tests/unit/context_menu_test.cpp
     tests/unit/quick_set_test.cpp
     tests/unit/tray_test.cpp
