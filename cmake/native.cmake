@@ -20,6 +20,7 @@ set(KOBU_UNIT_TESTS
     tests/unit/about_test.cpp
     tests/unit/views_test.cpp
     tests/unit/counting_test.cpp
+    tests/unit/schedule_test.cpp
     tests/unit/chess_test.cpp
     tests/unit/alarm_test.cpp
     tests/unit/actions_test.cpp
