@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/data_folder.h"
+#include "app/states.h"
 #include "app/text_util.h"
 #include "platform/platform.h"
 #include "timing/random.h"
@@ -34,6 +35,27 @@ struct ActionGuard {
 };
 
 }  // namespace
+
+// A kind no selector offers (a damaged file) beeps; it never opens the file. A folder kind
+// draws its file.
+static void prepare_file(uint32_t& kind, char* file) {
+    if (kind >= alarm_kind::kCount) kind = alarm_kind::kSystemSound;
+    if (alarm_kind_picks_random(kind)) pick_random_file(file, "/*.*");
+}
+
+static void perform(uint32_t kind, const char* file) {
+    if (ld(g_settings.mute) == 1) return;
+    if (alarm_kind_opens_file(kind)) {
+        plat_shell_open(file);
+    } else if (kind == alarm_kind::kSystemSound) {
+        plat_beep();
+    } else {
+        char extension[kPathSize];
+        extension_of(file, extension);
+        if (std::strcmp(extension, ".wav") == 0) plat_play_wave(file);
+        else play_media(file);
+    }
+}
 
 uint32_t pick_random_file(char* path, const char* pattern) {
     char search[kPathSize + 8];
@@ -63,21 +85,26 @@ uint32_t pick_random_file(char* path, const char* pattern) {
     return 0;
 }
 
-void prepare_action(uint32_t v) {
-    if (v >= kViewCount) return;
-    char file[kPathSize];
-    copy_text(file, sizeof file, g_settings.alarm_file[v]);
-    uint32_t kind = ld(g_settings.alarm_kind[v]);
-    // A kind no selector offers (a damaged file) beeps; it never opens the file.
-    if (kind > 4) kind = 0;
-    if (kind == 2 || kind == 4) pick_random_file(file, "/*.*");
+void set_action_in_use(uint32_t kind, const char* file) {
     ActionGuard guard;
     copy_text(g_app.action_file_now, kPathSize, file);
     g_app.action_kind_now = kind;
 }
 
+void prepare_action(uint32_t v) {
+    if (v >= kViewCount) return;
+    char file[kPathSize];
+    uint32_t kind;
+    {
+        AlarmTextGuard guard;
+        copy_text(file, sizeof file, g_settings.alarm_file[v]);
+        kind = ld(g_settings.alarm_kind[v]);
+    }
+    prepare_file(kind, file);
+    set_action_in_use(kind, file);
+}
+
 void perform_alarm_action() {
-    if (ld(g_settings.mute) == 1) return;
     char file[kPathSize];
     uint32_t kind;
     {
@@ -85,16 +112,14 @@ void perform_alarm_action() {
         copy_text(file, sizeof file, g_app.action_file_now);
         kind = g_app.action_kind_now.load();
     }
-    if (kind > 2) {
-        plat_shell_open(file);
-    } else if (kind == 0) {
-        plat_beep();
-    } else {
-        char extension[kPathSize];
-        extension_of(file, extension);
-        if (std::strcmp(extension, ".wav") == 0) plat_play_wave(file);
-        else play_media(file);
-    }
+    perform(kind, file);
+}
+
+void perform_action_once(uint32_t kind, const char* file) {
+    char path[kPathSize];
+    copy_text(path, sizeof path, file);
+    prepare_file(kind, path);
+    perform(kind, path);
 }
 
 void play_media(const char* file) {

@@ -5,10 +5,15 @@
 
 constexpr uint32_t kListingCapacity = 10000;
 
+// The one setter of the action in use (action_kind_now, action_file_now).
+void set_action_in_use(uint32_t kind, const char* file);
+// View v's kind and file, copied under the alarm texts' lock, become the action in use.
 void prepare_action(uint32_t v);
 // Replaces the folder in `path` (600 bytes) by a random file of it; returns the entries listed,
 // 0 when no file could be chosen (the folder stays).
 uint32_t pick_random_file(char* path, const char* pattern);
 void perform_alarm_action();
+// "Test": prepares and performs an action once, leaving the action in use alone.
+void perform_action_once(uint32_t kind, const char* file);
 void play_media(const char* file);
 void stop_sound();

@@ -3,6 +3,7 @@
 #include "alarm/actions.h"
 #include "app/app_state.h"
 #include "app/message_box.h"
+#include "app/states.h"
 #include "app/text_util.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
@@ -19,16 +20,20 @@ constexpr uint32_t kRestartPresentation = 3;
 bool running_or_stopped(uint32_t s) { return s == 0 || s == 10; }
 
 // Waits until no other alarm is signalled, then claims the turn. The claim is one
-// compare-and-swap, so two waiting alarms can never both begin.
-void wait_for_turn() {
+// compare-and-swap, so two waiting alarms can never both begin. False when the view was
+// stopped meanwhile: its alarm was ended before it began, and the thread ends with it.
+bool wait_for_turn(uint32_t v) {
     for (;;) {
+        uint32_t ticket = plat_alarm_turn_ticket();
+        if (view_stopped(g_app.view_state[v].load())) return false;
         uint32_t idle = 0;
         if (g_app.alarm_view.load() == kNoView &&
             g_app.alarm_thread_busy.compare_exchange_strong(idle, 1)) {
-            if (g_app.alarm_view.load() == kNoView) return;
+            if (g_app.alarm_view.load() == kNoView) return true;
             g_app.alarm_thread_busy = 0;
         }
-        plat_sleep(kAlarmWaitMs);
+        // Woken as soon as the turn may have come; the timeout is only a safety net.
+        plat_wait_alarm_turn(ticket, kAlarmWaitMs);
     }
 }
 
@@ -38,18 +43,25 @@ void apply_restart_mode(uint32_t v, uint32_t mode) {
         if (shown_extra_views() == 0) load_view_time(v);
         else reload_view_duration(v);
         flip_view_start(v);
-        g_app.view_state[v] = 10;
+        g_app.view_state[v] = view_phase::kRunning;
         update_any_view_active();
+        // Released here, not at the next step: a count shorter than the interval would end
+        // again first and its alarm would wait behind these steps for ever.
+        take_alarm_view(v);
         break;
     case kRestartAtEnd: break;
     case kRestartPresentation:
-        g_app.view_state[v] = 0;
+        // The ended clock still holds its start mark; as a stopped view it keeps the elapsed
+        // time, so that Start ends it at the next tick whatever the tick's value.
+        if (!view_stopped(g_app.view_state[v].load())) flip_view_start(v);
+        g_app.view_state[v] = view_phase::kStopped;
         update_any_view_active();
+        take_alarm_view(v);
         // Nothing else repaints a stopped view, which would stay in its flash colours.
         plat_invalidate_window(false);
         break;
     default:
-        g_app.view_state[v] = 0;
+        g_app.view_state[v] = view_phase::kStopped;
         update_any_view_active();
         take_alarm_view(v);
         update_control_strip();
@@ -64,12 +76,22 @@ void alarm_thread_entry(void* param) { alarm_thread(static_cast<uint32_t>(reinte
 }  // namespace
 
 void start_alarm(uint32_t v) {
-    plat_start_thread(alarm_thread_entry, reinterpret_cast<void*>(static_cast<uintptr_t>(v)));
+    if (v >= kViewCount) return;
+    // A new end of the view whose steps are running ends those steps: the new alarm takes
+    // over, or it would wait for steps that every end starts again.
+    uint32_t own = v;
+    if (g_app.alarm_view.compare_exchange_strong(own, kNoView)) plat_wake_alarm_waiters();
+    // One waiting alarm of a view signals every end that comes before its turn.
+    if (g_app.alarm_waiting[v].exchange(1) == 1) return;
+    if (!plat_start_thread(alarm_thread_entry, reinterpret_cast<void*>(static_cast<uintptr_t>(v))))
+        g_app.alarm_waiting[v] = 0;
 }
 
 void alarm_thread(uint32_t v) {
     if (v >= kViewCount) return;
-    wait_for_turn();
+    bool turn = wait_for_turn(v);
+    g_app.alarm_waiting[v] = 0;
+    if (!turn) return;
     prepare_action(v);
 
     bool chess = g_app.chess_mode.load() == 2;
@@ -106,6 +128,7 @@ void alarm_thread(uint32_t v) {
         plat_post_command(CMD_CHESS);
     }
     g_app.alarm_thread_busy = 0;
+    plat_wake_alarm_waiters();
 }
 
 void alarm_step(uint32_t v) {
@@ -129,6 +152,11 @@ void alarm_step(uint32_t v) {
     }
     g_app.view_state[v] = s;
     take_alarm_view(v);
+    if (view_stopped(s)) {
+        // The steps stopped the view: the caption, the strip and any_view_active follow.
+        update_any_view_active();
+        update_control_strip();
+    }
 }
 
 uint32_t warning_step(uint32_t, uint32_t s, uint32_t shown) {
@@ -145,13 +173,21 @@ void take_alarm_view(uint32_t v) {
         g_app.step_interval = ld(g_settings.repeat_interval_ms[v]);
         uint32_t s = g_app.view_state[v].load();
         if (running_or_stopped(s)) {
-            if (g_app.alarm_view.load() != kNoView) g_app.alarm_view = kNoView;
+            if (g_app.alarm_view.load() != kNoView) {
+                g_app.alarm_view = kNoView;
+                plat_wake_alarm_waiters();
+            }
         } else if (g_app.alarm_view.load() == kNoView) {
             g_app.alarm_view = v;
         }
         return;
     }
-    if (v == kNoView) g_app.alarm_view = kNoView;
+    if (v == kNoView) {
+        g_app.alarm_view = kNoView;
+        plat_wake_alarm_waiters();
+    }
 }
 
 void release_alarm_view() { take_alarm_view(kNoView); }
+
+void wake_waiting_alarms() { plat_wake_alarm_waiters(); }

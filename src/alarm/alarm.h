@@ -12,3 +12,5 @@ void alarm_step(uint32_t v);
 uint32_t warning_step(uint32_t v, uint32_t s, uint32_t shown);
 void take_alarm_view(uint32_t v);
 void release_alarm_view();
+// A waiting alarm of a view that was stopped ends at once instead of at its next look.
+void wake_waiting_alarms();

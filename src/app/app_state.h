@@ -48,6 +48,7 @@ struct AppState {
     Word alarm_view{kNoView};
     Word step_interval{0};
     Word alarm_thread_busy{0};
+    Word alarm_waiting[kViewCount] = {};  // an alarm thread of the view waits for its turn
 
     Word chess_mode{0};
     Word chess_turn{0};
@@ -57,6 +58,9 @@ struct AppState {
     Word action_kind_now{0};
     char action_file_now[kPathSize] = {};
     TextLock action_lock;
+    // Guards the alarm's texts and files in the settings (time-up texts, alarm files and
+    // kinds, the players' names) between their writers and an alarm taking its copy.
+    TextLock alarm_text_lock;
     Word sound_window{0};   // non-zero while the hidden media window exists
     Word sound_end{0};
 
@@ -78,6 +82,13 @@ struct AppState {
 };
 
 extern AppState g_app;
+
+struct AlarmTextGuard {
+    AlarmTextGuard() { g_app.alarm_text_lock.lock(); }
+    ~AlarmTextGuard() { g_app.alarm_text_lock.unlock(); }
+    AlarmTextGuard(const AlarmTextGuard&) = delete;
+    AlarmTextGuard& operator=(const AlarmTextGuard&) = delete;
+};
 
 // Zeroes the settings and puts every run-time word back to its start value (tests use it).
 void reset_app_state();

@@ -10,9 +10,6 @@
 #include "ui/layout.h"
 
 const char* const kChessColourNames[2] = {"White", "Black"};
-const char* const kChessKindNames[kChessKindCount] = {"System Sound", "Audio File",
-                                                      "Random Audio File From Folder", "Run File",
-                                                      "Random File From Folder"};
 
 namespace {
 
@@ -45,7 +42,7 @@ ChessEnabling chess_options_enabling() {
 }
 
 bool change_picks_file(uint32_t kind) {
-    return kind == 1 || kind == 3;
+    return kind == alarm_kind::kAudioFile || kind == alarm_kind::kRunFile;
 }
 
 void chess_options_opened() {
@@ -89,14 +86,4 @@ void chess_options_revert(uint32_t start_in_chess_mode) {
     g_app.modal_open = 0;
 }
 
-void chess_test_action(uint32_t kind, const char* file) {
-    char path[kPathSize];
-    copy_text(path, sizeof path, file);
-    if (kind == 2 || kind == 4) pick_random_file(path, "/*.*");
-    {
-        std::lock_guard<TextLock> guard(g_app.action_lock);
-        copy_text(g_app.action_file_now, kPathSize, path);
-        g_app.action_kind_now = kind;
-    }
-    perform_alarm_action();
-}
+void chess_test_action(uint32_t kind, const char* file) { perform_action_once(kind, file); }

@@ -84,17 +84,7 @@ bool quick_set_rows_enabled() {
     return ld(g_settings.quick_set_enabled) == 1;
 }
 
-void test_alarm_action(uint32_t kind, const char* file) {
-    char path[kPathSize];
-    copy_text(path, sizeof path, file);
-    if (is_folder_kind(kind)) pick_random_file(path, kRandomPattern);
-    // The alarm steps of a running alarm read the action in use while it changes.
-    g_app.action_lock.lock();
-    copy_text(g_app.action_file_now, kPathSize, path);
-    g_app.action_kind_now = kind;
-    g_app.action_lock.unlock();
-    perform_alarm_action();
-}
+void test_alarm_action(uint32_t kind, const char* file) { perform_action_once(kind, file); }
 
 bool reset_settings_if_confirmed() {
     if (!confirmed("This will reset all settings to default.", nullptr, kAreYouSure, nullptr))

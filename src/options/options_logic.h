@@ -4,10 +4,11 @@
 
 #include <cstdint>
 
+#include "app/word_file.h"  // kWordFileName
+
 constexpr uint32_t kShortestRepeatMs = 100;
 constexpr uint32_t kFaceNameChars = 31; // what a LOGFONT holds
 constexpr char kRandomPattern[] = "/*.*";
-constexpr char kWordFileName[] = "dWords.txt";
 
 // --- the sheet ---------------------------------------------------------------------------
 // Marks the sheet open and, in Simple mode, asks whether to leave it. False when the sheet must

@@ -27,12 +27,44 @@ DWORD WINAPI thread_entry(LPVOID param) {
 }
 }  // namespace
 
-void plat_start_thread(void (*body)(void*), void* arg) {
+bool plat_start_thread(void (*body)(void*), void* arg) {
     auto* start = new ThreadStart{body, arg};
     DWORD id;
     HANDLE thread = CreateThread(nullptr, 0, thread_entry, start, 0, &id);
-    if (thread) CloseHandle(thread);
-    else delete start;
+    if (!thread) {
+        delete start;
+        return false;
+    }
+    CloseHandle(thread);
+    return true;
+}
+
+namespace {
+// A semaphore released once per waiter: a waiter that timed out meanwhile leaves a count
+// that only wakes the next waiter early, to test its turn again.
+HANDLE g_alarm_turn = CreateSemaphoreA(nullptr, 0, 64, nullptr);
+volatile LONG g_alarm_waiters = 0;
+volatile LONG g_alarm_wakes = 0;
+}  // namespace
+
+uint32_t plat_alarm_turn_ticket() {
+    return static_cast<uint32_t>(InterlockedCompareExchange(&g_alarm_wakes, 0, 0));
+}
+
+void plat_wait_alarm_turn(uint32_t ticket, uint32_t ms) {
+    InterlockedIncrement(&g_alarm_waiters);
+    // Either the waker saw this waiter, or this waiter sees the wake.
+    if (static_cast<uint32_t>(InterlockedCompareExchange(&g_alarm_wakes, 0, 0)) == ticket) {
+        if (g_alarm_turn) WaitForSingleObject(g_alarm_turn, ms);
+        else Sleep(ms);
+    }
+    InterlockedDecrement(&g_alarm_waiters);
+}
+
+void plat_wake_alarm_waiters() {
+    InterlockedIncrement(&g_alarm_wakes);
+    LONG waiters = InterlockedCompareExchange(&g_alarm_waiters, 0, 0);
+    if (waiters > 0 && g_alarm_turn) ReleaseSemaphore(g_alarm_turn, waiters, nullptr);
 }
 
 PlatFile plat_open_read(const char* path) {
@@ -49,27 +81,31 @@ uint32_t plat_read(PlatFile file, void* buffer, uint32_t size) {
 
 void plat_close(PlatFile file) { CloseHandle(reinterpret_cast<HANDLE>(file)); }
 
-bool plat_write_file_replacing(const char* path, const void* data, uint32_t size) {
-    char temp[MAX_PATH + 8];
-    copy_text(temp, sizeof temp - 5, path);
-    append_text(temp, sizeof temp, ".new");
-    HANDLE file = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+bool plat_path_exists(const char* path) {
+    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool plat_write_new_file(const char* path, const void* data, uint32_t size) {
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                               nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     bool whole = WriteFile(file, data, size, &written, nullptr) && written == size;
     whole = FlushFileBuffers(file) && whole;
     CloseHandle(file);
-    if (whole && MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    // Windows 9x has no MoveFileEx; a plain delete and rename keeps the new copy whole.
-    if (whole && GetLastError() == ERROR_CALL_NOT_IMPLEMENTED) {
-        DeleteFileA(path);
-        if (MoveFileA(temp, path)) return true;
-    }
-    DeleteFileA(temp);
-    return false;
+    if (!whole) DeleteFileA(path);
+    return whole;
 }
+
+bool plat_replace_file(const char* from, const char* to) {
+    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    // Windows 9x has no MoveFileEx; a plain delete and rename keeps the new copy whole.
+    if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return false;
+    DeleteFileA(to);
+    return MoveFileA(from, to) != FALSE;
+}
+
+void plat_delete_file(const char* path) { DeleteFileA(path); }
 
 void plat_beep() { MessageBeep(0); }
 

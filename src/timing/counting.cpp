@@ -18,15 +18,14 @@ constexpr uint32_t kIdleQuickMs = 50;
 constexpr uint32_t kStartWaitMs = 100;
 constexpr uint32_t kMinStepInterval = 100;
 
-// Set when start-up made another view current to start it, so that only then does it hand
-// the current view back to view 0 and never overrides a view the user chose meanwhile.
-bool g_start_up_moved_view = false;
+// How many polls start-up gives a view it started to be seen running. The commands it posts
+// name their view and are handled in order, so the wait only paces them: it never decides.
+constexpr uint32_t kStartWaitPolls = 20;
 
 void start_view_and_wait(uint32_t v) {
-    g_start_up_moved_view = true;
-    g_app.current_view = v;
-    plat_post_command(CMD_START_STOP);
-    while (g_app.view_state[v].load() == 0) plat_sleep(kStartWaitMs);
+    plat_post_command(CMD_START_UP_START_FIRST + v);
+    for (uint32_t poll = 0; poll < kStartWaitPolls && view_stopped(g_app.view_state[v].load()); ++poll)
+        plat_sleep(kStartWaitMs);
 }
 
 // A view that does not run is always due: its tick costs nothing, or checks a chess delay.
@@ -83,7 +82,6 @@ void start_counting_thread() { plat_start_thread(counting_thread, nullptr); }
 void publish_startup_request() { g_app.startup_request_ready.store(1, std::memory_order_release); }
 
 void counting_start_up(CountingState& state) {
-    g_start_up_moved_view = false;
     g_app.alarm_view = kNoView;
     state.last_tick = plat_tick();
     load_all_view_times();
@@ -92,10 +90,10 @@ void counting_start_up(CountingState& state) {
     while (g_app.startup_request_ready.load(std::memory_order_acquire) == 0) plat_sleep(kIdleQuickMs);
     uint32_t request = g_app.startup_request.exchange(0);
     if (request >= 10) {
-        if (request > 10) plat_post_command(CMD_RESET);
-        plat_post_command(CMD_START_STOP);
+        if (request > 10) plat_post_command(CMD_START_UP_RESET_FIRST);
+        plat_post_command(CMD_START_UP_START_FIRST);
     } else if (request >= 1) {
-        plat_post_command(CMD_RESET);
+        plat_post_command(CMD_START_UP_RESET_FIRST);
     } else if (ld(g_settings.auto_start[0]) == 1) {
         start_view_and_wait(0);
     }
@@ -107,7 +105,6 @@ void counting_start_up(CountingState& state) {
         for (uint32_t v = 1; v <= shown_extra_views(); ++v)
             if (ld(g_settings.auto_start[v]) == 1) start_view_and_wait(v);
     }
-    if (g_start_up_moved_view) g_app.current_view = 0;
     update_start_caption();
 }
 

@@ -170,6 +170,7 @@ void stop_all_views() {
     }
     update_any_view_active();
     if (g_app.alarm_view.load() != kNoView) release_alarm_view();
+    wake_waiting_alarms();
 }
 
 void reset_view(uint32_t v) {

@@ -4,6 +4,7 @@
 
 #include "alarm/alarm.h"
 #include "app/app_state.h"
+#include "app/states.h"
 #include "app/text_util.h"
 #include "app/word_file.h"
 #include "platform/platform.h"
@@ -17,9 +18,9 @@ namespace {
 void toggle(uint32_t& flag) { st(flag, ld(flag) ? 0 : 1); }
 
 void size_window(uint32_t id) {
-    static constexpr uint32_t kSizes[3][2] = {{155, 120}, {480, 320}, {800, 600}};
     uint32_t i = id == CMD_SMALL ? 0 : id - CMD_SIZE_SMALL;
-    plat_show_normal_and_size(kSizes[i][0], kSizes[i][1]);
+    Size size = main_window_size(i, layout_dpi());
+    plat_show_normal_and_size(static_cast<uint32_t>(size.width), static_cast<uint32_t>(size.height));
 }
 
 void set_view_count(uint32_t id) {
@@ -52,6 +53,13 @@ void take_word_sound(uint32_t index) {
     const char* file = g_app.word_sounds + index * kSoundEntrySize + kSoundFileOffset;
     std::memset(g_settings.alarm_file[v], 0, kPathSize);
     copy_text(g_settings.alarm_file[v], kPathSize, file);
+}
+
+// A start-up start, unlike Start/Stop, never stops a view that the user started first.
+void start_up_start_view(uint32_t v) {
+    if (!view_stopped(g_app.view_state[v].load())) return;
+    toggle_view(v);
+    add_system_menu_items();
 }
 
 }  // namespace
@@ -115,6 +123,14 @@ bool run_command(uint32_t id) {
     }
     if (id >= CMD_VIEWS_FIRST && id <= CMD_VIEWS_LAST) {
         set_view_count(id);
+        return true;
+    }
+    if (id >= CMD_START_UP_START_FIRST && id <= CMD_START_UP_START_LAST) {
+        start_up_start_view(id - CMD_START_UP_START_FIRST);
+        return true;
+    }
+    if (id >= CMD_START_UP_RESET_FIRST && id <= CMD_START_UP_RESET_LAST) {
+        reset_view(id - CMD_START_UP_RESET_FIRST);
         return true;
     }
     if (id >= CMD_WORD_TEXT_FIRST && id <= CMD_WORD_TEXT_LAST) {

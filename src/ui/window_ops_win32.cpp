@@ -6,6 +6,7 @@
 #include "app/text_util.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
+#include "ui/layout.h"
 #include "ui/main_window_win32.h"
 #include "ui/tray_win32.h"
 
@@ -23,7 +24,8 @@ void plat_invalidate_display(bool erase) {
 }
 
 void plat_invalidate_chess_bar() {
-    RECT r = {0, 0, static_cast<LONG>(g_app.display_width.load()), 60};
+    RECT r = {0, 0, static_cast<LONG>(g_app.display_width.load()),
+              static_cast<LONG>(strip_pixels())};
     InvalidateRect(g_main_window, &r, FALSE);
 }
 

@@ -1,9 +1,11 @@
 #include "fake/platform_fake.h"
 
 #include <cstring>
+#include <condition_variable>
 #include <thread>
 
 #include "app/app_state.h"
+#include "app/settings_file.h"
 #include "app/text_util.h"
 
 FakePlatform fake;
@@ -12,6 +14,8 @@ namespace {
 std::mutex g_files_lock;
 std::map<PlatFile, std::pair<std::string, size_t>> g_open;  // handle -> path, position
 PlatFile g_next_handle = 1;
+std::mutex g_turn_lock;
+std::condition_variable g_turn_changed;
 }  // namespace
 
 void fake_reset() {
@@ -19,6 +23,9 @@ void fake_reset() {
     fake.tick = 100000;
     fake.sleep_advances = 1;
     fake.slept_ms = 0;
+    fake.alarm_turn_waits = 0;
+    fake.alarm_turn_timeouts = 0;
+    fake.turn_waits_block = false;
     fake.posted.clear();
     fake.deferred_threads.clear();
     fake.real_threads = false;
@@ -37,6 +44,7 @@ void fake_reset() {
     fake.files.clear();
     fake.folders_created.clear();
     fake.fail_writes = false;
+    fake.locked.clear();
     fake.program_path = "C:\\Kobu\\Kobu.exe";
     fake.removable = false;
     fake.last_drive_root.clear();
@@ -44,6 +52,8 @@ void fake_reset() {
     fake.command_line = "\"C:\\Kobu\\Kobu.exe\"";
     fake.os = OsVersion{};
     fake.os_kind = 2;
+    fake.real_os_known = false;
+    fake.real_major = fake.real_minor = fake.real_build = 0;
     fake.messages.clear();
     fake.message_owned.clear();
     fake.answer = nullptr;
@@ -57,6 +67,7 @@ void fake_reset() {
     fake.crypto_draws = 0;
     fake.on_sleep = nullptr;
     reset_app_state();
+    forget_settings_file_state();
 }
 
 std::vector<uint32_t> fake_take_posted() {
@@ -99,17 +110,39 @@ void plat_sleep(uint32_t ms) {
     else std::this_thread::yield();
 }
 void plat_yield() { std::this_thread::yield(); }
-void plat_start_thread(void (*body)(void*), void* arg) {
+uint32_t plat_alarm_turn_ticket() { return static_cast<uint32_t>(fake.alarm_turn_wakes.load()); }
+void plat_wait_alarm_turn(uint32_t ticket, uint32_t ms) {
+    ++fake.alarm_turn_waits;
+    if (!fake.turn_waits_block.load()) {
+        plat_sleep(ms);
+        return;
+    }
+    // Only a wake ends this wait; the deadline stops a lost wake from hanging the test.
+    std::unique_lock<std::mutex> guard(g_turn_lock);
+    if (!g_turn_changed.wait_for(guard, std::chrono::seconds(10), [ticket] {
+            return static_cast<uint32_t>(fake.alarm_turn_wakes.load()) != ticket;
+        }))
+        ++fake.alarm_turn_timeouts;
+}
+void plat_wake_alarm_waiters() {
+    {
+        std::lock_guard<std::mutex> guard(g_turn_lock);
+        ++fake.alarm_turn_wakes;
+    }
+    g_turn_changed.notify_all();
+}
+bool plat_start_thread(void (*body)(void*), void* arg) {
     if (!fake.real_threads.load()) {
         std::lock_guard<std::mutex> guard(fake.lock);
         fake.deferred_threads.push_back({body, arg});
-        return;
+        return true;
     }
     ++fake.live_threads;
     std::thread([body, arg] {
         body(arg);
         --fake.live_threads;
     }).detach();
+    return true;
 }
 
 int fake_run_deferred_threads() {
@@ -130,7 +163,7 @@ int fake_run_deferred_threads() {
 // --- files ---
 PlatFile plat_open_read(const char* path) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    if (!fake.files.count(path)) return kNoFile;
+    if (!fake.files.count(path) || fake.locked.count(path)) return kNoFile;
     std::lock_guard<std::mutex> g2(g_files_lock);
     PlatFile h = g_next_handle++;
     g_open[h] = {path, 0};
@@ -155,12 +188,30 @@ void plat_close(PlatFile file) {
     g_open.erase(file);
 }
 
-bool plat_write_file_replacing(const char* path, const void* data, uint32_t size) {
+bool plat_path_exists(const char* path) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    if (fake.fail_writes) return false;
+    return fake.files.count(path) != 0 || fake.locked.count(path) != 0;
+}
+
+bool plat_write_new_file(const char* path, const void* data, uint32_t size) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    if (fake.fail_writes || fake.locked.count(path)) return false;
     auto p = static_cast<const uint8_t*>(data);
     fake.files[path] = std::vector<uint8_t>(p, p + size);
     return true;
+}
+
+bool plat_replace_file(const char* from, const char* to) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    if (fake.locked.count(from) || fake.locked.count(to) || !fake.files.count(from)) return false;
+    fake.files[to] = fake.files[from];
+    fake.files.erase(from);
+    return true;
+}
+
+void plat_delete_file(const char* path) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    if (!fake.locked.count(path)) fake.files.erase(path);
 }
 
 void plat_copy_file_if_missing(const char* from, const char* to) {
@@ -200,6 +251,14 @@ const char* plat_command_line() { return fake.command_line.c_str(); }
 int plat_os_version(OsVersion* out) {
     *out = fake.os;
     return fake.os_kind;
+}
+
+bool plat_real_os_version(uint32_t* major, uint32_t* minor, uint32_t* build) {
+    if (!fake.real_os_known) return false;
+    *major = fake.real_major;
+    *minor = fake.real_minor;
+    *build = fake.real_build;
+    return true;
 }
 
 void plat_beep() {
@@ -388,5 +447,5 @@ void plat_list_folder(const char* pattern, bool (*on_name)(const char*, void*), 
 }
 bool plat_file_opens(const char* path) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    return fake.files.count(path) != 0;
+    return fake.files.count(path) != 0 && !fake.locked.count(path);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct FakePlatform {
     std::atomic<uint32_t> tick{100000};
     std::atomic<uint32_t> sleep_advances{1};   // 1: plat_sleep advances the clock by its length
     std::atomic<uint32_t> slept_ms{0};
+    std::atomic<int> alarm_turn_waits{0}, alarm_turn_wakes{0}, alarm_turn_timeouts{0};
+    // true: a waiting alarm sleeps until it is woken, however long (no timeout to rescue it)
+    std::atomic<bool> turn_waits_block{false};
 
     // Threads the program starts: kept for the test to run (the default), or really started.
     std::atomic<bool> real_threads{false};
@@ -50,6 +54,9 @@ struct FakePlatform {
     std::map<std::string, std::vector<uint8_t>> files;
     std::vector<std::string> folders_created;
     bool fail_writes = false;
+    // Paths that exist but can be neither opened, written, replaced nor deleted: a folder of
+    // that name, or a file another program holds without sharing.
+    std::set<std::string> locked;
     std::string program_path = "C:\\Kobu\\Kobu.exe";
     bool removable = false;
     std::string last_drive_root;  // what plat_drive_is_removable was last asked
@@ -68,6 +75,8 @@ struct FakePlatform {
 
     OsVersion os{};
     int os_kind = 2;
+    bool real_os_known = false;  // what RtlGetVersion gives, where the system has it
+    uint32_t real_major = 0, real_minor = 0, real_build = 0;
 
     std::vector<MessageRequest> messages;  // every request shown, as it was shown
     std::vector<bool> message_owned;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <cstring>
 #include <thread>
 
 #include "alarm/alarm.h"
 #include "fake/engine_fixture.h"
+#include "options/options_logic.h"
 #include "resources/resource_ids.h"
 #include "timing/counting.h"
 #include "timing/views.h"
@@ -52,6 +54,17 @@ protected:
     }
     int performances() {
         return static_cast<int>(std::count(fake.actions.begin(), fake.actions.end(), "open C:\\run.bat"));
+    }
+    // Runs the alarm threads as they are started. While one waits for its turn the counting
+    // thread's passes go on, as they would beside it; one that waits for ever fails the test.
+    void run_alarms() {
+        int waits = 0;
+        fake.on_sleep = [this, &waits] {
+            if (++waits > 400) throw std::runtime_error("an alarm waits for its turn for ever");
+            counting_pass(cs);
+        };
+        fake_run_deferred_threads();
+        fake.on_sleep = nullptr;
     }
     std::vector<uint32_t> distinct_states() {
         std::vector<uint32_t> out;
@@ -218,6 +231,158 @@ TEST_F(Alarm, StartStopDuringTheStepsEndsThem) {
     pass_for(1500);
     EXPECT_EQ(g_app.alarm_view, kNoView);
     EXPECT_EQ(state(0), 0u);
+}
+
+TEST_F(Alarm, RestartOnButtonWithACountShorterThanTheIntervalShowsEveryWindow) {
+    g_settings.auto_restart[0] = 2;
+    g_settings.repeat_interval_ms[0] = 5000;
+    run_to_end(0, 2);
+    for (size_t window = 1; window <= 3; ++window) {
+        SCOPED_TRACE(window);
+        run_alarms();  // OK at once
+        ASSERT_EQ(fake.messages.size(), window);
+        ASSERT_EQ(state(0), 10u) << "counts its full length again after OK";
+        EXPECT_EQ(g_app.alarm_view, kNoView);
+        pass_for(2500);
+        ASSERT_EQ(state(0), 1u) << "ended again before the next step";
+    }
+}
+
+TEST_F(Alarm, PresentationStartedRightAfterOkEndsAtTheNextTickWithANewWindow) {
+    fake.tick = 1000;  // an early tick: a raw start mark would read as a short elapsed time
+    g_settings.auto_restart[0] = 3;
+    g_settings.show_window = 1;
+    run_to_end(0, 5);
+    run_alarms();
+    ASSERT_EQ(state(0), 0u);
+    EXPECT_EQ(text(0), "0");
+    toggle_view(0);
+    pass_for(500);
+    EXPECT_EQ(state(0), 1u) << "the stopped view kept its ended clock";
+    run_alarms();
+    EXPECT_EQ(fake.messages.size(), 2u);
+}
+
+TEST_F(Alarm, AtTimeEndShorterThanItsStepsAlarmsAtEveryEndWithOneWaiting) {
+    for (uint32_t window : {0u, 1u}) {
+        SCOPED_TRACE(window);
+        SetUp();
+        g_settings.auto_restart[0] = 1;
+        g_settings.show_window = window;
+        size_t most_waiting = 0;
+        int ends = 0;
+        uint32_t until = plat_tick() + 30000;
+        // Passes go on while a window is open, as the counting thread does beside it.
+        auto passes_until = [&](uint32_t deadline) {
+            while (static_cast<int32_t>(deadline - plat_tick()) > 0) {
+                uint32_t mark = g_app.view_start[0].load();
+                advance(500);
+                counting_pass(cs);
+                if (g_app.view_start[0].load() != mark) ++ends;
+                std::lock_guard<std::mutex> guard(fake.lock);
+                most_waiting = std::max(most_waiting, fake.deferred_threads.size());
+            }
+        };
+        fake.answer = [&](const MessageRequest&) {
+            passes_until(std::min(plat_tick() + 3000, until));
+            return kResultOk;
+        };
+        start_view(0, 3);
+        while (static_cast<int32_t>(until - plat_tick()) > 0) {
+            passes_until(plat_tick() + 500);
+            run_alarms();
+        }
+        EXPECT_GE(ends, 9);
+        EXPECT_EQ(performances(), ends) << "every end performs its first action";
+        if (window) {
+            EXPECT_EQ(fake.messages.size(), static_cast<size_t>(ends));
+        }
+        EXPECT_LE(most_waiting, 1u) << "at most one alarm of the view waits";
+    }
+}
+
+TEST_F(Alarm, StepsThatStopAShortCountUpdateTheCaptionAndTheStrip) {
+    g_settings.auto_restart[0] = 1;
+    g_settings.show_window = 0;
+    g_settings.hide_buttons = 1;
+    run_to_end(0, 2);
+    EXPECT_FALSE(fake.controls[IDC_START].visible) << "hidden while the view is active";
+    run_alarms();
+    pass_for(12000);
+    ASSERT_EQ(state(0), 0u);
+    EXPECT_EQ(g_app.any_view_active, 0u);
+    EXPECT_EQ(fake.start_caption, "Start");
+    EXPECT_TRUE(fake.controls[IDC_START].visible);
+}
+
+TEST_F(Alarm, TestDuringAnAlarmLeavesItsActionAlone) {
+    g_settings.repeat_sound[0] = 1;
+    g_settings.repeat_interval_ms[0] = 200;
+    run_to_end(0, 3);
+    fake.answer = [this](const MessageRequest&) {
+        pass_for(1000);
+        test_alarm_action(3, "C:\\tested.bat");
+        pass_for(1000);
+        return kResultOk;
+    };
+    run_alarms();
+    EXPECT_EQ(std::count(fake.actions.begin(), fake.actions.end(), "open C:\\tested.bat"), 1);
+    EXPECT_EQ(fake.actions.back(), "open C:\\run.bat") << "the repetitions perform their own file";
+}
+
+TEST_F(Alarm, StopAllEndsTheAlarmsWaitingForTheirTurn) {
+    g_settings.extra_views = 1;
+    g_settings.show_window = 1;
+    fake_set_time_boxes(0, 0, 0, 3);
+    for (uint32_t v : {0u, 1u}) {
+        g_app.current_view = v;
+        reset_view(v);
+        toggle_view(v);
+    }
+    advance(2500);
+    counting_pass(cs);
+    ASSERT_EQ(state(1), 1u);
+    fake.answer = [](const MessageRequest&) {
+        run_command(CMD_STOP_ALL);
+        return kResultOk;
+    };
+    run_alarms();
+    EXPECT_EQ(fake.messages.size(), 1u) << "the stopped view's alarm never begins";
+    EXPECT_EQ(g_app.alarm_thread_busy, 0u);
+    EXPECT_EQ(g_app.alarm_waiting[1], 0u);
+}
+
+TEST_F(Alarm, AWaitingAlarmBeginsWhenTheStepsAheadOfItEnd) {
+    g_settings.extra_views = 1;
+    g_settings.show_window = 0;
+    g_settings.auto_restart[0] = 1;
+    g_settings.repeat_sound[0] = 1;
+    fake_set_time_boxes(0, 0, 0, 10);
+    for (uint32_t v : {0u, 1u}) {
+        g_app.current_view = v;
+        reset_view(v);
+        toggle_view(v);
+    }
+    advance(9500);
+    counting_pass(cs);
+    std::vector<std::pair<void (*)(void*), void*>> alarms;
+    {
+        std::lock_guard<std::mutex> guard(fake.lock);
+        alarms.swap(fake.deferred_threads);
+    }
+    ASSERT_EQ(alarms.size(), 2u);
+    alarms[0].first(alarms[0].second);  // view 0's alarm: its steps now run
+    ASSERT_EQ(g_app.alarm_view, 0u);
+    fake.turn_waits_block = true;  // only a wake can start view 1's alarm
+    std::thread waiting(alarms[1].first, alarms[1].second);
+    while (fake.alarm_turn_waits.load() == 0) std::this_thread::yield();
+    while (state(0) != 10) {
+        advance(500);
+        counting_pass(cs);
+    }
+    waiting.join();
+    EXPECT_EQ(fake.alarm_turn_timeouts, 0) << "the end of the steps woke the waiting alarm";
+    EXPECT_EQ(state(1), 0u) << "view 1's alarm ran and stopped it";
 }
 
 }  // namespace

@@ -310,7 +310,7 @@ TEST(ChessOptionsValues, ColoursAreAlwaysOpposite) {
 TEST(ChessOptionsValues, ChangeOffersTheFileChooserForSingleFiles) {
     const bool file[kChessKindCount] = {false, true, false, true, false};
     for (uint32_t kind = 0; kind < kChessKindCount; ++kind)
-        EXPECT_EQ(change_picks_file(kind), file[kind]) << kChessKindNames[kind];
+        EXPECT_EQ(change_picks_file(kind), file[kind]) << kAlarmKindNames[kind];
 }
 
 class ChessOptions : public EngineTest {
@@ -408,7 +408,7 @@ TEST_F(ChessOptions, TestPerformsTheDialogsActionOnce) {
             EXPECT_EQ(fake.actions, std::vector<std::string>{c.action});
         else
             EXPECT_EQ(fake.beeps, 1);
-        EXPECT_EQ(g_app.action_kind_now, c.kind);
+        EXPECT_EQ(g_app.action_kind_now, 0u) << "the action in use is left to the alarm";
     }
     EXPECT_EQ(g_settings.chess_alarm_kind, 0u) << "Test stores nothing";
     stop_sound();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 
 #include "alarm/alarm.h"
 #include "fake/engine_fixture.h"
@@ -101,10 +102,10 @@ TEST_F(Counting, StartUpRequests) {
         std::vector<uint32_t> posted;
     };
     const Case cases[] = {
-        {11, {CMD_RESET, CMD_START_STOP}},
-        {20, {CMD_RESET, CMD_START_STOP}},
-        {10, {CMD_START_STOP}},
-        {1, {CMD_RESET}},
+        {11, {CMD_START_UP_RESET_FIRST, CMD_START_UP_START_FIRST}},
+        {20, {CMD_START_UP_RESET_FIRST, CMD_START_UP_START_FIRST}},
+        {10, {CMD_START_UP_START_FIRST}},
+        {1, {CMD_START_UP_RESET_FIRST}},
         {0, {}},
     };
     for (const Case& c : cases) {
@@ -143,6 +144,43 @@ TEST_F(Counting, StartUpWaitsForTheCommandLineAndAutoStartedViews) {
     EXPECT_EQ(state(2), 10u);
     EXPECT_EQ(state(3), 0u);
     EXPECT_EQ(g_app.current_view, 0u);
+}
+
+TEST_F(Counting, StartUpRequestAutoStartsAndTheUsersKeysLeaveEveryIntendedViewRunning) {
+    struct Case {
+        uint32_t extra_views, auto_start_mask, request;
+        bool user_start_first;  // Start/Stop pressed before start-up's commands ran
+        uint32_t running_mask;
+    };
+    const Case cases[] = {
+        {1, 0b10, 11, false, 0b11},    // Double, view 1 auto-started, "/s=3 g"
+        {3, 0b1110, 10, false, 0b1111},  // Quad, views 1 to 3 auto-started, "g"
+        {3, 0b1111, 0, true, 0b1111},  // four auto-started views and an early Start
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.auto_start_mask);
+        SetUp();
+        fake_set_time_boxes(0, 0, 0, 3);
+        g_settings.extra_views = c.extra_views;
+        for (uint32_t v = 0; v < 4; ++v) g_settings.auto_start[v] = c.auto_start_mask >> v & 1;
+        g_app.startup_request = c.request;
+        if (c.user_start_first) plat_post_command(CMD_START_STOP);
+        publish_startup_request();
+        int sleeps = 0;
+        // The main thread runs the posted commands whenever start-up waits.
+        fake.on_sleep = [&] {
+            if (++sleeps > 1000) throw std::runtime_error("start-up waits for ever");
+            for (uint32_t id : fake_take_posted()) run_command(id);
+        };
+        counting_start_up(cs);
+        fake.on_sleep = nullptr;
+        pump();
+        for (uint32_t v = 0; v < 4; ++v)
+            EXPECT_EQ(state(v) == 10, (c.running_mask >> v & 1) == 1) << "view " << v;
+        if (c.request == 11) {
+            EXPECT_EQ(g_app.view_total[0], 3000u) << "view 0 took the time";
+        }
+    }
 }
 
 TEST_F(Counting, StartUpLeavesAViewTheUserChoseMeanwhile) {

@@ -169,7 +169,7 @@ TEST_F(OptionsTest, TestPerformsTheGivenKindAndFile) {
         test_alarm_action(c.kind, c.file);
         ASSERT_EQ(fake.actions.size(), 1u) << c.file;
         EXPECT_EQ(fake.actions[0], c.action);
-        EXPECT_EQ(g_app.action_kind_now.load(), c.kind);
+        EXPECT_EQ(g_app.action_kind_now.load(), 0u) << "the action in use is left to the alarm";
         EXPECT_EQ(g_settings.alarm_kind[0], 0u) << "no setting changes";
     }
 }
@@ -187,7 +187,8 @@ TEST_F(OptionsTest, TestOfTheSystemSoundBeepsAndMuteSilencesEverything) {
 TEST_F(OptionsTest, ALongTestFileIsCutToTheActionsField) {
     std::string longest(700, 'x');
     test_alarm_action(3, longest.c_str());
-    EXPECT_EQ(std::strlen(g_app.action_file_now), kPathSize - 1);
+    ASSERT_EQ(fake.actions.size(), 1u);
+    EXPECT_EQ(fake.actions[0], "open " + std::string(kPathSize - 1, 'x'));
 }
 
 // --- conversions and enabling --------------------------------------------------------------
