@@ -488,7 +488,9 @@ int main(int argc, char** argv) {
                         es.ms, ks.ms / es.ms, ks.pss, es.pss, ks.pss - es.pss);
             return 0;
         }
-        std::printf("%-34s %27s   %27s   %6s\n", "", "Kobu p50 p95 p99 max", "floor p50 p95 p99 max", "p99 +");
+        std::printf("%-34s %-27s   %-27s   %s\n", "", "Kobu", "floor", "Kobu's p99");
+        std::printf("%-34s %6s %6s %6s %6s   %6s %6s %6s %6s   %s\n", "", "p50", "p95", "p99", "max", "p50",
+                    "p95", "p99", "max", "over floor's");
         Timing k1 = measure_timing(kobu(one), 1, plan.timing_ms);
         Timing f1 = measure_timing(floor_countdown(1, 300), 1, plan.timing_ms);
         print_stats("shown second late, one view", k1.late, f1.late);
