@@ -2,17 +2,18 @@
 
 #include "alarm/actions.h"
 #include "app/app_state.h"
+#include "app/state_changes.h"
 #include "app/message_box.h"
 #include "app/states.h"
 #include "app/text_util.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "timing/views.h"
-#include "ui/layout.h"
 
 namespace {
 
 constexpr uint32_t kAlarmWaitMs = 500;
+constexpr uint32_t kRestartOff = 0;
 constexpr uint32_t kRestartAtEnd = 1;
 constexpr uint32_t kRestartOnButton = 2;
 constexpr uint32_t kRestartPresentation = 3;
@@ -64,7 +65,7 @@ void apply_restart_mode(uint32_t v, uint32_t mode) {
         g_app.view_state[v] = view_phase::kStopped;
         update_any_view_active();
         take_alarm_view(v);
-        update_control_strip();
+        show_change(ui_change::kStrip);
         load_view_time(v);
         plat_invalidate_window(false);
         break;
@@ -92,22 +93,29 @@ void alarm_thread(uint32_t v) {
     bool turn = wait_for_turn(v);
     g_app.alarm_waiting[v] = 0;
     if (!turn) return;
-    prepare_action(v);
 
-    bool chess = g_app.chess_mode.load() == 2;
-    char text[kPathSize];
-    uint32_t mode;
-    if (chess) {
-        copy_text(text, sizeof text, "Time has expired for ");
-        append_text(text, sizeof text, v == 0 ? g_settings.chess_left_name : g_settings.chess_right_name);
-        mode = 0;
-        if (ld(g_settings.chess_hourglass) == 1) {
-            g_app.current_view = v == 0 ? 1 : 0;
-            plat_post_command(CMD_START_STOP);
+    // The alarm works on its own copy of the texts and the file, taken at once, so the menus
+    // and the pages may change them meanwhile.
+    bool chess = g_app.chess_mode.load() == chess_phase::kRunning;
+    char text[kPathSize], file[kPathSize];
+    uint32_t kind;
+    {
+        AlarmTextGuard guard;
+        copy_text(file, sizeof file, g_settings.alarm_file[v]);
+        kind = ld(g_settings.alarm_kind[v]);
+        if (chess) {
+            copy_text(text, sizeof text, "Time has expired for ");
+            append_text(text, sizeof text, v == 0 ? g_settings.chess_left_name : g_settings.chess_right_name);
+        } else {
+            copy_text(text, sizeof text, g_settings.time_up_text[v]);
         }
-    } else {
-        copy_text(text, sizeof text, g_settings.time_up_text[v]);
-        mode = ld(g_settings.auto_restart[v]);
+    }
+    prepare_action(kind, file);
+
+    uint32_t mode = chess ? kRestartOff : ld(g_settings.auto_restart[v]);
+    if (chess && ld(g_settings.chess_hourglass) == 1) {
+        g_app.current_view = v == 0 ? 1 : 0;
+        plat_post_command(CMD_START_STOP);
     }
 
     perform_alarm_action();
@@ -155,7 +163,7 @@ void alarm_step(uint32_t v) {
     if (view_stopped(s)) {
         // The steps stopped the view: the caption, the strip and any_view_active follow.
         update_any_view_active();
-        update_control_strip();
+        show_change(ui_change::kStrip);
     }
 }
 

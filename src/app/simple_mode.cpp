@@ -47,7 +47,7 @@ void apply_simple_profile() {
     std::memset(s.font_face[0], 0, kPathSize);
     copy_text(s.font_face[0], kPathSize, "Arial");
     if (plat_has_main_window()) {
-        plat_apply_on_top();
+        plat_apply_on_top(ld(g_settings.on_top) == 1);
         plat_invalidate_window(true);
     }
 }

@@ -67,8 +67,11 @@ void store_chess_entries(const ChessEntries& e) {
     SettingsBlock& s = g_settings;
     st(s.start_in_chess_mode, e.start_in_chess_mode ? 1 : 0);
     copy_text(s.chess_alarm_file, kPathSize, e.alarm_file);
-    copy_text(s.chess_left_name, kNameSize, e.left_name);
-    copy_text(s.chess_right_name, kNameSize, e.right_name);
+    {
+        AlarmTextGuard guard;  // a time-out's alarm copies the names
+        copy_text(s.chess_left_name, kNameSize, e.left_name);
+        copy_text(s.chess_right_name, kNameSize, e.right_name);
+    }
     st(s.chess_left_minutes, dialog_number(e.left_minutes));
     st(s.chess_left_seconds, dialog_number(e.left_seconds));
     st(s.chess_right_minutes, dialog_number(e.right_minutes));

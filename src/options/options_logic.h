@@ -4,10 +4,11 @@
 
 #include <cstdint>
 
+#include "app/word_file.h"  // kWordFileName
+
 constexpr uint32_t kShortestRepeatMs = 100;
 constexpr uint32_t kFaceNameChars = 31; // what a LOGFONT holds
 constexpr char kRandomPattern[] = "/*.*";
-constexpr char kWordFileName[] = "dWords.txt";
 
 // --- the sheet ---------------------------------------------------------------------------
 // Marks the sheet open and, in Simple mode, asks whether to leave it. False when the sheet must
@@ -39,6 +40,9 @@ bool quick_set_rows_enabled();
 // --- buttons --------------------------------------------------------------------------------
 // "Test": the given kind and file (or folder) become the action in use and are performed once.
 void test_alarm_action(uint32_t kind, const char* file);
+// The Timer page's alarm text, file and kind for view v, stored under the alarm texts' lock;
+// the texts are whole 600-byte fields, cleared beyond their end.
+void store_alarm_texts(uint32_t v, const char* text, const char* file, uint32_t kind);
 // Each asks first; true when the user confirmed and the change was made.
 bool reset_settings_if_confirmed();
 bool enter_simple_mode_if_confirmed();

@@ -1,10 +1,11 @@
 #include "timing/chess.h"
 
 #include "app/app_state.h"
+#include "app/state_changes.h"
+#include "app/states.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "timing/views.h"
-#include "ui/layout.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void start_chess_game(uint32_t left_colour) {
     st(s.extra_views, 1);
     g_app.chess_mode = 2;
     g_app.chess_delay_end = 0;
-    update_control_strip();
+    show_change(ui_change::kStrip);
     g_app.current_view = left_colour;
     g_app.chess_turn = left_colour;
 
@@ -109,7 +110,8 @@ void chess_move() {
         plat_post_command(CMD_START_STOP);
         plat_post_command(CMD_CHESS_LEFT);
     }
-    plat_invalidate_chess_bar();
+    // In chess mode the bar fills the strip above the clocks.
+    plat_invalidate_chess_bar(g_app.display_width.load(), g_app.display_top.load());
     g_app.chess_mode = 2;
 }
 

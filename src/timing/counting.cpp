@@ -2,13 +2,13 @@
 
 #include "alarm/alarm.h"
 #include "app/app_state.h"
+#include "app/state_changes.h"
 #include "app/states.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "timing/chess.h"
 #include "timing/views.h"
-#include "ui/layout.h"
-#include "ui/time_text.h"
+#include "timing/time_text.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ void counting_start_up(CountingState& state) {
     if (ld(g_settings.start_in_chess_mode) == 1) {
         plat_post_command(CMD_CHESS);
     } else {
-        if (ld(g_settings.less_buttons) == 1) update_control_strip();
+        if (ld(g_settings.less_buttons) == 1) show_change(ui_change::kStrip);
         for (uint32_t v = 1; v <= shown_extra_views(); ++v)
             if (ld(g_settings.auto_start[v]) == 1) start_view_and_wait(v);
     }
@@ -116,7 +116,7 @@ void tick_view(uint32_t v) {
         add_system_menu_items();
         g_app.view_state[v] = s;
     }
-    if (g_app.display_dirty.load() == 1) plat_invalidate_display(false);
+    if (g_app.display_dirty.load() == 1) invalidate_display(false);
     update_any_view_active();
 }
 
@@ -150,7 +150,7 @@ uint32_t counting_pass(CountingState& state) {
         state.last_tick = now;
     }
 
-    if (g_app.sound_window.load() != 0 && plat_sound_position() == g_app.sound_end.load())
-        plat_post_command(CMD_TERMINATE_SOUND);
+    // The main thread asks the media window whether its sound has ended.
+    if (g_app.sound_window.load() != 0) show_change(ui_change::kMediaWatch);
     return kPassMs;
 }

@@ -43,6 +43,7 @@ void toggle_random_mode() {
 void take_word_text(uint32_t index) {
     if (index >= g_app.word_text_count || !g_app.word_texts) return;
     uint32_t v = g_app.current_view.load() & 3;
+    AlarmTextGuard guard;
     std::memset(g_settings.time_up_text[v], 0, kPathSize);
     copy_text(g_settings.time_up_text[v], kPathSize, g_app.word_texts + index * kTextEntrySize);
 }
@@ -51,6 +52,7 @@ void take_word_sound(uint32_t index) {
     if (index >= g_app.word_sound_count || !g_app.word_sounds) return;
     uint32_t v = g_app.current_view.load() & 3;
     const char* file = g_app.word_sounds + index * kSoundEntrySize + kSoundFileOffset;
+    AlarmTextGuard guard;
     std::memset(g_settings.alarm_file[v], 0, kPathSize);
     copy_text(g_settings.alarm_file[v], kPathSize, file);
 }
@@ -75,7 +77,7 @@ bool run_command(uint32_t id) {
             update_control_strip();
         }
         return true;
-    case CMD_HELP: plat_open_help(); return true;
+    case CMD_HELP: plat_open_help(g_app.program_folder); return true;
     case CMD_ABOUT:
         if (!g_app.about_open.load()) plat_open_about();
         return true;
@@ -91,7 +93,10 @@ bool run_command(uint32_t id) {
         if (g_app.any_view_active.load() == 1 || ld(g_settings.auto_restart[0]) == 3)
             update_control_strip();
         return true;
-    case CMD_ON_TOP: toggle(g_settings.on_top); plat_apply_on_top(); return true;
+    case CMD_ON_TOP:
+        toggle(g_settings.on_top);
+        plat_apply_on_top(ld(g_settings.on_top) == 1);
+        return true;
     case CMD_MUTE: toggle(g_settings.mute); return true;
     case CMD_TERMINATE_SOUND: stop_sound(); return true;
     case CMD_TRANSPARENT: plat_toggle_transparent(); return true;
@@ -163,6 +168,6 @@ void step_current_view(int direction) {
     if (direction < 0) v = v == 0 ? last : v - 1;
     else v = v >= last ? 0 : v + 1;
     g_app.current_view = v;
-    plat_invalidate_display(false);
+    invalidate_display(false);
     update_start_caption();
 }

@@ -87,7 +87,7 @@ MenuEntry size_menu() {
 // A sound that has played to its end is closed here; true while one is still open.
 bool sound_still_playing() {
     uint32_t end = g_app.sound_end.load();
-    if (end != 0 && plat_sound_position() == end) stop_sound();
+    if (end != 0 && plat_sound_position(g_app.sound_window.load()) == end) stop_sound();
     return g_app.sound_end.load() != 0;
 }
 

@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 #include "ui/layout.h"
 #include "ui/main_window_win32.h"
-#include "ui/time_text.h"
+#include "timing/time_text.h"
 
 namespace {
 

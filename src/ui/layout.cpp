@@ -175,7 +175,7 @@ bool select_view_at(uint32_t x, uint32_t y) {
     if (chosen == current) return false;
     g_app.current_view = chosen;
     g_app.display_dirty = 1;
-    plat_invalidate_display(false);
+    invalidate_display(false);
     update_start_caption();
     return true;
 }

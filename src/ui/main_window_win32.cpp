@@ -6,7 +6,9 @@
 #include "alarm/actions_win32.h"
 #include "app/app_state.h"
 #include "app/settings_file.h"
+#include "app/state_changes.h"
 #include "app/word_file.h"
+#include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "timing/counting.h"
 #include "timing/views.h"
@@ -119,7 +121,17 @@ void on_close() {
     PostQuitMessage(0);
 }
 
+// The time boxes' values are kept in the settings whenever they change, so that the worker
+// threads read numbers instead of asking this thread's windows.
+void note_time_box_change(WPARAM wparam) {
+    if (HIWORD(wparam) != EN_CHANGE) return;
+    UINT id = LOWORD(wparam);
+    if (id == IDC_DAYS || id == IDC_HOURS || id == IDC_MINUTES || id == IDC_SECONDS)
+        time_box_edited(id, plat_get_time_box(id));
+}
+
 LRESULT on_command(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    note_time_box_change(wparam);
     if (run_command(LOWORD(wparam))) return 0;
     return DefWindowProcA(window, message, wparam, lparam);
 }
@@ -161,6 +173,7 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
     case WM_KOBU_TRAY: on_tray_callback(window, wparam, lparam); return 0;
     case WM_KOBU_MEDIA: return on_media_request(wparam, lparam);
     case WM_KOBU_DROP_BITMAPS: release_display_bitmaps(); return 0;
+    case WM_KOBU_STATE_CHANGED: apply_state_changes(); return 0;
     default: return DefWindowProcA(window, message, wparam, lparam);
     }
 }

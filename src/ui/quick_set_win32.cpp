@@ -11,7 +11,6 @@
 namespace {
 
 void on_init(HWND dialog) {
-    g_app.dialog_result = 0;
     POINT cursor = {};
     GetCursorPos(&cursor);
     ScreenPoint origin = quick_set_origin({cursor.x, cursor.y});
@@ -31,7 +30,6 @@ INT_PTR CALLBACK quick_set_dialog_procedure(HWND dialog, UINT message, WPARAM wp
     case WM_COMMAND: {
         uint32_t result = quick_set_command_result(LOWORD(wparam));
         if (result != 0) {
-            g_app.dialog_result = result;
             EndDialog(dialog, static_cast<INT_PTR>(result));
         }
         return TRUE;
@@ -44,8 +42,8 @@ INT_PTR CALLBACK quick_set_dialog_procedure(HWND dialog, UINT message, WPARAM wp
 } // namespace
 
 void plat_quick_set_popup() {
-    // The choice comes back through EndDialog: dialog_result is shared with the alarm window,
-    // which another thread may close while this popup is open.
+    // The choice comes back through EndDialog, never through a word another thread's box
+    // may write while this popup is open.
     begin_modal();
     INT_PTR result = DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_QUICK_SET), g_main_window,
                                      quick_set_dialog_procedure, 0);
