@@ -47,7 +47,7 @@ void start_chess_game(uint32_t left_colour) {
     fill_time_boxes();
 
     st(s.extra_views, 1);
-    g_app.chess_mode = 2;
+    g_app.chess_mode = chess_phase::kRunning;
     g_app.chess_delay_end = 0;
     show_change(ui_change::kStrip);
     g_app.current_view = left_colour;
@@ -76,11 +76,11 @@ void start_chess_game(uint32_t left_colour) {
 }
 
 void chess_move() {
-    if (g_app.chess_mode.load() != 2) return;
+    if (g_app.chess_mode.load() != chess_phase::kRunning) return;
     g_app.chess_turn = 1 - g_app.chess_turn.load();
     bool hourglass = ld(g_settings.chess_hourglass) == 1;
     if (ld(g_settings.chess_use_delay) == 1) {
-        g_app.chess_mode = 1;
+        g_app.chess_mode = chess_phase::kMoving;
         uint32_t old = g_app.chess_delay_end.exchange(delay_end());
         if (old == 0) {
             if (hourglass) {
@@ -89,7 +89,7 @@ void chess_move() {
                 plat_post_command(CMD_START_STOP);
                 plat_post_command(CMD_CHESS_RIGHT);
             } else {
-                g_app.current_view = g_app.view_state[0].load() == 10 ? 0 : 1;
+                g_app.current_view = g_app.view_state[0].load() == view_phase::kRunning ? 0 : 1;
                 plat_post_command(CMD_START_STOP);
             }
         } else if (hourglass) {
@@ -101,7 +101,7 @@ void chess_move() {
     } else if (hourglass) {
         reverse_view(0);
         reverse_view(1);
-    } else if (g_app.view_state[0].load() == 10) {
+    } else if (g_app.view_state[0].load() == view_phase::kRunning) {
         g_app.current_view = 0;
         plat_post_command(CMD_START_STOP);
         plat_post_command(CMD_CHESS_RIGHT);
@@ -112,10 +112,10 @@ void chess_move() {
     }
     // In chess mode the bar fills the strip above the clocks.
     plat_invalidate_chess_bar(g_app.display_width.load(), g_app.display_top.load());
-    g_app.chess_mode = 2;
+    g_app.chess_mode = chess_phase::kRunning;
 }
 
-void chess_delay_check(uint32_t) {
+void chess_delay_check() {
     uint32_t end = g_app.chess_delay_end.load();
     // Compared as a difference, so a delay across the tick's wrap still lasts its length.
     if (end == 0 || ld(g_settings.chess_use_delay) != 1 || static_cast<int32_t>(plat_tick() - end) <= 0)

@@ -16,6 +16,8 @@ constexpr uint32_t kPassMs = 500;
 constexpr uint32_t kIdleQuickMs = 50;
 constexpr uint32_t kStartWaitMs = 100;
 constexpr uint32_t kMinStepInterval = 100;
+constexpr uint32_t kRestartAtTimeEnd = 1;          // auto_restart "At time end"
+constexpr uint32_t kShortestRestartedCount = 2000;  // a count of 2 s or less never restarts
 
 // How many polls start-up gives a view it started to be seen running. The commands it posts
 // name their view and are handled in order, so the wait only paces them: it never decides.
@@ -75,10 +77,10 @@ void tick_view(uint32_t v) {
     uint32_t down = ld(set.counts_down[v]);
     uint32_t warning = ld(set.warning[v]);
     uint32_t restart = ld(set.auto_restart[v]);
-    bool chess = g_app.chess_mode.load() == 2;
+    bool chess = g_app.chess_mode.load() == chess_phase::kRunning;
 
-    if (s < 10) {
-        if (chess) chess_delay_check(v);
+    if (!view_counts(s)) {
+        if (chess) chess_delay_check();
         return;
     }
     if (chess) warning = restart = 0;
@@ -90,12 +92,12 @@ void tick_view(uint32_t v) {
 
     if (ended) {
         if (g_app.sound_end.load() != 0) stop_sound();
-        s = 1;
-        if (restart == 1 && total > 2000) {
+        s = view_phase::kEnded;
+        if (restart == kRestartAtTimeEnd && total > kShortestRestartedCount) {
             if (shown_extra_views() == 0) load_view_time(v);
             else reload_view_duration(v);
             g_app.view_start[v] = start + total;
-            s = 11;
+            s = view_phase::kRestarted;
         } else {
             set_view_text(v, "0");
             g_app.display_dirty = 1;
@@ -108,7 +110,7 @@ void tick_view(uint32_t v) {
         uint32_t shown;
         if (down == 1) {
             shown = total - elapsed;
-            if (warning == 1) s = warning_step(v, s, shown);
+            if (warning == 1) s = warning_step(s, shown);
         } else {
             shown = elapsed;
         }
@@ -121,7 +123,7 @@ void tick_view(uint32_t v) {
 }
 
 uint32_t counting_pass(CountingState& state) {
-    bool chess = g_app.chess_mode.load() == 2;
+    bool chess = g_app.chess_mode.load() == chess_phase::kRunning;
     if (g_app.any_view_active.load() == 0 && g_app.alarm_view.load() == kNoView && !chess)
         return g_app.any_view_active.load() == 1 ? kIdleQuickMs : kPassMs;
 

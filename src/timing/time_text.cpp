@@ -107,9 +107,9 @@ void copy_view_text(uint32_t v, char* text, uint32_t* weight) {
 
 uint32_t title_view() {
     uint32_t current = g_app.current_view.load();
-    if (current < kViewCount && g_app.view_state[current].load() >= 10) return current;
+    if (current < kViewCount && view_counts(g_app.view_state[current].load())) return current;
     uint32_t last = shown_extra_views();
     for (uint32_t v = 0; v <= last; ++v)
-        if (g_app.view_state[v].load() >= 10) return v;
+        if (view_counts(g_app.view_state[v].load())) return v;
     return kNoView;
 }

@@ -83,7 +83,7 @@ void update_start_caption() {
 void update_any_view_active() {
     uint32_t active = 0;
     for (uint32_t v = 0; v <= shown_extra_views(); ++v)
-        if (g_app.view_state[v].load() != 0) active = 1;
+        if (!view_stopped(g_app.view_state[v].load())) active = 1;
     g_app.any_view_active = active;
     update_start_caption();
 }
@@ -158,29 +158,29 @@ void load_all_view_times() {
 void toggle_view(uint32_t v) {
     if (!valid(v)) return;
     uint32_t s = g_app.view_state[v].load();
-    if (s >= 10) {
+    if (view_counts(s)) {
         flip_view_start(v);
-        g_app.view_state[v] = 0;
+        g_app.view_state[v] = view_phase::kStopped;
         update_any_view_active();
         show_change(ui_change::kStrip);
         stop_sound_if_playing();
         update_start_caption();
-    } else if (s >= 1) {
+    } else if (view_ended_alarm(s)) {
         release_alarm_view();
         update_start_caption();
         if (ld(g_settings.show_window) == 1 || ld(g_settings.auto_restart[v]) != 0)
             stop_sound_if_playing();
-        g_app.view_state[v] = 0;
+        g_app.view_state[v] = view_phase::kStopped;
         update_any_view_active();
         show_change(ui_change::kStrip);
         load_view_time(v);
     } else {
-        if (ld(g_settings.auto_reset) == 1 && g_app.chess_mode.load() == 0) {
+        if (ld(g_settings.auto_reset) == 1 && g_app.chess_mode.load() == chess_phase::kOff) {
             load_view_time(v);
             if (g_app.any_view_active.load() == 0) plat_invalidate_window(false);
         }
         flip_view_start(v);
-        g_app.view_state[v] = 10;
+        g_app.view_state[v] = view_phase::kRunning;
         update_any_view_active();
         stop_sound_if_playing();
         show_change(ui_change::kStrip);
@@ -191,9 +191,9 @@ void toggle_view(uint32_t v) {
 
 void start_all_views() {
     for (uint32_t v = 0; v <= shown_extra_views(); ++v) {
-        if (g_app.view_state[v].load() == 0) {
+        if (view_stopped(g_app.view_state[v].load())) {
             flip_view_start(v);
-            g_app.view_state[v] = 10;
+            g_app.view_state[v] = view_phase::kRunning;
         }
     }
     update_any_view_active();
@@ -204,8 +204,8 @@ void start_all_views() {
 
 void stop_all_views() {
     for (uint32_t v = 0; v < kViewCount; ++v) {
-        if (g_app.view_state[v].load() != 0) {
-            g_app.view_state[v] = 0;
+        if (!view_stopped(g_app.view_state[v].load())) {
+            g_app.view_state[v] = view_phase::kStopped;
             flip_view_start(v);
         }
     }
@@ -218,7 +218,7 @@ void reset_view(uint32_t v) {
     if (!valid(v)) return;
     g_app.view_offset[v] = 0;
     if (ld(g_settings.counts_down[v]) == 0) {
-        if (g_app.view_state[v].load() > 9) {
+        if (view_counts(g_app.view_state[v].load())) {
             g_app.view_start[v] = plat_tick();
         } else {
             g_app.view_start[v] = 0;
@@ -226,7 +226,7 @@ void reset_view(uint32_t v) {
         }
     } else {
         load_view_time(v);
-        if (g_app.view_state[v].load() > 9) g_app.view_start[v] = plat_tick();
+        if (view_counts(g_app.view_state[v].load())) g_app.view_start[v] = plat_tick();
     }
     show_change(ui_change::kStrip);
 }
@@ -238,7 +238,7 @@ void reverse_view(uint32_t v) {
     uint32_t offset = g_app.view_offset[v].load();
     uint32_t total = g_app.view_total[v].load();
     bool down = ld(g_settings.counts_down[v]) == 1;
-    if (g_app.view_state[v].load() != 0) {
+    if (!view_stopped(g_app.view_state[v].load())) {
         if (!down) {
             st(g_settings.counts_down[v], 1);
             g_app.view_total[v] = now - start + offset;

@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr uint32_t kRestartPresentation = 3;  // auto_restart "Off (Presentation)"
+
 void toggle(uint32_t& flag) { st(flag, ld(flag) ? 0 : 1); }
 
 void size_window(uint32_t id) {
@@ -90,7 +92,7 @@ bool run_command(uint32_t id) {
     case CMD_CHESS_RIGHT_REVERSE: g_app.current_view = 1; plat_post_command(CMD_REVERSE); return true;
     case CMD_HIDE_BUTTONS:
         toggle(g_settings.hide_buttons);
-        if (g_app.any_view_active.load() == 1 || ld(g_settings.auto_restart[0]) == 3)
+        if (g_app.any_view_active.load() == 1 || ld(g_settings.auto_restart[0]) == kRestartPresentation)
             update_control_strip();
         return true;
     case CMD_ON_TOP:
@@ -112,10 +114,10 @@ bool run_command(uint32_t id) {
     case CMD_REVERSE: reverse_view(v); return true;
     case CMD_CHESS:
         if (g_app.modal_open.load()) return true;
-        if (g_app.chess_mode.load() == 0) {
+        if (g_app.chess_mode.load() == chess_phase::kOff) {
             plat_open_chess_options();
         } else {
-            g_app.chess_mode = 0;
+            g_app.chess_mode = chess_phase::kOff;
             update_control_strip();
         }
         return true;
@@ -152,9 +154,9 @@ bool run_command(uint32_t id) {
 void on_left_click(uint32_t x, uint32_t y) {
     select_view_at(x, y);
     uint32_t s = current_view_state();
-    if (s >= 1 && s <= 9) {
+    if (view_ended_alarm(s)) {
         plat_post_command(CMD_START_STOP);
-    } else if (g_app.chess_mode.load() != 0) {
+    } else if (g_app.chess_mode.load() != chess_phase::kOff) {
         chess_move();
     } else if (ld(g_settings.quick_set_enabled) == 1 && g_app.random_mode.load() == 0) {
         plat_quick_set_popup();

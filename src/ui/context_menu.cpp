@@ -4,6 +4,7 @@
 
 #include "alarm/alarm.h"
 #include "app/app_state.h"
+#include "app/states.h"
 #include "app/word_file.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
@@ -41,7 +42,7 @@ bool is_one(const uint32_t& flag) {
     return ld(flag) == 1;
 }
 bool chess_on() {
-    return g_app.chess_mode.load() != 0;
+    return g_app.chess_mode.load() != chess_phase::kOff;
 }
 
 MenuEntry time_view_menu() {
@@ -93,7 +94,7 @@ bool sound_still_playing() {
 
 void append_tail(MenuTree& menu) {
     uint32_t extra = ld(g_settings.extra_views);
-    if (g_app.window_mode.load() != 10 && !is_one(g_settings.hide_buttons) && extra == 0) {
+    if (g_app.window_mode.load() != window_phase::kInTray && !is_one(g_settings.hide_buttons) && extra == 0) {
         menu.push_back(item(CMD_REVERSE, "Reverse"));
         return;
     }
@@ -102,7 +103,7 @@ void append_tail(MenuTree& menu) {
         menu.push_back(item(CMD_START_ALL, "Start All"));
         menu.push_back(item(CMD_STOP_ALL, "Stop All"));
     }
-    menu.push_back(item(CMD_START_STOP, current_view_state() >= 10 ? "Stop" : "Start"));
+    menu.push_back(item(CMD_START_STOP, view_counts(current_view_state()) ? "Stop" : "Start"));
     menu.push_back(item(CMD_RESET, "Reset"));
     menu.push_back(item(CMD_REVERSE, "Reverse"));
     menu.push_back(item(CMD_EXIT, "Exit"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/app_state.h"
+#include "app/states.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "timing/views.h"
@@ -16,7 +17,7 @@ constexpr int kBoxGap = 14;
 constexpr uint32_t kWideDisplay = 210; // wider than this, the days box has room
 
 bool chess_on() {
-    return g_app.chess_mode.load() != 0;
+    return g_app.chess_mode.load() != chess_phase::kOff;
 }
 
 bool buttons_hidden_while_active() {
