@@ -38,7 +38,8 @@ uint32_t other_colour(uint32_t selection) {
 }
 
 ChessEnabling chess_options_enabling() {
-    return {ld(g_settings.chess_alarm_kind) != 0, ld(g_settings.chess_use_delay) == 1};
+    return {ld(g_settings.chess_alarm_kind) != alarm_kind::kSystemSound,
+            ld(g_settings.chess_use_delay) == 1};
 }
 
 bool change_picks_file(uint32_t kind) {
