@@ -96,6 +96,7 @@ set(KOBU_E2E_CASES_DIALOGS
 set(KOBU_E2E_CASES_SETTINGS
     settings_held_at_start_stay_unchanged
     settings_saved_past_a_held_temporary_name
+    settings_save_failing_is_told_at_close
 )
 # tests/e2e/cases_desktop_win32.cpp
 set(KOBU_E2E_CASES_DESKTOP
