@@ -20,11 +20,13 @@ set(KOBU_UNIT_TESTS
     tests/unit/about_test.cpp
     tests/unit/views_test.cpp
     tests/unit/counting_test.cpp
+    tests/unit/schedule_test.cpp
     tests/unit/chess_test.cpp
     tests/unit/alarm_test.cpp
     tests/unit/actions_test.cpp
     tests/unit/time_text_test.cpp
     tests/unit/layout_test.cpp
+    tests/unit/layout_dpi_test.cpp
     tests/unit/context_menu_test.cpp
     tests/unit/quick_set_test.cpp
     tests/unit/tray_test.cpp

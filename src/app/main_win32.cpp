@@ -47,7 +47,8 @@ bool handle_key(WPARAM key) {
     case 'R': post(WM_COMMAND, CMD_RESET); return true;
     case 'O': post(WM_COMMAND, CMD_OPTIONS); return true;
     case 'V': post(WM_COMMAND, CMD_REVERSE); return true;
-    case 'M': post(WM_RBUTTONUP, 0); return true;
+    case 'M':
+    case VK_APPS: post(WM_RBUTTONUP, 0); return true;
     case 'Q': post(WM_LBUTTONUP, 0); return true;
     case VK_LEFT:
     case VK_RIGHT:
@@ -67,6 +68,11 @@ int run_main_loop() {
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         if (msg.message == WM_KEYDOWN) {
             if (!handle_key(msg.wParam)) IsDialogMessageA(g_main_window, &msg);
+            continue;
+        }
+        // Shift+F10 opens the context menu as the Menu key does; F10 alone is a system key.
+        if (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
+            handle_key(VK_APPS);
             continue;
         }
         if (!IsDialogMessageA(g_main_window, &msg)) {

@@ -25,7 +25,7 @@ void plat_invalidate_display(bool erase) {
 
 void plat_invalidate_chess_bar() {
     RECT r = {0, 0, static_cast<LONG>(g_app.display_width.load()),
-              static_cast<LONG>(kStripHeight)};
+              static_cast<LONG>(strip_pixels())};
     InvalidateRect(g_main_window, &r, FALSE);
 }
 
