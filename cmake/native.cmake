@@ -15,15 +15,18 @@ set(KOBU_UNIT_TESTS
     tests/unit/command_line_test.cpp
     tests/unit/data_folder_test.cpp
     tests/unit/word_file_test.cpp
+    tests/unit/settings_fields_test.cpp
     tests/unit/describe_os_test.cpp
     tests/unit/about_test.cpp
     tests/unit/views_test.cpp
     tests/unit/counting_test.cpp
+    tests/unit/schedule_test.cpp
     tests/unit/chess_test.cpp
     tests/unit/alarm_test.cpp
     tests/unit/actions_test.cpp
     tests/unit/time_text_test.cpp
     tests/unit/layout_test.cpp
+    tests/unit/layout_dpi_test.cpp
     tests/unit/context_menu_test.cpp
     tests/unit/quick_set_test.cpp
     tests/unit/tray_test.cpp
@@ -36,13 +39,6 @@ target_compile_options(kobu_unit_tests PRIVATE ${KOBU_WARNINGS} ${KOBU_SANITIZE}
 target_link_libraries(kobu_unit_tests PRIVATE kobu_logic GTest::gtest_main Threads::Threads)
 include(GoogleTest)
 gtest_discover_tests(kobu_unit_tests DISCOVERY_TIMEOUT 60)
-
-# Random and mutated settings files, word files and command lines fed to the loaders.
-add_executable(kobu_fuzz tests/unit/loaders_fuzz.cpp ${KOBU_FAKE_SOURCES})
-target_include_directories(kobu_fuzz PRIVATE tests)
-target_compile_options(kobu_fuzz PRIVATE ${KOBU_WARNINGS} ${KOBU_SANITIZE})
-target_link_libraries(kobu_fuzz PRIVATE kobu_logic Threads::Threads)
-add_test(NAME fuzz_loaders COMMAND kobu_fuzz 20000)
 
 # The threaded engine test runs under ThreadSanitizer, which cannot share objects with ASan.
 add_library(kobu_logic_tsan STATIC ${KOBU_LOGIC_SOURCES})

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build and test Kobu: the host compiler and
-# GoogleTest for the unit tests, MinGW-w64 for Kobu.exe, 32-bit Wine, Xvfb and fonts for the
-# end-to-end tests, and the X tools that scripts/run.sh uses for its screenshot.
+# GoogleTest for the unit tests, clang with libFuzzer for the fuzz targets, MinGW-w64 for
+# Kobu.exe, 32-bit Wine, Xvfb and fonts for the end-to-end tests, and the X tools that
+# scripts/run.sh uses for its screenshot.
 # Works as root or through sudo; does nothing when everything is there.
 set -euo pipefail
 SUDO=""
@@ -22,6 +23,9 @@ command -v xdotool >/dev/null || need+=(xdotool)
 command -v import >/dev/null || need+=(imagemagick)
 has_pkg libgtest-dev || need+=(googletest libgtest-dev)
 has_pkg libbenchmark-dev || need+=(libbenchmark-dev)
+# The fuzz tree: clang 14, whose libFuzzer and sanitizer runtimes come in libclang-rt-14-dev.
+command -v clang++-14 >/dev/null || need+=(clang-14)
+has_pkg libclang-rt-14-dev || need+=(libclang-rt-14-dev)
 has_pkg wine32:i386 || need+=(wine wine32:i386)
 has_pkg fonts-liberation || need+=(fonts-liberation)
 has_pkg fonts-wine || need+=(fonts-wine)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both trees and runs every test: the unit tests natively, the
-# end-to-end tests of Kobu.exe under Wine.
+# Installs what is missing, builds the three trees and runs every test: the unit tests natively,
+# the fuzz targets of the loaders for a bounded number of runs, the end-to-end tests of Kobu.exe
+# under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -11,9 +12,12 @@ cmake --preset native
 cmake --build --preset native -j "$jobs"
 cmake --preset cross
 cmake --build --preset cross -j "$jobs"
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs"
 
 status=0
 ctest --preset native -j "$jobs" || status=1
+ctest --preset fuzz -j "$jobs" || status=1
 # Each case finds its own Kobu by process id, so the cases run side by side.
 ctest --preset cross -j "$((jobs < 8 ? jobs : 8))" || status=1
 exit $status

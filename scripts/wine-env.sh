@@ -1,7 +1,8 @@
 # Shell functions that run Kobu under Wine in a prefix of its own (never the user's ~/.wine) and,
 # when there is no DISPLAY, on an Xvfb of its own. Sourced by scripts/run.sh and the e2e fixture.
 #
-#   kobu_wine_env PREFIX        exports WINEPREFIX and the other Wine variables
+#   kobu_wine_env PREFIX [DPI]  exports WINEPREFIX and the other Wine variables; a prefix made
+#                               with a DPI other than 96 gets it as the desktop's LogPixels
 #   kobu_start_display STATE    starts Xvfb on a free display when DISPLAY is unset
 #   kobu_prepare_prefix STATE [GUI.exe ARGS...]
 #                               starts the wineserver; creates and configures the prefix once;
@@ -20,6 +21,7 @@ kobu_log() { echo "[wine-env] $*" >&2; }
 
 kobu_wine_env() {
     export WINEPREFIX="$1"
+    KOBU_WINE_DPI="${2:-96}"
     export WINEARCH=win32
     export WINEDEBUG="${WINEDEBUG:--all}"
     # No Mono or Gecko: nothing here needs them, and installing them would ask.
@@ -74,7 +76,7 @@ kobu_write_registry() {
     # otherwise wait two seconds. The font replacements make the requested faces real and
     # metric-compatible. No audio driver: there is no sound card. .txt files open with Notepad.
     # No crash dialog: a program that crashes ends at once instead of waiting for a click.
-    cat >"$reg" <<'EOF'
+    cat >"$reg" <<EOF
 REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
@@ -93,6 +95,9 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\WineDbg]
 "ShowCrashDialog"=dword:00000000
+
+[HKEY_CURRENT_USER\Control Panel\Desktop]
+"LogPixels"=dword:$(printf %08x "$KOBU_WINE_DPI")
 EOF
     wine regedit /S 'C:\kobu-setup.reg' </dev/null >>"$2" 2>&1
 }
@@ -101,7 +106,8 @@ kobu_prepare_prefix() {
     local state=$1 log="$1/wine-setup.log"
     mkdir -p "$state"
     : >"$log"
-    if [ "$(cat "$WINEPREFIX/.kobu-prefix" 2>/dev/null)" != "$KOBU_PREFIX_VERSION" ]; then
+    local version="$KOBU_PREFIX_VERSION dpi ${KOBU_WINE_DPI:-96}"
+    if [ "$(cat "$WINEPREFIX/.kobu-prefix" 2>/dev/null)" != "$version" ]; then
         kobu_log "creating the Wine prefix $WINEPREFIX"
         wineserver -k </dev/null >/dev/null 2>&1 || true
         rm -rf "$WINEPREFIX"
@@ -117,7 +123,7 @@ kobu_prepare_prefix() {
             kobu_log "the registry settings failed; see $log"
             return 1
         }
-        echo "$KOBU_PREFIX_VERSION" >"$WINEPREFIX/.kobu-prefix"
+        echo "$version" >"$WINEPREFIX/.kobu-prefix"
     else
         wineserver -p </dev/null >/dev/null 2>&1
     fi

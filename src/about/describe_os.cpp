@@ -17,7 +17,27 @@ struct OsName {
     uint32_t code;
 };
 
-OsName name_nt(const OsVersion& v) {
+// GetVersionExA reports every system after Vista to Kobu as 6.x (6.2 from Windows 8 on), so the
+// release is named from the real version where the system gives it.
+const char* release_name(uint32_t major, uint32_t minor, uint32_t build) {
+    if (major == 10 && minor == 0) return build >= 22000 ? "Windows 11" : "Windows 10";
+    if (major != 6) return nullptr;
+    switch (minor) {
+    case 0: return "Windows Vista";
+    case 1: return "Windows 7";
+    case 2: return "Windows 8";
+    case 3: return "Windows 8.1";
+    default: return nullptr;
+    }
+}
+
+const char* name_6x(const OsVersion& v, const OsRelease* real) {
+    const char* name = real ? release_name(real->major, real->minor, real->build) : nullptr;
+    if (!name) name = release_name(v.major, v.minor, v.build);
+    return name ? name : "Windows Vista";
+}
+
+OsName name_nt(const OsVersion& v, const OsRelease* real) {
     if (v.major == 5) {
         if (v.minor == 0) return {"Windows 2000", 16};
         if (v.minor == 1) {
@@ -28,7 +48,7 @@ OsName name_nt(const OsVersion& v) {
         if (v.minor == 2) return {"Windows Server 2003 family", 23};
         return {"Unknown Window 2000", 0};
     }
-    if (v.major == 6) return {"Windows Vista", 24};
+    if (v.major == 6) return {name_6x(v, real), 24};
     if (v.major == 4 && v.minor == 0) return {"Windows NT 4.0", 13};
     if (v.major == 3) {
         if (v.minor == 1) return {"Windows NT 3.1", 8};
@@ -58,7 +78,8 @@ const char* nt_edition(const OsVersion& v) {
 
 } // namespace
 
-uint32_t describe_os_from(const OsVersion& version, int kind, char* text, uint32_t cap) {
+uint32_t describe_os_from(const OsVersion& version, int kind, char* text, uint32_t cap,
+                          const OsRelease* real) {
     text[0] = 0;
     // The record's service-pack text need not be terminated.
     char service_pack[sizeof version.service_pack + 1] = {};
@@ -70,7 +91,7 @@ uint32_t describe_os_from(const OsVersion& version, int kind, char* text, uint32
         copy_text(text, cap, "Unknown OS");
         return 0;
     }
-    OsName name = nt ? name_nt(version) : name_9x(version);
+    OsName name = nt ? name_nt(version, real) : name_9x(version);
     copy_text(text, cap, name.text);
     uint32_t code = name.code;
 
@@ -103,7 +124,9 @@ uint32_t describe_os_from(const OsVersion& version, int kind, char* text, uint32
 uint32_t describe_os(char* text, uint32_t cap) {
     OsVersion version{};
     int kind = plat_os_version(&version);
-    return describe_os_from(version, kind, text, cap);
+    OsRelease real{};
+    bool known = plat_real_os_version(&real.major, &real.minor, &real.build);
+    return describe_os_from(version, kind, text, cap, known ? &real : nullptr);
 }
 
 bool os_code_supports_transparency(uint32_t code) {

@@ -3,7 +3,10 @@
 #include <cstring>
 
 #include "app/app_state.h"
+#include "app/message_box.h"
+#include "app/settings_fields.h"
 #include "app/simple_mode.h"
+#include "app/states.h"
 #include "app/text_util.h"
 #include "timing/views.h"
 
@@ -12,43 +15,90 @@ namespace {
 constexpr char kMagic[] = "KOBU1";
 constexpr char kVersion[] = "500";
 
+// A dKobu.dat that exists but could not be read holds settings this run does not know;
+// writing the defaults over them would lose them, so this run saves nothing.
+bool g_file_unreadable = false;
+
+// The new copy is written beside the old one under the first of these names that can be
+// written; another program or a folder may hold the first.
+constexpr const char* kTempSuffixes[] = {".new", ".new1", ".new2", ".tmp"};
+constexpr uint32_t kTempPathSize = kPathSize + 8;
+
 void settings_path(char* out) {
     copy_text(out, kPathSize, g_app.data_folder);
     append_text(out, kPathSize, kSettingsFileName);
 }
 
+void temp_path(char* out, const char* path, const char* suffix) {
+    copy_text(out, kTempPathSize, path);
+    append_text(out, kTempPathSize, suffix);
+}
+
+// The old file stays whole until the new one is complete beside it. A copy left by a save that
+// was cut short is never read, and the next save that succeeds removes it.
+bool write_replacing(const char* path, const uint8_t* data, uint32_t size) {
+    char temp[kTempPathSize];
+    bool saved = false;
+    for (const char* suffix : kTempSuffixes) {
+        temp_path(temp, path, suffix);
+        if (!plat_write_new_file(temp, data, size)) continue;
+        saved = plat_replace_file(temp, path);
+        if (!saved) plat_delete_file(temp);
+        break;
+    }
+    if (saved)
+        for (const char* suffix : kTempSuffixes) {
+            temp_path(temp, path, suffix);
+            if (plat_path_exists(temp)) plat_delete_file(temp);
+        }
+    return saved;
+}
+
+void tell_save_failed(const char* path) {
+    MessageRequest box;
+    box.msg_line1 = "The settings could not be saved to";
+    box.msg_line2 = path;
+    show_message(plat_has_main_window(), box);
+}
+
 }  // namespace
+
+void forget_settings_file_state() { g_file_unreadable = false; }
 
 uint32_t check_settings_header(PlatFile file) {
     char magic[5] = {};
-    char version[4] = {};
+    char version[3] = {};
     uint32_t got = plat_read(file, magic, 5);
     if (got != 5 || std::memcmp(magic, kMagic, 5) != 0) return kHeaderBadMagic;
     got = plat_read(file, version, 3);
-    version[got] = 0;
     if (got == 3 && std::memcmp(version, kVersion, 3) == 0) return kHeaderCurrent;
-    return read_decimal(version);
+    // Every byte read counts, a NUL too: the digits are not a C string.
+    uint32_t value = 0;
+    for (uint32_t i = 0; i < got && i < 3; ++i)
+        value = value * 10u + (static_cast<uint8_t>(version[i]) - static_cast<uint32_t>('0'));
+    return value;
 }
 
 void terminate_setting_texts() {
-    SettingsBlock& s = g_settings;
-    for (int v = 0; v < 4; ++v) {
-        terminate_field(s.alarm_file[v]);
-        terminate_field(s.time_up_text[v]);
-        terminate_field(s.font_face[v]);
+    auto* block = reinterpret_cast<char*>(&g_settings);
+    for (uint32_t i = 0; i < settings_field_count(); ++i) {
+        const SettingsField& field = settings_fields()[i];
+        if (field.kind != FieldKind::text) continue;
+        for (uint32_t e = 0; e < field.elements; ++e)
+            block[field.offset + (e + 1) * field.element_size() - 1] = 0;
     }
-    terminate_field(s.chess_left_name);
-    terminate_field(s.chess_right_name);
-    terminate_field(s.chess_alarm_file);
 }
 
 void load_settings() {
     char path[kPathSize];
     settings_path(path);
+    g_file_unreadable = false;
     PlatFile file = plat_open_read(path);
     if (file == kNoFile) {
         apply_defaults();
-        run_first_run_question();
+        // Only a missing file is a first run; one held by another program is not.
+        if (plat_path_exists(path)) g_file_unreadable = true;
+        else run_first_run_question();
         return;
     }
     uint32_t header = check_settings_header(file);
@@ -75,13 +125,10 @@ void build_settings_file(uint8_t out[kSettingsFileSize]) {
     std::memcpy(out + 8, &g_settings, sizeof(SettingsBlock));
     // Reserved bytes are not settings: whatever a damaged or newer file held there, the writer
     // stores zeros.
-    SettingsBlock* block = reinterpret_cast<SettingsBlock*>(out + 8);
-    block->reserved_4 = block->reserved_8 = block->reserved_12 = block->reserved_20 = 0;
-    block->reserved_1332 = block->reserved_2012 = block->reserved_2028 = block->reserved_9560 = 0;
-    std::memset(block->reserved_32, 0, sizeof block->reserved_32);
-    std::memset(block->reserved_648, 0, sizeof block->reserved_648);
-    std::memset(block->reserved_1336, 0, sizeof block->reserved_1336);
-    std::memset(block->reserved_10272, 0, sizeof block->reserved_10272);
+    for (uint32_t i = 0; i < settings_field_count(); ++i) {
+        const SettingsField& field = settings_fields()[i];
+        if (field.kind == FieldKind::reserved) std::memset(out + 8 + field.offset, 0, field.size);
+    }
     if (g_app.cmdline_time_up_text) {
         // The command line's text is for this run only; the file keeps view 0's own text.
         char* field = reinterpret_cast<char*>(out + 8 + offsetof(SettingsBlock, time_up_text));
@@ -89,8 +136,8 @@ void build_settings_file(uint8_t out[kSettingsFileSize]) {
     }
 }
 
-void save_settings() {
-    if (g_app.window_mode.load() == 0) {
+bool save_settings() {
+    if (g_app.window_mode.load() == window_phase::kNormal) {
         uint32_t placement[11];
         if (plat_get_window_placement(placement))
             for (int i = 0; i < 11; ++i) st(g_settings.window_placement[i], placement[i]);
@@ -98,7 +145,10 @@ void save_settings() {
     normalise_time_boxes();
     static uint8_t bytes[kSettingsFileSize];
     build_settings_file(bytes);
-    char path[kPathSize];
+    // Static: a record of the box's request may be read after the save has returned.
+    static char path[kPathSize];
     settings_path(path);
-    plat_write_file_replacing(path, bytes, kSettingsFileSize);
+    bool saved = !g_file_unreadable && write_replacing(path, bytes, kSettingsFileSize);
+    if (!saved) tell_save_failed(path);
+    return saved;
 }

@@ -12,7 +12,10 @@ constexpr char kSettingsFileName[] = "dKobu.dat";
 
 uint32_t check_settings_header(PlatFile file);
 void load_settings();
-void save_settings();
+// Back to the state before any load (tests use it).
+void forget_settings_file_state();
+// False when the file was not written; the user has then been told, and the old file is whole.
+bool save_settings();
 void apply_defaults();
 void apply_format_500_defaults();
 // Terminates every text field, so a damaged file can never make a reader run past one.

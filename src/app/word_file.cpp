@@ -6,12 +6,16 @@
 #include "app/app_state.h"
 #include "app/text_util.h"
 #include "platform/platform.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
+// Every entry a block can hold has its command in the context menu.
+static_assert(CMD_WORD_SOUND_LAST - CMD_WORD_SOUND_FIRST + 1 == kWordCapacityMax);
+static_assert(CMD_WORD_TEXT_LAST - CMD_WORD_TEXT_FIRST + 1 == kWordCapacityMax);
+
 constexpr uint32_t kDefaultCapacity = 10;
 constexpr uint32_t kLineSize = 600;
-constexpr uint32_t kNameSize = 30; // bytes 0..29 of a sound entry
 constexpr uint32_t kFileSize = kSoundEntrySize - kSoundFileOffset;
 
 WordBlockAllocator g_allocator = nullptr;
@@ -63,7 +67,7 @@ void handle_header(Reader& r) {
 void handle_size_line(Reader& r) {
     if (blocks_exist() || r.length == 0) return;
     uint32_t value = read_decimal(r.line + 1);
-    if (value <= 10 || value >= 200) return;
+    if (value <= kDefaultCapacity || value > kWordCapacityMax) return;
     char what = lower_ascii(r.line[0]);
     if (what == 'r')
         r.sound_capacity = value;
@@ -76,7 +80,7 @@ void handle_sound(Reader& r) {
     if (count >= r.sound_capacity) return;
     char* entry = g_app.word_sounds + count * kSoundEntrySize;
     if (!r.file_next) {
-        copy_text(entry, kNameSize, r.line);
+        copy_text(entry, kSoundNameSize, r.line);
         r.file_next = true;
     } else {
         copy_text(entry + kSoundFileOffset, kFileSize, r.line);

@@ -7,7 +7,10 @@
 constexpr char kWordFileName[] = "dWords.txt";
 constexpr uint32_t kSoundEntrySize = 300;
 constexpr uint32_t kSoundFileOffset = 30;
+constexpr uint32_t kSoundNameSize = kSoundFileOffset;  // the name fills bytes 0..29
 constexpr uint32_t kTextEntrySize = 200;
+// The most entries a size line can ask for in either block.
+constexpr uint32_t kWordCapacityMax = 199;
 
 // Reads data_folder + dWords.txt (copied from the program folder when missing) into
 // g_app.word_sounds / word_texts and their counts. Returns 1 when an entry was read.

@@ -26,9 +26,6 @@ constexpr PlatFile kNoFile = -1;
 PlatFile plat_open_read(const char* path);  // not shared; kNoFile when it cannot be opened
 uint32_t plat_read(PlatFile file, void* buffer, uint32_t size);  // bytes read, 0 at the end
 void plat_close(PlatFile file);
-// Writes the whole file beside the old one and then replaces it, so a failed write never
-// destroys the last good copy. False when nothing was replaced.
-bool plat_write_file_replacing(const char* path, const void* data, uint32_t size);
 void plat_copy_file_if_missing(const char* from, const char* to);
 void plat_create_folder(const char* path);
 bool plat_search_program(const char* file_name, char* out, uint32_t cap);
@@ -105,3 +102,19 @@ void plat_list_folder(const char* pattern, bool (*on_name)(const char* name, voi
                       void* context);
 // The file opens for reading with no sharing (and is closed again).
 bool plat_file_opens(const char* path);
+
+// --- writing a file that must never be half-written (the settings file) ---------------
+// The path names a file or a folder, whether or not it can be opened.
+bool plat_path_exists(const char* path);
+// Creates or overwrites the file with all of `data`, flushed to the disk. False, with nothing
+// left behind, when it could not be written whole.
+bool plat_write_new_file(const char* path, const void* data, uint32_t size);
+// Puts the file `from` in the place of `to`. False when `to` was left as it was.
+bool plat_replace_file(const char* from, const char* to);
+// Deletes a file; a folder, or a file that cannot be deleted, stays.
+void plat_delete_file(const char* path);
+
+// --- the system's own version ------------------------------------------------------------
+// The version the system really is (RtlGetVersion), which GetVersionExA does not tell a program
+// without a compatibility section. False where the system cannot say (Windows 9x).
+bool plat_real_os_version(uint32_t* major, uint32_t* minor, uint32_t* build);

@@ -81,27 +81,31 @@ uint32_t plat_read(PlatFile file, void* buffer, uint32_t size) {
 
 void plat_close(PlatFile file) { CloseHandle(reinterpret_cast<HANDLE>(file)); }
 
-bool plat_write_file_replacing(const char* path, const void* data, uint32_t size) {
-    char temp[MAX_PATH + 8];
-    copy_text(temp, sizeof temp - 5, path);
-    append_text(temp, sizeof temp, ".new");
-    HANDLE file = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+bool plat_path_exists(const char* path) {
+    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool plat_write_new_file(const char* path, const void* data, uint32_t size) {
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                               nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     bool whole = WriteFile(file, data, size, &written, nullptr) && written == size;
     whole = FlushFileBuffers(file) && whole;
     CloseHandle(file);
-    if (whole && MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    // Windows 9x has no MoveFileEx; a plain delete and rename keeps the new copy whole.
-    if (whole && GetLastError() == ERROR_CALL_NOT_IMPLEMENTED) {
-        DeleteFileA(path);
-        if (MoveFileA(temp, path)) return true;
-    }
-    DeleteFileA(temp);
-    return false;
+    if (!whole) DeleteFileA(path);
+    return whole;
 }
+
+bool plat_replace_file(const char* from, const char* to) {
+    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    // Windows 9x has no MoveFileEx; a plain delete and rename keeps the new copy whole.
+    if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return false;
+    DeleteFileA(to);
+    return MoveFileA(from, to) != FALSE;
+}
+
+void plat_delete_file(const char* path) { DeleteFileA(path); }
 
 void plat_beep() { MessageBeep(0); }
 

@@ -84,3 +84,20 @@ int plat_os_version(OsVersion* out) {
     out->media_center = static_cast<uint32_t>(GetSystemMetrics(SM_MEDIACENTER));
     return kind;
 }
+
+bool plat_real_os_version(uint32_t* major, uint32_t* minor, uint32_t* build) {
+    using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    auto get_version = ntdll ? reinterpret_cast<RtlGetVersionFn>(reinterpret_cast<void*>(
+                                   GetProcAddress(ntdll, "RtlGetVersion")))
+                             : nullptr;
+    if (!get_version) return false;
+    OSVERSIONINFOW info;
+    std::memset(&info, 0, sizeof info);
+    info.dwOSVersionInfoSize = sizeof info;
+    if (get_version(&info) != 0) return false;
+    *major = info.dwMajorVersion;
+    *minor = info.dwMinorVersion;
+    *build = info.dwBuildNumber;
+    return true;
+}

@@ -2,6 +2,9 @@
 #ifndef KOBU_RESOURCE_IDS_H
 #define KOBU_RESOURCE_IDS_H
 
+/* The program's name and version, in the captions, the tray tip and the About box */
+#define KOBU_TITLE "Kobu 1.5"
+
 /* Icons */
 #define IDI_KOBU 500
 #define IDI_KOBU_ALT 501
@@ -72,10 +75,11 @@
 #define CMD_SIZE_SMALL 2040
 #define CMD_SIZE_MEDIUM 2041
 #define CMD_SIZE_LARGE 2042
+/* One id for each entry a word file can hold: capacities go up to 199 */
 #define CMD_WORD_TEXT_FIRST 2101
 #define CMD_WORD_TEXT_LAST 2299
 #define CMD_WORD_SOUND_FIRST 2301
-#define CMD_WORD_SOUND_LAST 2399
+#define CMD_WORD_SOUND_LAST 2499
 /* Start-up's own requests name their view, so they never act on a view moved meanwhile */
 #define CMD_START_UP_START_FIRST 2900
 #define CMD_START_UP_START_LAST 2903

@@ -20,9 +20,9 @@ constexpr uint32_t kRestartPresentation = 3;  // auto_restart "Off (Presentation
 void toggle(uint32_t& flag) { st(flag, ld(flag) ? 0 : 1); }
 
 void size_window(uint32_t id) {
-    static constexpr uint32_t kSizes[3][2] = {{155, 120}, {480, 320}, {800, 600}};
     uint32_t i = id == CMD_SMALL ? 0 : id - CMD_SIZE_SMALL;
-    plat_show_normal_and_size(kSizes[i][0], kSizes[i][1]);
+    Size size = main_window_size(i, layout_dpi());
+    plat_show_normal_and_size(static_cast<uint32_t>(size.width), static_cast<uint32_t>(size.height));
 }
 
 void set_view_count(uint32_t id) {

@@ -322,13 +322,30 @@ void choose_about_page(HWND about, int page) {
                  reinterpret_cast<LPARAM>(list));
 }
 
+// A 6.x record names the release the system really is.
+std::string real_release() {
+    using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    auto get_version = ntdll ? reinterpret_cast<RtlGetVersionFn>(reinterpret_cast<void*>(
+                                   GetProcAddress(ntdll, "RtlGetVersion")))
+                             : nullptr;
+    OSVERSIONINFOW r{};
+    r.dwOSVersionInfoSize = sizeof r;
+    if (!get_version || get_version(&r) != 0) return "Windows";
+    if (r.dwMajorVersion == 10 && r.dwMinorVersion == 0)
+        return r.dwBuildNumber >= 22000 ? "Windows 11" : "Windows 10";
+    const char* six[] = {"Windows Vista", "Windows 7", "Windows 8", "Windows 8.1"};
+    if (r.dwMajorVersion == 6 && r.dwMinorVersion < 4) return six[r.dwMinorVersion];
+    return "Windows";
+}
+
 // The system description as the driver's own version query would start it; the driver runs
 // on the same system as Kobu.
 std::string expected_system_head() {
     OSVERSIONINFOEXA v{};
     v.dwOSVersionInfoSize = sizeof v;
     if (!GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&v))) return "Windows";
-    if (v.dwPlatformId == VER_PLATFORM_WIN32_NT && v.dwMajorVersion == 6) return "Windows Vista";
+    if (v.dwPlatformId == VER_PLATFORM_WIN32_NT && v.dwMajorVersion == 6) return real_release();
     if (v.dwPlatformId == VER_PLATFORM_WIN32_NT && v.dwMajorVersion == 5 && v.dwMinorVersion == 1)
         return "Windows XP";
     return "Windows";

@@ -15,8 +15,12 @@ add_executable(kobu_e2e
     tests/e2e/cases_menu_win32.cpp
     tests/e2e/cases_measure_win32.cpp
     tests/e2e/cases_dialogs_win32.cpp
+    tests/e2e/cases_settings_win32.cpp
+    tests/e2e/cases_desktop_win32.cpp
+    tests/e2e/cases_dpi_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/app/settings_defaults.cpp
+    src/app/settings_fields.cpp
     src/app/text_util.cpp
 )
 target_include_directories(kobu_e2e PRIVATE src tests/e2e)
@@ -88,9 +92,24 @@ set(KOBU_E2E_CASES_DIALOGS
     about_box_pages
     chess_game_space_moves
 )
+# tests/e2e/cases_settings_win32.cpp
+set(KOBU_E2E_CASES_SETTINGS
+    settings_held_at_start_stay_unchanged
+    settings_saved_past_a_held_temporary_name
+    settings_save_failing_is_told_at_close
+)
+# tests/e2e/cases_desktop_win32.cpp
+set(KOBU_E2E_CASES_DESKTOP
+    tooltips_do_not_pile_up
+)
+# tests/e2e/cases_dpi_win32.cpp: run at 96 DPI and again at 144 DPI
+set(KOBU_E2E_DPI_CASES
+    dialogs_laid_out
+)
 set(KOBU_E2E_CASES
-    ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER} ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_MENU}
-    ${KOBU_E2E_CASES_MEASURE} ${KOBU_E2E_CASES_DIALOGS})
+    ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER} ${KOBU_E2E_CASES_ALARM}
+    ${KOBU_E2E_CASES_MENU} ${KOBU_E2E_CASES_MEASURE} ${KOBU_E2E_CASES_DIALOGS} ${KOBU_E2E_CASES_DESKTOP}
+    ${KOBU_E2E_DPI_CASES})
 
 if(CMAKE_HOST_WIN32)
     add_test(NAME e2e.case_list
@@ -123,6 +142,24 @@ foreach(case IN LISTS KOBU_E2E_CASES KOBU_E2E_USER_FOLDER_CASES)
         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e.sh ${KOBU_E2E_STATE}
                 $<TARGET_FILE:kobu_e2e> ${case} $<TARGET_FILE_DIR:Kobu>)
     set_tests_properties(e2e.${case} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 120)
+endforeach()
+# The cases that depend on the desktop's DPI run a second time in a prefix of their own at 144
+# DPI (one and a half times the 96 of the first).
+set(KOBU_E2E_STATE_144 ${CMAKE_BINARY_DIR}/e2e144)
+set(KOBU_E2E_PREFIX_144 ${CMAKE_BINARY_DIR}/wineprefix144)
+add_test(NAME e2e_wine144_setup
+    COMMAND ${CMAKE_COMMAND} -E env KOBU_E2E_DPI=144
+            bash ${KOBU_E2E_FIXTURE} setup ${KOBU_E2E_STATE_144} ${KOBU_E2E_PREFIX_144}
+            $<TARGET_FILE:kobu_e2e> --warm-up)
+set_tests_properties(e2e_wine144_setup PROPERTIES FIXTURES_SETUP wine144 TIMEOUT 240)
+add_test(NAME e2e_wine144_cleanup
+    COMMAND bash ${KOBU_E2E_FIXTURE} cleanup ${KOBU_E2E_STATE_144} ${KOBU_E2E_PREFIX_144})
+set_tests_properties(e2e_wine144_cleanup PROPERTIES FIXTURES_CLEANUP wine144 TIMEOUT 60)
+foreach(case IN LISTS KOBU_E2E_DPI_CASES)
+    add_test(NAME e2e.dpi144.${case}
+        COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e.sh ${KOBU_E2E_STATE_144}
+                $<TARGET_FILE:kobu_e2e> ${case} $<TARGET_FILE_DIR:Kobu>)
+    set_tests_properties(e2e.dpi144.${case} PROPERTIES FIXTURES_REQUIRED wine144 TIMEOUT 120)
 endforeach()
 # The prefix has one per-user data folder.
 foreach(case IN LISTS KOBU_E2E_USER_FOLDER_CASES)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # wine_fixture.sh setup|cleanup STATE PREFIX [WARM-UP.exe ARGS...]
+# KOBU_E2E_DPI in the environment (96 unless set) is the desktop's DPI in a newly made prefix.
 # The CTest fixture of the end-to-end cases: a display, the Wine prefix inside the build tree
 # and a running wineserver; cleanup ends them. The cases read STATE/env.sh.
 set -Eeuo pipefail
@@ -7,7 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../scripts/wine-env.sh"
 action=$1 state=$2 prefix=$3
 shift 3
-kobu_wine_env "$prefix"
+kobu_wine_env "$prefix" "${KOBU_E2E_DPI:-96}"
 trap 'echo "wine_fixture.sh: $action failed at ${BASH_SOURCE[0]}:$LINENO: $BASH_COMMAND" >&2' ERR
 
 # Ends this prefix's wineserver and waits until it has gone: a new one cannot start for the

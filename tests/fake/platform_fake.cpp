@@ -7,6 +7,7 @@
 #include "alarm/actions.h"
 #include "app/app_state.h"
 #include "timing/views.h"
+#include "app/settings_file.h"
 #include "app/text_util.h"
 
 FakePlatform fake;
@@ -45,6 +46,7 @@ void fake_reset() {
     fake.files.clear();
     fake.folders_created.clear();
     fake.fail_writes = false;
+    fake.locked.clear();
     fake.program_path = "C:\\Kobu\\Kobu.exe";
     fake.removable = false;
     fake.last_drive_root.clear();
@@ -52,6 +54,8 @@ void fake_reset() {
     fake.command_line = "\"C:\\Kobu\\Kobu.exe\"";
     fake.os = OsVersion{};
     fake.os_kind = 2;
+    fake.real_os_known = false;
+    fake.real_major = fake.real_minor = fake.real_build = 0;
     fake.messages.clear();
     fake.message_owned.clear();
     fake.answer = nullptr;
@@ -67,6 +71,7 @@ void fake_reset() {
     fake.main_thread = std::this_thread::get_id();
     fake.off_main_thread_calls.clear();
     reset_app_state();
+    forget_settings_file_state();
 }
 
 std::vector<uint32_t> fake_take_posted() {
@@ -169,7 +174,7 @@ int fake_run_deferred_threads() {
 // --- files ---
 PlatFile plat_open_read(const char* path) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    if (!fake.files.count(path)) return kNoFile;
+    if (!fake.files.count(path) || fake.locked.count(path)) return kNoFile;
     std::lock_guard<std::mutex> g2(g_files_lock);
     PlatFile h = g_next_handle++;
     g_open[h] = {path, 0};
@@ -194,12 +199,30 @@ void plat_close(PlatFile file) {
     g_open.erase(file);
 }
 
-bool plat_write_file_replacing(const char* path, const void* data, uint32_t size) {
+bool plat_path_exists(const char* path) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    if (fake.fail_writes) return false;
+    return fake.files.count(path) != 0 || fake.locked.count(path) != 0;
+}
+
+bool plat_write_new_file(const char* path, const void* data, uint32_t size) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    if (fake.fail_writes || fake.locked.count(path)) return false;
     auto p = static_cast<const uint8_t*>(data);
     fake.files[path] = std::vector<uint8_t>(p, p + size);
     return true;
+}
+
+bool plat_replace_file(const char* from, const char* to) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    if (fake.locked.count(from) || fake.locked.count(to) || !fake.files.count(from)) return false;
+    fake.files[to] = fake.files[from];
+    fake.files.erase(from);
+    return true;
+}
+
+void plat_delete_file(const char* path) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    if (!fake.locked.count(path)) fake.files.erase(path);
 }
 
 void plat_copy_file_if_missing(const char* from, const char* to) {
@@ -239,6 +262,14 @@ const char* plat_command_line() { return fake.command_line.c_str(); }
 int plat_os_version(OsVersion* out) {
     *out = fake.os;
     return fake.os_kind;
+}
+
+bool plat_real_os_version(uint32_t* major, uint32_t* minor, uint32_t* build) {
+    if (!fake.real_os_known) return false;
+    *major = fake.real_major;
+    *minor = fake.real_minor;
+    *build = fake.real_build;
+    return true;
 }
 
 void plat_beep() {
@@ -471,5 +502,5 @@ void plat_list_folder(const char* pattern, bool (*on_name)(const char*, void*), 
 }
 bool plat_file_opens(const char* path) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    return fake.files.count(path) != 0;
+    return fake.files.count(path) != 0 && !fake.locked.count(path);
 }

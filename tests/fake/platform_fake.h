@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +60,9 @@ struct FakePlatform {
     std::map<std::string, std::vector<uint8_t>> files;
     std::vector<std::string> folders_created;
     bool fail_writes = false;
+    // Paths that exist but can be neither opened, written, replaced nor deleted: a folder of
+    // that name, or a file another program holds without sharing.
+    std::set<std::string> locked;
     std::string program_path = "C:\\Kobu\\Kobu.exe";
     bool removable = false;
     std::string last_drive_root;  // what plat_drive_is_removable was last asked
@@ -77,6 +81,8 @@ struct FakePlatform {
 
     OsVersion os{};
     int os_kind = 2;
+    bool real_os_known = false;  // what RtlGetVersion gives, where the system has it
+    uint32_t real_major = 0, real_minor = 0, real_build = 0;
 
     std::vector<MessageRequest> messages;  // every request shown, as it was shown
     std::vector<bool> message_owned;

@@ -68,4 +68,18 @@ TEST_F(About, MailLinkIsNotEncoded) {
     EXPECT_TRUE(std::string(link).ends_with(", Build 100% & more ")) << link;
 }
 
+TEST_F(About, MailLinkAndDiagnosticsNameTheRealRelease) {
+    fake.os.major = 6;
+    fake.os.minor = 2;
+    fake.os.service_pack[0] = 0;
+    fake.real_os_known = true;
+    fake.real_major = 10;
+    fake.real_build = 19045;
+    char link[kMailLinkSize];
+    about_mail_link(link, sizeof link);
+    EXPECT_STREQ(link, "mailto:kobu@valtor.example?subject=Kobu&body=v1501 "
+                       "Windows 10 Professional ");
+    EXPECT_EQ(page(kAboutPageDiagnostics), "Windows 10 Professional\r\n\r\n");
+}
+
 } // namespace

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/settings_file.h"
 #include "fake/platform_fake.h"
+#include "timing/views.h"
 
 namespace {
 
@@ -152,6 +154,22 @@ TEST_F(Switches, OverlongCommandLineStaysInsideItsBuffers) {
     size_t path = std::strlen("\"C:\\Kobu\\Kobu.exe\" ");
     EXPECT_EQ(std::strlen(g_settings.time_up_text[0]), kCommandLineCopySize - 1 - path - 3);
     EXPECT_EQ(g_app.startup_request.load(), 0u) << "the g lies beyond the working copy";
+}
+
+// The longest time the boxes and switches can give is more than the millisecond tick holds;
+// it is kept as the longest count there is, never wrapped to a short one (704 ms here).
+TEST_F(Switches, ATimeBeyondTheTickSavesTheLongestCount) {
+    apply_defaults();
+    std::strcpy(g_app.data_folder, "C:\\Kobu\\");
+    g_settings.edit_days = 49;
+    run("/h=17 /m=2 /s=48");
+    fill_time_boxes();
+    reset_view(0);
+    ASSERT_TRUE(save_settings());
+    std::string bytes = fake_file("C:\\Kobu\\dKobu.dat");
+    uint32_t duration;
+    std::memcpy(&duration, bytes.data() + 8 + offsetof(SettingsBlock, view_duration), 4);
+    EXPECT_EQ(duration, 4294967295u);
 }
 
 } // namespace

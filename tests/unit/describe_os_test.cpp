@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         OsCase{"Vista", kNt, 6, 0, "Service Pack 2", 1, 0, 0, 0, 2,
                "Windows Vista Professional, Service Pack 2", 24},
         OsCase{"Seven", kNt, 6, 1, "Service Pack 1", 1, 0, 0, 0, 2,
-               "Windows Vista Professional, Service Pack 1", 24},
+               "Windows 7 Professional, Service Pack 1", 24},
         OsCase{"7.0", kNt, 7, 0, "", 1, 0, 0, 0, 2, "Unknown NT OS Professional", 0},
         OsCase{"10.0", kNt, 10, 0, "", 1, 0, 0, 0, 1, "Unknown NT OS", 0},
         OsCase{"NT4 workstation", kNt, 4, 0, "Service Pack 6", 1, 0, 0, 0, 2,
@@ -126,6 +126,54 @@ TEST(DescribeOsPlatform, AsksThePlatformForTheRecord) {
     fake.os_kind = 0;
     EXPECT_EQ(describe_os(text, sizeof text), 0u);
     EXPECT_STREQ(text, "Unknown OS");
+}
+
+// The record says 6.x for every release after Vista; the text names the real one, the code stays
+// the record's, so transparency and everything else that uses it is unchanged.
+TEST(DescribeOsPlatform, NamesTheRealReleaseAndKeepsTheRecordsCode) {
+    struct Case {
+        uint32_t major, minor, build;  // the record's
+        bool real_known;
+        uint32_t real_major, real_minor, real_build;
+        const char* text;
+    };
+    const Case cases[] = {
+        {6, 2, 9200, true, 10, 0, 19045, "Windows 10 Professional, Service Pack 9"},
+        {6, 2, 9200, true, 10, 0, 22000, "Windows 11 Professional, Service Pack 9"},
+        {6, 2, 9200, true, 6, 3, 9600, "Windows 8.1 Professional, Service Pack 9"},
+        {6, 2, 9200, true, 6, 2, 9200, "Windows 8 Professional, Service Pack 9"},
+        {6, 2, 9200, false, 0, 0, 0, "Windows 8 Professional, Service Pack 9"},
+        {6, 1, 7601, true, 6, 1, 7601, "Windows 7 Professional, Service Pack 9"},
+        {6, 0, 6002, false, 0, 0, 0, "Windows Vista Professional, Service Pack 9"},
+        {6, 4, 9800, false, 0, 0, 0, "Windows Vista Professional, Service Pack 9"},
+        {6, 2, 9200, true, 12, 0, 30000, "Windows 8 Professional, Service Pack 9"},
+    };
+    for (const Case& c : cases) {
+        fake_reset();
+        fake.os.platform_id = kNt;
+        fake.os.major = c.major;
+        fake.os.minor = c.minor;
+        fake.os.build = c.build;
+        fake.os.product_type = 1;
+        std::strcpy(fake.os.service_pack, "Service Pack 9");
+        fake.real_os_known = c.real_known;
+        fake.real_major = c.real_major;
+        fake.real_minor = c.real_minor;
+        fake.real_build = c.real_build;
+        char text[kOsTextSize];
+        EXPECT_EQ(describe_os(text, sizeof text), 24u) << c.text;
+        EXPECT_STREQ(text, c.text);
+    }
+    // Outside the 6.x row the real version changes nothing.
+    fake_reset();
+    fake.os.platform_id = kNt;
+    fake.os.major = 5;
+    fake.os.minor = 1;
+    fake.real_os_known = true;
+    fake.real_major = 10;
+    char text[kOsTextSize];
+    EXPECT_EQ(describe_os(text, sizeof text), 19u);
+    EXPECT_STREQ(text, "Windows XP");
 }
 
 TEST(DescribeOsTransparency, OnlyWindows2000AndLaterNtSystems) {

@@ -149,6 +149,10 @@ TEST_F(SettingsFile, HeaderAndVersionRule) {
         {"KOBU1300", 300, 5, 1, "White"},  {"KOBU1450", 450, 7, 0, "Ann"},
         {"KOBU1600", 600, 7, 0, "Ann"},    {"kobu1500", 1001, 5, 1, "White"},
         {"KOBX1500", 1001, 5, 1, "White"}, {"KOBU1abc", 5451, 7, 0, "Ann"},
+        // Every version byte counts with its own code: a NUL is not the end of the digits,
+        // and a byte below '0' subtracts.
+        {"KOBU150\0", 452, 7, 0, "Ann"},  {"KOBU1\0\0\0", 4294961968u, 7, 0, "Ann"},
+        {"KOBU14 0", 240, 5, 1, "White"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
@@ -262,6 +266,84 @@ TEST_F(SettingsFile, SaveThenLoadRoundTrips) {
     std::memset(&g_settings, 0, sizeof g_settings);
     load_settings();
     EXPECT_EQ(std::memcmp(&g_settings, &saved, sizeof saved), 0);
+}
+
+}  // namespace
+
+namespace {
+
+size_t failed_save_boxes() {
+    size_t boxes = 0;
+    for (const MessageRequest& m : fake.messages)
+        if (m.msg_line1 && std::strcmp(m.msg_line1, "The settings could not be saved to") == 0) {
+            EXPECT_STREQ(m.msg_line2, kPath.c_str()) << "the box says where";
+            EXPECT_EQ(m.msg_kind, 0u);
+            ++boxes;
+        }
+    return boxes;
+}
+
+TEST_F(SettingsFile, AFileThatCannotBeOpenedIsNoFirstRunAndIsNeverOverwritten) {
+    fake_set_file(kPath, "the user's settings");
+    fake.locked.insert(kPath);  // held by another program without sharing
+    std::memset(&g_settings, 0xAB, sizeof g_settings);
+    load_settings();
+    EXPECT_TRUE(fake.messages.empty()) << "no first-run question";
+    EXPECT_EQ(g_settings.edit_minutes, 5u) << "the run uses the defaults";
+    EXPECT_EQ(g_settings.feature_level, 6u);
+
+    fake.locked.clear();  // even once the other program lets go, this run writes nothing
+    EXPECT_FALSE(save_settings());
+    EXPECT_FALSE(save_settings());
+    EXPECT_EQ(fake_file(kPath), "the user's settings");
+    EXPECT_EQ(failed_save_boxes(), 2u) << "each save that did not happen is told once";
+    EXPECT_TRUE(fake.message_owned.back()) << "owned by the main window";
+}
+
+TEST_F(SettingsFile, AFailedSaveIsToldOnceAndAGoodOneIsNot) {
+    fake_set_file(kPath, "old bytes");
+    apply_defaults();
+    fake.fail_writes = true;
+    EXPECT_FALSE(save_settings());
+    EXPECT_EQ(failed_save_boxes(), 1u);
+    EXPECT_EQ(fake_file(kPath), "old bytes");
+    fake.fail_writes = false;
+    EXPECT_TRUE(save_settings());
+    EXPECT_EQ(failed_save_boxes(), 1u);
+    EXPECT_EQ(fake_file(kPath).size(), kSettingsFileSize);
+}
+
+TEST_F(SettingsFile, ATemporaryNameThatCannotBeUsedFallsBackToAnother) {
+    apply_defaults();
+    fake.locked.insert(kPath + ".new");  // a folder of that name, or an undeletable file
+    EXPECT_TRUE(save_settings());
+    std::string bytes = fake_file(kPath);
+    ASSERT_EQ(bytes.size(), kSettingsFileSize);
+    EXPECT_EQ(std::memcmp(bytes.data() + 8, &g_settings, 8), 0);
+    EXPECT_TRUE(fake.messages.empty());
+    for (const auto& [path, data] : fake.files) EXPECT_EQ(path, kPath) << "no copy left behind";
+
+    // With every temporary name held the save fails, is told, and the old file stays.
+    fake_set_file(kPath, "old bytes");
+    for (const char* suffix : {".new", ".new1", ".new2", ".tmp"}) fake.locked.insert(kPath + suffix);
+    EXPECT_FALSE(save_settings());
+    EXPECT_EQ(fake_file(kPath), "old bytes");
+    EXPECT_EQ(failed_save_boxes(), 1u);
+}
+
+TEST_F(SettingsFile, StrayTemporaryFilesDoNotDisturbTheStartAndTheNextSaveRemovesThem) {
+    SettingsBlock block;
+    std::memset(&block, 0, sizeof block);
+    block.edit_minutes = 7;
+    fake_set_file(kPath, file_with("KOBU1500", block));
+    for (const char* suffix : {".new", ".new1", ".new2", ".tmp"})
+        fake_set_file(kPath + suffix, "KOBU1500 cut short");
+    load_settings();
+    EXPECT_EQ(g_settings.edit_minutes, 7u);
+    EXPECT_TRUE(save_settings());
+    for (const char* suffix : {".new", ".new1", ".new2", ".tmp"})
+        EXPECT_FALSE(fake_has_file(kPath + suffix)) << suffix;
+    EXPECT_EQ(fake_file(kPath).size(), kSettingsFileSize);
 }
 
 }  // namespace

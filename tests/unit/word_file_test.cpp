@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/settings_file.h"
 #include "fake/platform_fake.h"
+#include "ui/commands.h"
+#include "ui/context_menu.h"
 
 namespace {
 
@@ -278,6 +281,49 @@ TEST_F(WordFile, ShippedFileReadsAsMeant) {
         EXPECT_EQ(f.rfind("C:\\Windows\\Media\\", 0), 0u) << f;
     EXPECT_EQ(w.texts.size(), 10u);
     EXPECT_EQ(w.texts.front(), "Tea is ready");
+}
+
+const MenuEntry* submenu_named(const MenuTree& menu, const char* text) {
+    for (const MenuEntry& entry : menu)
+        if (entry.text == text) return &entry;
+    return nullptr;
+}
+
+// Every sound and text the menu lists does what it says when chosen, up to the largest block a
+// size line can ask for.
+TEST_F(WordFile, EveryListedEntryWorksWhenChosen) {
+    for (uint32_t capacity : {100u, kWordCapacityMax}) {
+        SCOPED_TRACE(capacity);
+        std::vector<std::string> file = {"-r" + std::to_string(capacity),
+                                         "-i" + std::to_string(capacity), "*Sounds"};
+        for (uint32_t i = 0; i < capacity; ++i) {
+            file.push_back("Sound " + std::to_string(i));
+            file.push_back("C:\\Media\\" + std::to_string(i) + ".wav");
+        }
+        file.push_back("*Texts");
+        for (uint32_t i = 0; i < capacity; ++i) file.push_back("Text " + std::to_string(i));
+        apply_defaults();
+        read(lines(file));
+        ASSERT_EQ(g_app.word_sound_count, capacity);
+        ASSERT_EQ(g_app.word_text_count, capacity);
+
+        MenuTree menu = build_context_menu();
+        const MenuEntry* sounds = submenu_named(menu, "Sound");
+        const MenuEntry* texts = submenu_named(menu, "Text");
+        ASSERT_TRUE(sounds && texts);
+        ASSERT_EQ(sounds->children.size(), capacity);
+        ASSERT_EQ(texts->children.size(), capacity);
+        for (uint32_t i = 0; i < capacity; ++i) {
+            g_settings.alarm_file[0][0] = 0;
+            g_settings.time_up_text[0][0] = 0;
+            EXPECT_TRUE(run_command(sounds->children[i].id));
+            EXPECT_TRUE(run_command(texts->children[i].id));
+            EXPECT_EQ(std::string(g_settings.alarm_file[0]),
+                      "C:\\Media\\" + std::to_string(i) + ".wav");
+            EXPECT_EQ(std::string(g_settings.time_up_text[0]), "Text " + std::to_string(i));
+        }
+        forget_word_file();
+    }
 }
 
 } // namespace

@@ -1,0 +1,125 @@
+// The whole load of dKobu.dat from arbitrary bytes: header, version rule, the record, and the
+// save that follows. Checks what every later reader relies on and that the version rule holds.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "app/app_state.h"
+#include "app/settings_file.h"
+#include "fake/platform_fake.h"
+#include "fuzz_check.h"
+
+namespace {
+
+constexpr size_t kBlock = sizeof(SettingsBlock);
+
+// The record that apply_defaults() makes from zeros.
+const uint8_t* defaults_image() {
+    static uint8_t image[kBlock];
+    static bool made = false;
+    if (!made) {
+        std::memset(&g_settings, 0, kBlock);
+        apply_defaults();
+        std::memcpy(image, &g_settings, kBlock);
+        made = true;
+    }
+    return image;
+}
+
+void check_texts() {
+    const SettingsBlock& s = g_settings;
+    for (uint32_t v = 0; v < kViewCount; ++v) {
+        FUZZ_CHECK(fuzz_terminated(s.alarm_file[v]), "alarm_file terminated");
+        FUZZ_CHECK(fuzz_terminated(s.time_up_text[v]), "time_up_text terminated");
+        FUZZ_CHECK(fuzz_terminated(s.font_face[v]), "font_face terminated");
+    }
+    FUZZ_CHECK(fuzz_terminated(s.chess_left_name), "chess_left_name terminated");
+    FUZZ_CHECK(fuzz_terminated(s.chess_right_name), "chess_right_name terminated");
+    FUZZ_CHECK(fuzz_terminated(s.chess_alarm_file), "chess_alarm_file terminated");
+    FUZZ_CHECK(shown_extra_views() <= 3, "shown views in range");
+}
+
+bool in_format_500_ranges(size_t offset) {
+    return (offset >= 9560 && offset < 9660) || (offset >= 10260 && offset < 10272);
+}
+
+// The version the header names: each of its bytes adds its code minus '0' to ten times the
+// value so far, modulo 2^32.
+uint32_t header_version(const uint8_t* data, size_t size) {
+    if (size < 5 || std::memcmp(data, "KOBU1", 5) != 0) return kHeaderBadMagic;
+    if (size >= 8 && std::memcmp(data + 5, "500", 3) == 0) return kHeaderCurrent;
+    uint32_t value = 0;
+    for (size_t i = 5; i < 8 && i < size; ++i) value = value * 10 + (uint32_t{data[i]} - '0');
+    return value;
+}
+
+// The last bytes of the text fields, which the loader forces to 0 to close them.
+const bool* text_ends() {
+    static bool ends[kBlock];
+    static bool made = false;
+    if (!made) {
+        auto mark = [](size_t start, size_t size, size_t count) {
+            for (size_t i = 0; i < count; ++i) ends[start + (i + 1) * size - 1] = true;
+        };
+        mark(offsetof(SettingsBlock, alarm_file), kPathSize, 4);
+        mark(offsetof(SettingsBlock, time_up_text), kPathSize, 4);
+        mark(offsetof(SettingsBlock, font_face), kPathSize, 4);
+        mark(offsetof(SettingsBlock, chess_left_name), 16, 1);
+        mark(offsetof(SettingsBlock, chess_right_name), 16, 1);
+        mark(offsetof(SettingsBlock, chess_alarm_file), kPathSize, 1);
+        made = true;
+    }
+    return ends;
+}
+
+void check_version_rule(const uint8_t* data, size_t size) {
+    const uint8_t* d = defaults_image();
+    const bool* closed = text_ends();
+    const auto* got = reinterpret_cast<const uint8_t*>(&g_settings);
+    uint32_t version = header_version(data, size);
+    // The file's record, zero where the file ends early (the block starts zeroed).
+    auto file_byte = [&](size_t i) -> uint8_t { return 8 + i < size ? data[8 + i] : 0; };
+    for (size_t i = 0; i < kBlock; ++i) {
+        if (closed[i] && got[i] == 0) continue;
+        if (version == kHeaderBadMagic) {
+            FUZZ_CHECK(got[i] == d[i], "a bad magic gives the defaults");
+        } else if (version == 400) {
+            uint8_t want = in_format_500_ranges(i) ? d[i] : file_byte(i);
+            FUZZ_CHECK(got[i] == want, "format 400 keeps its record and gets the newer defaults");
+        } else if (version < 400) {
+            // Every field with a default gets it; the fields without one keep the file's bytes.
+            FUZZ_CHECK(got[i] == d[i] || got[i] == file_byte(i), "an old format gets the defaults");
+            if (d[i] != 0) FUZZ_CHECK(got[i] == d[i], "an old format gets the defaults");
+        } else {
+            FUZZ_CHECK(got[i] == file_byte(i), "a current or newer format is taken unchanged");
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    defaults_image();
+    fake_reset();
+    std::strcpy(g_app.data_folder, "C:\\Data\\");
+    std::memset(&g_settings, 0, kBlock);
+    g_app.cmdline_time_up_text = 0;
+    const std::string path = std::string(g_app.data_folder) + kSettingsFileName;
+    fake_set_file(path, std::string(reinterpret_cast<const char*>(data), size));
+
+    load_settings();
+    check_texts();
+    check_version_rule(data, size);
+    FUZZ_CHECK(fake.messages.empty(), "a file that exists never asks the first-run question");
+
+    // What a save writes is a current file that loads back to the same record.
+    static uint8_t saved[kSettingsFileSize], again[kSettingsFileSize];
+    build_settings_file(saved);
+    FUZZ_CHECK(std::memcmp(saved, "KOBU1500", 8) == 0, "a save writes the current header");
+    fake_set_file(path, std::string(reinterpret_cast<const char*>(saved), kSettingsFileSize));
+    load_settings();
+    check_texts();
+    build_settings_file(again);
+    FUZZ_CHECK(std::memcmp(saved, again, kSettingsFileSize) == 0, "a saved file loads back unchanged");
+    return 0;
+}
