@@ -50,3 +50,4 @@ foreach(f dWords.txt ReadMe.htm)
 endforeach()
 
 include(${CMAKE_SOURCE_DIR}/tests/e2e/e2e.cmake)
+include(${CMAKE_SOURCE_DIR}/tests/bench/bench.cmake)
