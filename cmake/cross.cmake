@@ -35,7 +35,10 @@ else()
     target_link_options(Kobu PRIVATE -static -static-libgcc -static-libstdc++ -mwindows
         -Wl,--gc-sections $<$<CONFIG:Release>:-s>)
 endif()
-target_link_libraries(Kobu PRIVATE kobu_logic comctl32 comdlg32 shell32 ole32 winmm vfw32 advapi32 gdi32 user32 kernel32)
+include(${CMAKE_SOURCE_DIR}/cmake/delay_load.cmake)
+target_link_libraries(Kobu PRIVATE kobu_logic comctl32)
+kobu_delay_load(Kobu)
+target_link_libraries(Kobu PRIVATE advapi32 gdi32 user32 kernel32)
 set_target_properties(Kobu PROPERTIES OUTPUT_NAME Kobu SUFFIX .exe)
 set_source_files_properties(src/resources/kobu.rc PROPERTIES OBJECT_DEPENDS
     "${CMAKE_SOURCE_DIR}/src/resources/kobu.manifest;${CMAKE_SOURCE_DIR}/src/resources/message_box.rc;${CMAKE_SOURCE_DIR}/src/resources/quick_set.rc;${CMAKE_SOURCE_DIR}/src/resources/timer_page.rc;${CMAKE_SOURCE_DIR}/src/resources/quick_set_page.rc;${CMAKE_SOURCE_DIR}/src/resources/misc_page.rc;${CMAKE_SOURCE_DIR}/src/resources/about.rc;${CMAKE_SOURCE_DIR}/src/resources/chess_options.rc;${CMAKE_SOURCE_DIR}/src/resources/resource_ids.h;${CMAKE_SOURCE_DIR}/src/resources/icons/kobu.ico;${CMAKE_SOURCE_DIR}/src/resources/icons/kobu_alt.ico")

@@ -5,6 +5,7 @@
 #include "about/describe_os.h"
 #include "app/app_state.h"
 #include "app/start_up.h"
+#include "app/states.h"
 #include "resources/resource_ids.h"
 #include "timing/chess.h"
 #include "timing/views.h"
@@ -40,7 +41,7 @@ void post(UINT message, WPARAM wparam) { PostMessageA(g_main_window, message, wp
 
 // The keyboard table: true when the key was acted on.
 bool handle_key(WPARAM key) {
-    bool views_movable = shown_extra_views() > 0 && g_app.chess_mode.load() == 0;
+    bool views_movable = shown_extra_views() > 0 && g_app.chess_mode.load() == chess_phase::kOff;
     switch (key) {
     case VK_F1: post(WM_COMMAND, CMD_HELP); return true;
     case 'S':
@@ -57,7 +58,7 @@ bool handle_key(WPARAM key) {
         step_current_view(key == VK_LEFT ? -1 : 1);
         return true;
     case VK_SPACE:
-        if (g_app.chess_mode.load() != 2) return false;
+        if (g_app.chess_mode.load() != chess_phase::kRunning) return false;
         chess_move();
         return true;
     default: return false;

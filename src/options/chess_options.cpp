@@ -10,9 +10,6 @@
 #include "ui/layout.h"
 
 const char* const kChessColourNames[2] = {"White", "Black"};
-const char* const kChessKindNames[kChessKindCount] = {"System Sound", "Audio File",
-                                                      "Random Audio File From Folder", "Run File",
-                                                      "Random File From Folder"};
 
 namespace {
 
@@ -41,11 +38,12 @@ uint32_t other_colour(uint32_t selection) {
 }
 
 ChessEnabling chess_options_enabling() {
-    return {ld(g_settings.chess_alarm_kind) != 0, ld(g_settings.chess_use_delay) == 1};
+    return {ld(g_settings.chess_alarm_kind) != alarm_kind::kSystemSound,
+            ld(g_settings.chess_use_delay) == 1};
 }
 
 bool change_picks_file(uint32_t kind) {
-    return kind == 1 || kind == 3;
+    return kind == alarm_kind::kAudioFile || kind == alarm_kind::kRunFile;
 }
 
 void chess_options_opened() {

@@ -99,7 +99,7 @@ void fill(HWND dialog) {
     set_number(dialog, IDC_CHESS_LEFT_SECONDS, ld(s.chess_left_seconds));
     set_number(dialog, IDC_CHESS_RIGHT_MINUTES, ld(s.chess_right_minutes));
     set_number(dialog, IDC_CHESS_RIGHT_SECONDS, ld(s.chess_right_seconds));
-    fill_list(dialog, IDC_CHESS_ACTION, kChessKindNames, kChessKindCount, ld(s.chess_alarm_kind));
+    fill_list(dialog, IDC_CHESS_ACTION, kAlarmKindNames, kChessKindCount, ld(s.chess_alarm_kind));
     fill_list(dialog, IDC_CHESS_LEFT_COLOUR, kChessColourNames, 2, kColourWhite);
     fill_list(dialog, IDC_CHESS_RIGHT_COLOUR, kChessColourNames, 2, kColourBlack);
     SetDlgItemTextA(dialog, IDC_CHESS_FILE, s.chess_alarm_file);

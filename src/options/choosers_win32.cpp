@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "app/text_util.h"
 #include "options/options_logic.h"
+#include "resources/resource_ids.h"
 #include "ui/layout.h"
 #include "ui/main_window_win32.h"
 
@@ -51,7 +52,7 @@ bool choose_audio_file(HWND owner, char* path) {
     record.nFilterIndex = g_filter_index;
     record.lpstrFile = file;
     record.nMaxFile = sizeof file;
-    record.lpstrTitle = "Kobu 1.5";
+    record.lpstrTitle = KOBU_TITLE;
     record.Flags = kOpenFlags;
     bool chosen = GetOpenFileNameA(&record) != 0;
     g_filter_index = record.nFilterIndex;

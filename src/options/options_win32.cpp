@@ -55,7 +55,7 @@ void run_sheet(HWND main_window) {
     header.dwFlags = PSH_NOAPPLYNOW;
     header.hwndParent = main_window;
     header.hInstance = g_instance;
-    header.pszCaption = "Kobu 1.5";
+    header.pszCaption = KOBU_TITLE;
     header.nPages = kPageCount;
     header.nStartPage = 0;
     header.phpage = pages;

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "timing/chess.h"
+#include "timing/schedule.h"
 #include "timing/views.h"
 #include "ui/layout.h"
 #include "ui/time_text.h"
@@ -25,6 +26,47 @@ void start_view_and_wait(uint32_t v) {
     plat_post_command(CMD_START_UP_START_FIRST + v);
     for (uint32_t poll = 0; poll < kStartWaitPolls && view_stopped(g_app.view_state[v].load()); ++poll)
         plat_sleep(kStartWaitMs);
+}
+
+// A view that does not run is always due: its tick costs nothing, or checks a chess delay.
+bool view_due(CountingState& state, uint32_t v, uint32_t now) {
+    if (!view_counts(g_app.view_state[v].load())) {
+        state.view_ticked[v] = false;
+        return true;
+    }
+    bool down = ld(g_settings.counts_down[v]) == 1;
+    uint32_t shown = shown_ms(now, g_app.view_start[v].load(), g_app.view_offset[v].load(),
+                              g_app.view_total[v].load(), down);
+    if (!view_tick_due(ms_since_second_change(shown, down), state.view_ticked[v],
+                       now - state.view_tick[v]))
+        return false;
+    state.view_tick[v] = now;
+    state.view_ticked[v] = true;
+    return true;
+}
+
+// The sleep until the first view's next tick moment (or the end of a chess delay), at most
+// `longest`; `longest` itself when no view counts and no delay runs.
+uint32_t next_view_tick(const CountingState& state, uint32_t longest, bool& any) {
+    uint32_t now = plat_tick();
+    uint32_t sleep = longest;
+    any = false;
+    for (uint32_t v = 0; v <= shown_extra_views(); ++v) {
+        if (!view_counts(g_app.view_state[v].load())) continue;
+        bool down = ld(g_settings.counts_down[v]) == 1;
+        uint32_t shown = shown_ms(now, g_app.view_start[v].load(), g_app.view_offset[v].load(),
+                                  g_app.view_total[v].load(), down);
+        uint32_t wait = ms_to_next_view_tick(ms_since_second_change(shown, down),
+                                             now - state.view_tick[v]);
+        if (wait < sleep) sleep = wait;
+        any = true;
+    }
+    uint32_t delay_end = g_app.chess_delay_end.load();
+    if (g_app.chess_mode.load() == 2 && delay_end != 0) {
+        sleep = ms_to_pass(now, delay_end, sleep);
+        any = true;
+    }
+    return sleep;
 }
 
 void counting_thread(void*) {
@@ -125,32 +167,47 @@ uint32_t counting_pass(CountingState& state) {
     if (g_app.any_view_active.load() == 0 && g_app.alarm_view.load() == kNoView && !chess)
         return g_app.any_view_active.load() == 1 ? kIdleQuickMs : kPassMs;
 
-    if (g_app.any_view_active.load() == 1 || chess) {
-        tick_view(0);
-        for (uint32_t v = 1; v <= shown_extra_views(); ++v) tick_view(v);
+    bool ticking = g_app.any_view_active.load() == 1 || chess;
+    if (ticking) {
+        uint32_t now = plat_tick();
+        for (uint32_t v = 0; v <= shown_extra_views(); ++v)
+            if (view_due(state, v, now)) tick_view(v);
     }
 
+    uint32_t sleep = kPassMs;
+    bool pacing = false;
     uint32_t alarm = g_app.alarm_view.load();
     if (alarm == kNoView || g_app.file_chooser_open.load() == 1) {
         state.acc = 0;
         state.last_tick = 0;
     } else {
+        // The steps keep a pace of their own, a pass length apart, whatever the views need.
         uint32_t now = plat_tick();
-        if (state.last_tick != 0) {
-            state.acc += now - state.last_tick;
-            uint32_t interval = g_app.step_interval.load();
-            if (state.acc > interval) {
-                if (alarm < kViewCount) alarm_step(alarm);
-                // An interval below the floor (a damaged file) must not spin this loop.
-                interval = g_app.step_interval.load();
-                if (interval < kMinStepInterval) interval = kMinStepInterval;
-                if (state.acc > interval) state.acc = (state.acc - 1) % interval + 1;
+        uint32_t since = now - state.last_tick;
+        if (state.last_tick == 0 || since >= kPassMs) {
+            if (state.last_tick != 0) {
+                state.acc += since;
+                uint32_t interval = g_app.step_interval.load();
+                if (state.acc > interval) {
+                    if (alarm < kViewCount) alarm_step(alarm);
+                    // An interval below the floor (a damaged file) must not spin this loop.
+                    interval = g_app.step_interval.load();
+                    if (interval < kMinStepInterval) interval = kMinStepInterval;
+                    if (state.acc > interval) state.acc = (state.acc - 1) % interval + 1;
+                }
             }
+            state.last_tick = now;
+            since = 0;
         }
-        state.last_tick = now;
+        sleep = kPassMs - since;
+        pacing = true;
     }
 
     if (g_app.sound_window.load() != 0 && plat_sound_position() == g_app.sound_end.load())
         plat_post_command(CMD_TERMINATE_SOUND);
-    return kPassMs;
+    if (!ticking) return sleep;
+    // A view's next tick moment may lie up to a second ahead, after a first tick out of phase.
+    bool any = false;
+    uint32_t views = next_view_tick(state, pacing ? sleep : 2 * kPassMs, any);
+    return any ? views : sleep;
 }

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kSoundNameSize = kSoundFileOffset; // the name fills bytes 0..29
-
 MenuEntry item(uint32_t id, const char* text, bool checked = false) {
     MenuEntry e;
     e.id = id;

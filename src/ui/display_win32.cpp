@@ -1,6 +1,7 @@
 #include "ui/display_win32.h"
 
 #include "app/app_state.h"
+#include "app/states.h"
 #include "app/text_util.h"
 #include "platform/platform.h"
 #include "ui/layout.h"
@@ -142,7 +143,7 @@ void paint_display(HWND window) {
     if (dc) {
         paint_views(dc);
         g_app.display_dirty = 0;
-        if (g_app.chess_mode.load() != 0) draw_chess_bar(dc);
+        if (g_app.chess_mode.load() != chess_phase::kOff) draw_chess_bar(dc);
     }
     EndPaint(window, &ps);
 }

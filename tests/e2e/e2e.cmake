@@ -21,6 +21,7 @@ add_executable(kobu_e2e
     tests/e2e/screenshots_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/app/settings_defaults.cpp
+    src/app/settings_fields.cpp
     src/app/text_util.cpp
 )
 target_include_directories(kobu_e2e PRIVATE src tests/e2e)
@@ -95,6 +96,8 @@ set(KOBU_E2E_CASES_DIALOGS
 # tests/e2e/cases_settings_win32.cpp
 set(KOBU_E2E_CASES_SETTINGS
     settings_held_at_start_stay_unchanged
+    settings_saved_past_a_held_temporary_name
+    settings_save_failing_is_told_at_close
 )
 # tests/e2e/cases_desktop_win32.cpp
 set(KOBU_E2E_CASES_DESKTOP
