@@ -18,6 +18,7 @@ add_executable(kobu_e2e
     tests/e2e/cases_settings_win32.cpp
     tests/e2e/cases_desktop_win32.cpp
     tests/e2e/cases_dpi_win32.cpp
+    tests/e2e/screenshots_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/app/settings_defaults.cpp
     src/app/settings_fields.cpp
@@ -105,6 +106,13 @@ set(KOBU_E2E_CASES_DESKTOP
 # tests/e2e/cases_dpi_win32.cpp: run at 96 DPI and again at 144 DPI
 set(KOBU_E2E_DPI_CASES
     dialogs_laid_out
+    swatches_inside_frames
+    size_entries_follow_dpi
+    windows_open_on_screen_from_corner
+    keyboard_menu_and_popup_at_window
+    shift_f10_and_menu_key_open_menu
+    long_time_up_text_shown_whole
+    main_window_disabled_under_sheet
 )
 set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER} ${KOBU_E2E_CASES_ALARM}
