@@ -267,6 +267,9 @@ SettingsImage soak_settings(Kobu& k, const Soak& s) {
     image.set_u32(kShowWindow, s.show_window);
     // 1 to 3 s: two of them short enough to stop after their alarm, two that restart themselves.
     const uint32_t lengths[4] = {1000, 2000, 2500, 3000};
+    // Quick steps, and the default 1.5 s, with which the steps of a restarted view outlast its
+    // next period, so that its next alarm comes while the last is still signalled.
+    const uint32_t intervals[4] = {300, 300, 1500, 1500};
     // The sounds repeat at every alarm step; a batch file is run once per alarm, so that the
     // consoles do not crowd the machine.
     bool sound = s.kind <= kRandomAudio;
@@ -275,20 +278,21 @@ SettingsImage soak_settings(Kobu& k, const Soak& s) {
         image.set_u32(kAutoRestart + 4 * v, kAtTimeEnd);
         image.set_u32(kAlarmKind + 4 * v, s.kind);
         image.set_u32(kRepeatSound + 4 * v, sound ? 1 : 0);
-        image.set_u32(kRepeatIntervalMs + 4 * v, 300);
+        image.set_u32(kRepeatIntervalMs + 4 * v, intervals[v]);
         image.set_text(kAlarmFile + kTextSize * v, kTextSize, alarm_file(k, s.kind, v).c_str());
     }
     return image;
 }
 
-// Start All every few seconds, so that the views which stopped after their alarm end again,
-// for `ms` milliseconds.
+// Start All every 15 s, so that the views which stopped after their alarm end again, for `ms`
+// milliseconds. Not more often: Start All also lets the next waiting alarm begin, which would
+// hide alarms that pile up behind the one being signalled.
 void keep_ending(Kobu& k, HWND main, DWORD ms, long& most_threads) {
     DWORD start = GetTickCount();
     while (GetTickCount() - start < ms) {
         check(k.running(), "Kobu ended during the soak");
         post_command(main, kStartAll);
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < 30 && GetTickCount() - start < ms; ++i) {
             Sleep(500);
             most_threads = std::max(most_threads, threads_of(k.pid()));
         }
@@ -296,7 +300,7 @@ void keep_ending(Kobu& k, HWND main, DWORD ms, long& most_threads) {
 }
 
 // The fixed bounds of growth between the two quiet moments.
-constexpr long kMoreThreads = 2, kMoreHandles = 30, kMoreGdi = 20, kMoreWindows = 2;
+constexpr long kMoreThreads = 2, kMoreHandles = 10, kMoreGdi = 10, kMoreWindows = 2;
 constexpr double kMorePrivateMb = 8.0;
 // While alarms run, each of the four views may have one alarm signalled or waiting and one
 // more just ending.
