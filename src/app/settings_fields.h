@@ -7,9 +7,9 @@
 #include <cstdint>
 
 enum class FieldKind : uint8_t {
-    word,      // elements of 32 bits
-    text,      // elements of NUL-terminated text, the size including the terminator
-    reserved,  // not a setting: read by nothing, written as zeros
+    word,     // elements of 32 bits
+    text,     // elements of NUL-terminated text, the size including the terminator
+    reserved, // not a setting: read by nothing, written as zeros
 };
 
 enum FieldFlag : uint32_t {
@@ -24,9 +24,9 @@ constexpr uint32_t kMaxDefaultValues = 12;
 
 struct SettingsField {
     const char* name;
-    uint32_t offset;    // in the block
-    uint32_t size;      // of the whole field, every element
-    uint32_t elements;  // 4 for a per-view field; a word array counts its words
+    uint32_t offset;   // in the block
+    uint32_t size;     // of the whole field, every element
+    uint32_t elements; // 4 for a per-view field; a word array counts its words
     FieldKind kind;
     uint32_t flags;
     // Words: one value for every element, or one per element. Texts: text_default.
@@ -37,9 +37,7 @@ struct SettingsField {
 
     uint32_t element_size() const { return size / elements; }
     bool has(uint32_t flag) const { return (flags & flag) != 0; }
-    uint32_t default_of(uint32_t element) const {
-        return values[value_count == 1 ? 0 : element];
-    }
+    uint32_t default_of(uint32_t element) const { return values[value_count == 1 ? 0 : element]; }
 };
 
 // Every field of the record, in the order of their offsets.

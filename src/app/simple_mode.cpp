@@ -16,7 +16,7 @@ void apply_simple_profile() {
     }
     g_app.current_view = 0;
     if (plat_has_main_window()) {
-        plat_apply_on_top();
+        plat_apply_on_top(ld(g_settings.on_top) == 1);
         plat_invalidate_window(true);
     }
 }

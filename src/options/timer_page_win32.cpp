@@ -187,11 +187,12 @@ void store_timer_page(HWND page) {
     uint32_t v = options_view();
     SettingsBlock& s = g_settings;
     st(s.text_size_mode[v], read_selection(page, IDC_TIMER_TEXT_SIZE));
-    read_text(page, IDC_TIMER_TIME_UP_TEXT, s.time_up_text[v], kPathSize);
+    char text[kPathSize], file[kPathSize];
+    read_text(page, IDC_TIMER_TIME_UP_TEXT, text, kPathSize);
+    read_text(page, IDC_TIMER_FILE, file, kPathSize);
+    store_alarm_texts(v, text, file, read_selection(page, IDC_TIMER_ACTION));
     st(s.flash_display[v], read_check(page, IDC_TIMER_FLASH));
     st(s.auto_restart[v], read_selection(page, IDC_TIMER_AUTO_RESTART));
-    st(s.alarm_kind[v], read_selection(page, IDC_TIMER_ACTION));
-    read_text(page, IDC_TIMER_FILE, s.alarm_file[v], kPathSize);
     st(s.repeat_interval_ms[v], stored_repeat_interval(read_number(page, IDC_TIMER_INTERVAL)));
     st(s.warning[v], read_check(page, IDC_TIMER_WARNING));
     st(s.repeat_sound[v], read_check(page, IDC_TIMER_REPEAT));

@@ -2,14 +2,14 @@
 
 #include "alarm/alarm.h"
 #include "app/app_state.h"
+#include "app/state_changes.h"
 #include "app/states.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "timing/chess.h"
 #include "timing/schedule.h"
 #include "timing/views.h"
-#include "ui/layout.h"
-#include "ui/time_text.h"
+#include "timing/time_text.h"
 
 namespace {
 
@@ -17,6 +17,8 @@ constexpr uint32_t kPassMs = 500;
 constexpr uint32_t kIdleQuickMs = 50;
 constexpr uint32_t kStartWaitMs = 100;
 constexpr uint32_t kMinStepInterval = 100;
+constexpr uint32_t kRestartAtTimeEnd = 1;          // auto_restart "At time end"
+constexpr uint32_t kShortestRestartedCount = 2000;  // a count of 2 s or less never restarts
 
 // How many polls start-up gives a view it started to be seen running. The commands it posts
 // name their view and are handled in order, so the wait only paces them: it never decides.
@@ -101,7 +103,7 @@ void counting_start_up(CountingState& state) {
     if (ld(g_settings.start_in_chess_mode) == 1) {
         plat_post_command(CMD_CHESS);
     } else {
-        if (ld(g_settings.less_buttons) == 1) update_control_strip();
+        if (ld(g_settings.less_buttons) == 1) show_change(ui_change::kStrip);
         for (uint32_t v = 1; v <= shown_extra_views(); ++v)
             if (ld(g_settings.auto_start[v]) == 1) start_view_and_wait(v);
     }
@@ -117,10 +119,10 @@ void tick_view(uint32_t v) {
     uint32_t down = ld(set.counts_down[v]);
     uint32_t warning = ld(set.warning[v]);
     uint32_t restart = ld(set.auto_restart[v]);
-    bool chess = g_app.chess_mode.load() == 2;
+    bool chess = g_app.chess_mode.load() == chess_phase::kRunning;
 
-    if (s < 10) {
-        if (chess) chess_delay_check(v);
+    if (!view_counts(s)) {
+        if (chess) chess_delay_check();
         return;
     }
     if (chess) warning = restart = 0;
@@ -132,12 +134,12 @@ void tick_view(uint32_t v) {
 
     if (ended) {
         if (g_app.sound_end.load() != 0) stop_sound();
-        s = 1;
-        if (restart == 1 && total > 2000) {
+        s = view_phase::kEnded;
+        if (restart == kRestartAtTimeEnd && total > kShortestRestartedCount) {
             if (shown_extra_views() == 0) load_view_time(v);
             else reload_view_duration(v);
             g_app.view_start[v] = start + total;
-            s = 11;
+            s = view_phase::kRestarted;
         } else {
             set_view_text(v, "0");
             g_app.display_dirty = 1;
@@ -150,7 +152,7 @@ void tick_view(uint32_t v) {
         uint32_t shown;
         if (down == 1) {
             shown = total - elapsed;
-            if (warning == 1) s = warning_step(v, s, shown);
+            if (warning == 1) s = warning_step(s, shown);
         } else {
             shown = elapsed;
         }
@@ -158,12 +160,12 @@ void tick_view(uint32_t v) {
         add_system_menu_items();
         g_app.view_state[v] = s;
     }
-    if (g_app.display_dirty.load() == 1) plat_invalidate_display(false);
+    if (g_app.display_dirty.load() == 1) invalidate_display(false);
     update_any_view_active();
 }
 
 uint32_t counting_pass(CountingState& state) {
-    bool chess = g_app.chess_mode.load() == 2;
+    bool chess = g_app.chess_mode.load() == chess_phase::kRunning;
     if (g_app.any_view_active.load() == 0 && g_app.alarm_view.load() == kNoView && !chess)
         return g_app.any_view_active.load() == 1 ? kIdleQuickMs : kPassMs;
 
@@ -203,8 +205,8 @@ uint32_t counting_pass(CountingState& state) {
         pacing = true;
     }
 
-    if (g_app.sound_window.load() != 0 && plat_sound_position() == g_app.sound_end.load())
-        plat_post_command(CMD_TERMINATE_SOUND);
+    // The main thread asks the media window whether its sound has ended.
+    if (g_app.sound_window.load() != 0) show_change(ui_change::kMediaWatch);
     if (!ticking) return sleep;
     // A view's next tick moment may lie up to a second ahead, after a first tick out of phase.
     bool any = false;

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "app/app_state.h"
+#include "app/states.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "timing/views.h"
@@ -31,7 +32,7 @@ uint32_t px(uint32_t n, uint32_t dpi) {
 }
 
 bool chess_on() {
-    return g_app.chess_mode.load() != 0;
+    return g_app.chess_mode.load() != chess_phase::kOff;
 }
 
 bool buttons_hidden_while_active() {
@@ -228,7 +229,7 @@ bool select_view_at(uint32_t x, uint32_t y) {
     if (chosen == current) return false;
     g_app.current_view = chosen;
     g_app.display_dirty = 1;
-    plat_invalidate_display(false);
+    invalidate_display(false);
     update_start_caption();
     return true;
 }

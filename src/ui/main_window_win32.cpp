@@ -8,7 +8,9 @@
 #include "alarm/actions_win32.h"
 #include "app/app_state.h"
 #include "app/settings_file.h"
+#include "app/state_changes.h"
 #include "app/word_file.h"
+#include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "timing/counting.h"
 #include "timing/views.h"
@@ -171,7 +173,17 @@ void on_close() {
     PostQuitMessage(0);
 }
 
+// The time boxes' values are kept in the settings whenever they change, so that the worker
+// threads read numbers instead of asking this thread's windows.
+void note_time_box_change(WPARAM wparam) {
+    if (HIWORD(wparam) != EN_CHANGE) return;
+    UINT id = LOWORD(wparam);
+    if (id == IDC_DAYS || id == IDC_HOURS || id == IDC_MINUTES || id == IDC_SECONDS)
+        time_box_edited(id, plat_get_time_box(id));
+}
+
 LRESULT on_command(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    note_time_box_change(wparam);
     if (run_command(LOWORD(wparam))) return 0;
     return DefWindowProcA(window, message, wparam, lparam);
 }
@@ -234,7 +246,8 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
         create_tooltips(window);
         read_word_file();
         return 0;
-    case WM_KOBU_KEEP_DISABLED: keep_main_window_disabled(); return 0;
+    case WM_KOBU_STATE_CHANGED: apply_state_changes(); return 0;
+    case WM_ENABLE: keep_main_window_disabled(window, wparam != 0); return 0;
     case WM_GETMINMAXINFO: on_min_max_info(lparam); return 0;
     case kWmDpiChanged: on_dpi_changed(window, wparam, lparam); return 0;
     default: return DefWindowProcA(window, message, wparam, lparam);

@@ -13,7 +13,6 @@
 namespace {
 
 void on_init(HWND dialog) {
-    g_app.dialog_result = 0;
     POINT cursor = anchor_point();
     ScreenPoint origin = quick_set_origin({cursor.x, cursor.y}, layout_dpi());
     SetWindowPos(dialog, HWND_TOPMOST, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
@@ -33,7 +32,6 @@ INT_PTR CALLBACK quick_set_dialog_procedure(HWND dialog, UINT message, WPARAM wp
     case WM_COMMAND: {
         uint32_t result = quick_set_command_result(LOWORD(wparam));
         if (result != 0) {
-            g_app.dialog_result = result;
             EndDialog(dialog, static_cast<INT_PTR>(result));
         }
         return TRUE;
@@ -46,8 +44,8 @@ INT_PTR CALLBACK quick_set_dialog_procedure(HWND dialog, UINT message, WPARAM wp
 } // namespace
 
 void plat_quick_set_popup() {
-    // The choice comes back through EndDialog: dialog_result is shared with the alarm window,
-    // which another thread may close while this popup is open.
+    // The choice comes back through EndDialog, never through a word another thread's box
+    // may write while this popup is open.
     begin_modal();
     INT_PTR result = 0;
     {

@@ -1,5 +1,5 @@
 // Cases of the settings file under conditions other programs make: a dKobu.dat held open
-// without sharing while Kobu starts, a temporary name taken by a folder, a stray copy.
+// without sharing while Kobu starts or closes, a temporary name taken by a folder, a stray copy.
 #include "cases_win32.h"
 
 using namespace e2e;
@@ -56,6 +56,31 @@ E2E_CASE(settings_saved_past_a_held_temporary_name) {
     check(!file_exists(path + ".tmp"), "the stray copy is still there");
     check(!file_exists(path + ".new1") && !file_exists(path + ".new2"),
           "a temporary copy was left behind");
+}
+
+// A save that fails (another program holds the file by the time Kobu closes) is told once, in
+// Kobu's own box, and closing still ends the program; the old file stays whole and no temporary
+// copy is left.
+E2E_CASE(settings_save_failing_is_told_at_close) {
+    SettingsImage file = SettingsImage::defaults();
+    file.set_u32(kEditMinutes, 7);
+    k.put_file(kSettings, file.bytes());
+    const std::string path = k.folder() + kSettings;
+    k.start();
+    HWND main = k.wait_main_window();
+    check_text(item_text(main, kMinutesBox), "7", "minutes box");
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    check(held != INVALID_HANDLE_VALUE, "cannot hold %s", path.c_str());
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    HWND box = k.wait_dialog(kMessageCaption);
+    check_text(item_text(box, 850), kSaveFailed, "first line of the box at close");
+    press(box, IDOK);
+    k.wait_exit();
+    CloseHandle(held);
+    check(k.file(kSettings) == file.bytes(), "dKobu.dat changed");
+    for (const char* suffix : {".new", ".new1", ".new2", ".tmp"})
+        check(!file_exists(path + suffix), "a temporary copy %s was left behind", suffix);
 }
 
 } // namespace

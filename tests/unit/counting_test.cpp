@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "alarm/alarm.h"
 #include "fake/engine_fixture.h"
@@ -258,6 +263,52 @@ TEST_F(Counting, OnlyShownViewsAreTicked) {
     pass();
     EXPECT_EQ(state(3), 10u) << "a hidden view is not ticked, so it does not end";
     EXPECT_EQ(text(0), "25");
+}
+
+TEST_F(Counting, WorkerThreadsLeaveEveryWindowToTheMainThread) {
+    // Each mode reaches the windows from another thread: a restart at the end reloads the
+    // boxes on the counting thread, "Off" and "When button pressed" on the alarm thread.
+    for (uint32_t mode : {1u, 0u, 2u}) {
+        SCOPED_TRACE(mode);
+        SetUp();
+        g_settings.auto_restart[0] = mode;
+        g_settings.hide_buttons = 1;
+        g_settings.repeat_sound[0] = 1;
+        g_settings.alarm_kind[0] = 1;
+        std::strcpy(g_settings.alarm_file[0], "C:\\a.mp3");
+        fake.media_end = 7;
+        fake.sound_position = 7;  // every sound has reached its end at the next look
+        g_app.window_mode = 5;    // minimised: the title follows the counting
+        fake_set_time_boxes(0, 0, 0, 3);
+        fake.real_threads = true;
+        std::atomic<bool> stop{false};
+        std::atomic<uint32_t> passes{0};
+        std::thread counting([&] {
+            CountingState state;
+            counting_start_up(state);
+            while (!stop.load()) {
+                plat_sleep(counting_pass(state));
+                ++passes;
+                // The fake clock leaps; a real pause lets the other threads keep up.
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+        });
+        g_app.startup_request = 11;  // "/s=3 g"
+        publish_startup_request();
+        while (passes.load() < 150) {
+            pump();
+            std::this_thread::yield();
+        }
+        stop = true;
+        counting.join();
+        run_command(CMD_STOP_ALL);
+        while (fake.live_threads.load() > 0) pump();
+        pump();
+        EXPECT_EQ(fake.off_main_thread_calls, std::vector<std::string>{});
+        EXPECT_EQ(fake.start_caption, "Start") << "the caption followed Stop All";
+        std::lock_guard<std::mutex> guard(fake.lock);
+        EXPECT_FALSE(fake.messages.empty()) << "alarms ran";
+    }
 }
 
 

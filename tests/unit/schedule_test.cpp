@@ -9,7 +9,7 @@
 #include "timing/counting.h"
 #include "timing/schedule.h"
 #include "timing/views.h"
-#include "ui/time_text.h"
+#include "timing/time_text.h"
 
 namespace {
 
