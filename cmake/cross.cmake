@@ -50,3 +50,14 @@ foreach(f dWords.txt ReadMe.htm)
 endforeach()
 
 include(${CMAKE_SOURCE_DIR}/tests/e2e/e2e.cmake)
+include(${CMAKE_SOURCE_DIR}/tests/bench/bench.cmake)
+
+# The release: `cmake --build --preset cross --target package` makes Kobu-1.5.zip with the
+# program and the two files it keeps beside itself, at the top of the zip.
+install(TARGETS Kobu RUNTIME DESTINATION .)
+install(FILES src/resources/dWords.txt src/resources/ReadMe.htm DESTINATION .)
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME "Kobu-${PROJECT_VERSION}")
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_PACKAGE_VENDOR "Valtor")
+include(CPack)

@@ -18,10 +18,12 @@ namespace {
 constexpr char kWindowClass[] = "VuzOviv";
 
 bool register_window_class() {
+    // The system's icon sizes: 16 and 32 at 96 DPI, larger images of the same icon above it.
+    int small = GetSystemMetrics(SM_CXSMICON), large = GetSystemMetrics(SM_CXICON);
     g_small_icon = static_cast<HICON>(
-        LoadImageA(g_instance, MAKEINTRESOURCEA(IDI_KOBU), IMAGE_ICON, 16, 16, 0));
+        LoadImageA(g_instance, MAKEINTRESOURCEA(IDI_KOBU), IMAGE_ICON, small, small, 0));
     g_large_icon = static_cast<HICON>(
-        LoadImageA(g_instance, MAKEINTRESOURCEA(IDI_KOBU), IMAGE_ICON, 32, 32, 0));
+        LoadImageA(g_instance, MAKEINTRESOURCEA(IDI_KOBU), IMAGE_ICON, large, large, 0));
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
     wc.style = CS_BYTEALIGNWINDOW;

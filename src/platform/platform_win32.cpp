@@ -109,15 +109,41 @@ void plat_delete_file(const char* path) { DeleteFileA(path); }
 
 void plat_beep() { MessageBeep(0); }
 
+namespace {
+// The provider is acquired at the first draw and kept for the run: this Wine leaves a registry
+// key open for every acquisition of a named container, that is one for every random pick.
+// 0 none yet, 1 being acquired, 2 held.
+volatile LONG g_provider_state = 0;
+HCRYPTPROV g_provider = 0;
+
+HCRYPTPROV random_provider() {
+    for (;;) {
+        LONG state = InterlockedCompareExchange(&g_provider_state, 1, 0);
+        if (state == 2) return g_provider;
+        if (state == 1) {
+            Sleep(0);
+            continue;
+        }
+        HCRYPTPROV provider = 0;
+        if (CryptAcquireContextA(&provider, "KOBU", nullptr, PROV_RSA_FULL, 0) ||
+            CryptAcquireContextA(&provider, "KOBU", nullptr, PROV_RSA_FULL, CRYPT_NEWKEYSET)) {
+            g_provider = provider;
+            InterlockedExchange(&g_provider_state, 2);
+            return provider;
+        }
+        // None to be had now: the next draw asks again.
+        InterlockedExchange(&g_provider_state, 0);
+        return 0;
+    }
+}
+}  // namespace
+
 bool plat_random_bytes(uint32_t* out) {
-    HCRYPTPROV provider = 0;
-    if (!CryptAcquireContextA(&provider, "KOBU", nullptr, PROV_RSA_FULL, 0) &&
-        !CryptAcquireContextA(&provider, "KOBU", nullptr, PROV_RSA_FULL, CRYPT_NEWKEYSET))
-        return false;
+    HCRYPTPROV provider = random_provider();
+    if (!provider) return false;
     // A failed draw leaves the previous state to be reduced, as the caller expects.
     *out = ld(g_settings.random_state);
     CryptGenRandom(provider, sizeof *out, reinterpret_cast<BYTE*>(out));
-    CryptReleaseContext(provider, 0);
     return true;
 }
 

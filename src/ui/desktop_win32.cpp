@@ -80,14 +80,9 @@ POINT anchor_point() {
 
 ModalScope::ModalScope() { ++g_open_modals; }
 
-ModalScope::~ModalScope() {
-    if (--g_open_modals <= 0 || !g_main_window) return;
-    if (GetWindowThreadProcessId(g_main_window, nullptr) == GetCurrentThreadId())
-        keep_main_window_disabled();
-    else
-        PostMessageA(g_main_window, WM_KOBU_KEEP_DISABLED, 0, 0);
-}
+ModalScope::~ModalScope() { --g_open_modals; }
 
-void keep_main_window_disabled() {
-    if (g_open_modals.load() > 0) EnableWindow(g_main_window, FALSE);
+// The closing window is still counted, so more than one means another one stays open.
+void keep_main_window_disabled(HWND main_window, bool enabled) {
+    if (enabled && g_open_modals.load() > 1) EnableWindow(main_window, FALSE);
 }

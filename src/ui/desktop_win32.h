@@ -17,9 +17,9 @@ void keep_on_screen(HWND window);
 // window, otherwise the middle of the main window's display.
 POINT anchor_point();
 
-// Brackets every modal window of Kobu, on any thread. A modal window re-enables its owner when
-// it closes, even while another modal window still needs the main window disabled: so when one
-// closes while others remain open, the main window is disabled again (by the main thread).
+// Brackets every modal window of Kobu, on any thread. A modal window enables its owner as it
+// closes, even while another modal window still needs the main window disabled; the main
+// window's WM_ENABLE then disables it again (keep_main_window_disabled).
 class ModalScope {
   public:
     ModalScope();
@@ -27,7 +27,6 @@ class ModalScope {
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;
 };
-// The main window's handler of WM_KOBU_KEEP_DISABLED.
-void keep_main_window_disabled();
-// Far from the other private messages, which other parts of the program number upwards.
-constexpr UINT WM_KOBU_KEEP_DISABLED = WM_APP + 20;
+// WM_ENABLE of the main window: enabled while a modal window other than the closing one is
+// still open, it is disabled again at once.
+void keep_main_window_disabled(HWND main_window, bool enabled);

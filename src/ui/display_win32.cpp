@@ -158,7 +158,12 @@ struct SwatchFrames {
 // The page's black frames, from the top: the text colour's, then the back colour's.
 BOOL CALLBACK collect_frame(HWND control, LPARAM lparam) {
     auto* frames = reinterpret_cast<SwatchFrames*>(lparam);
-    if ((GetWindowLongA(control, GWL_STYLE) & SS_TYPEMASK) != SS_BLACKFRAME) return TRUE;
+    char cls[16] = {};
+    GetClassNameA(control, cls, sizeof cls);
+    // A group box's style number is the black frame's too.
+    if (lstrcmpiA(cls, "Static") != 0 ||
+        (GetWindowLongA(control, GWL_STYLE) & SS_TYPEMASK) != SS_BLACKFRAME)
+        return TRUE;
     RECT r{};
     GetWindowRect(control, &r);
     MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);

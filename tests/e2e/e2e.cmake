@@ -19,6 +19,9 @@ add_executable(kobu_e2e
     tests/e2e/cases_settings_win32.cpp
     tests/e2e/cases_desktop_win32.cpp
     tests/e2e/cases_dpi_win32.cpp
+    tests/e2e/screenshots_win32.cpp
+    tests/e2e/cases_soak_win32.cpp
+    tests/e2e/cases_killed_save_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/app/settings_defaults.cpp
     src/app/settings_fields.cpp
@@ -32,7 +35,7 @@ else()
     target_compile_options(kobu_e2e PRIVATE ${KOBU_WARNINGS} -O2)
     target_link_options(kobu_e2e PRIVATE -static -static-libgcc -static-libstdc++)
 endif()
-target_link_libraries(kobu_e2e PRIVATE psapi shell32 gdi32 user32 kernel32)
+target_link_libraries(kobu_e2e PRIVATE psapi shell32 gdi32 user32 kernel32 ntdll)
 
 # The names of the cases, one list per case file; a listed name without a case fails its test,
 # and e2e.case_list fails when a file has a case that its list lacks.
@@ -113,8 +116,33 @@ set(KOBU_E2E_CASES_DESKTOP
 # tests/e2e/cases_dpi_win32.cpp: run at 96 DPI and again at 144 DPI
 set(KOBU_E2E_DPI_CASES
     dialogs_laid_out
+    swatches_inside_frames
+    size_entries_follow_dpi
+    windows_open_on_screen_from_corner
+    keyboard_menu_and_popup_at_window
+    shift_f10_and_menu_key_open_menu
+    long_time_up_text_shown_whole
+    main_window_disabled_under_sheet
+)
+# tests/e2e/cases_soak_win32.cpp: about a minute and a half each, side by side
+set(KOBU_E2E_CASES_SOAK
+    soak_system_sound
+    soak_system_sound_window
+    soak_audio_file
+    soak_audio_file_window
+    soak_random_audio
+    soak_random_audio_window
+    soak_run_file
+    soak_run_file_window
+    soak_random_file
+    soak_random_file_window
+)
+# tests/e2e/cases_killed_save_win32.cpp
+set(KOBU_E2E_CASES_KILLED_SAVE
+    killed_around_close
 )
 set(KOBU_E2E_CASES
+    ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE}
     ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER} ${KOBU_E2E_CASES_ALARM}
     ${KOBU_E2E_CASES_ALARM_SEQUENCE}
     ${KOBU_E2E_CASES_MENU} ${KOBU_E2E_CASES_MEASURE} ${KOBU_E2E_CASES_DIALOGS} ${KOBU_E2E_CASES_DESKTOP}
@@ -126,6 +154,9 @@ if(CMAKE_HOST_WIN32)
     foreach(case IN LISTS KOBU_E2E_CASES)
         add_test(NAME e2e.${case} COMMAND kobu_e2e ${case} $<TARGET_FILE_DIR:Kobu>)
         set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 120)
+    endforeach()
+    foreach(case IN LISTS KOBU_E2E_CASES_SOAK KOBU_E2E_CASES_KILLED_SAVE)
+        set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 300)
     endforeach()
     return()
 endif()
@@ -151,6 +182,9 @@ foreach(case IN LISTS KOBU_E2E_CASES KOBU_E2E_USER_FOLDER_CASES)
         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e.sh ${KOBU_E2E_STATE}
                 $<TARGET_FILE:kobu_e2e> ${case} $<TARGET_FILE_DIR:Kobu>)
     set_tests_properties(e2e.${case} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 120)
+endforeach()
+foreach(case IN LISTS KOBU_E2E_CASES_SOAK KOBU_E2E_CASES_KILLED_SAVE)
+    set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 300)
 endforeach()
 # The cases that depend on the desktop's DPI run a second time in a prefix of their own at 144
 # DPI (one and a half times the 96 of the first).
