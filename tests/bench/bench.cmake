@@ -7,6 +7,7 @@ add_executable(kobu_bench
     tests/bench/bench_driver_win32.cpp
     tests/e2e/settings_image.cpp
     src/app/settings_defaults.cpp
+    src/app/settings_fields.cpp
     src/app/text_util.cpp
 )
 target_include_directories(kobu_bench PRIVATE src tests/e2e)
