@@ -33,11 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t quotes = 0;
     for (char c : line) quotes += c == '"';
     uint32_t request = 0, time_switches = 0;
-    const char* last_text = nullptr;
-    static char args[64][kArgumentSize];
-    uint32_t n = 1;
-    for (;; ++n) {
-        char* arg = args[n % 64];
+    bool text_given = false;
+    std::string last_text;
+    char arg[kArgumentSize];
+    for (uint32_t n = 1;; ++n) {
         std::memset(arg, 0x55, kArgumentSize);
         int status = read_argument(n, arg);
         FUZZ_CHECK((status == kArgumentOddQuotes) == (quotes % 2 != 0), "odd quotes read nothing");
@@ -55,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             request += 1;
             ++time_switches;
         } else if (starts(arg, "/a=")) {
+            text_given = true;
             last_text = arg + 3;
         }
     }
@@ -66,9 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     FUZZ_CHECK(fuzz_terminated(g_settings.time_up_text[0]), "time_up_text terminated");
     FUZZ_CHECK(fuzz_terminated(g_app.saved_time_up_text), "saved_time_up_text terminated");
-    FUZZ_CHECK(g_app.cmdline_time_up_text == (last_text ? 1u : 0u), "a text switch is recorded");
-    if (last_text) {
-        FUZZ_CHECK(std::strcmp(g_settings.time_up_text[0], last_text) == 0, "the last text wins");
+    FUZZ_CHECK(g_app.cmdline_time_up_text == (text_given ? 1u : 0u), "a text switch is recorded");
+    if (text_given) {
+        FUZZ_CHECK(last_text == g_settings.time_up_text[0], "the last text wins");
         FUZZ_CHECK(std::strcmp(g_app.saved_time_up_text, kOwnText) == 0, "view 0's text is kept");
     } else {
         FUZZ_CHECK(std::strcmp(g_settings.time_up_text[0], kOwnText) == 0, "the text is untouched");
