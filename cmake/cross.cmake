@@ -8,6 +8,7 @@ add_executable(Kobu WIN32
     src/ui/display_win32.cpp
     src/alarm/actions_win32.cpp
     src/ui/window_ops_win32.cpp
+    src/ui/desktop_win32.cpp
     src/ui/tray_win32.cpp
     src/ui/context_menu_win32.cpp
     src/ui/quick_set_win32.cpp
@@ -34,7 +35,10 @@ else()
     target_link_options(Kobu PRIVATE -static -static-libgcc -static-libstdc++ -mwindows
         -Wl,--gc-sections $<$<CONFIG:Release>:-s>)
 endif()
-target_link_libraries(Kobu PRIVATE kobu_logic comctl32 comdlg32 shell32 ole32 winmm vfw32 advapi32 gdi32 user32 kernel32)
+include(${CMAKE_SOURCE_DIR}/cmake/delay_load.cmake)
+target_link_libraries(Kobu PRIVATE kobu_logic comctl32)
+kobu_delay_load(Kobu)
+target_link_libraries(Kobu PRIVATE advapi32 gdi32 user32 kernel32)
 set_target_properties(Kobu PROPERTIES OUTPUT_NAME Kobu SUFFIX .exe)
 set_source_files_properties(src/resources/kobu.rc PROPERTIES OBJECT_DEPENDS
     "${CMAKE_SOURCE_DIR}/src/resources/kobu.manifest;${CMAKE_SOURCE_DIR}/src/resources/message_box.rc;${CMAKE_SOURCE_DIR}/src/resources/quick_set.rc;${CMAKE_SOURCE_DIR}/src/resources/timer_page.rc;${CMAKE_SOURCE_DIR}/src/resources/quick_set_page.rc;${CMAKE_SOURCE_DIR}/src/resources/misc_page.rc;${CMAKE_SOURCE_DIR}/src/resources/about.rc;${CMAKE_SOURCE_DIR}/src/resources/chess_options.rc;${CMAKE_SOURCE_DIR}/src/resources/resource_ids.h;${CMAKE_SOURCE_DIR}/src/resources/icons/kobu.ico;${CMAKE_SOURCE_DIR}/src/resources/icons/kobu_alt.ico")
@@ -46,3 +50,14 @@ foreach(f dWords.txt ReadMe.htm)
 endforeach()
 
 include(${CMAKE_SOURCE_DIR}/tests/e2e/e2e.cmake)
+include(${CMAKE_SOURCE_DIR}/tests/bench/bench.cmake)
+
+# The release: `cmake --build --preset cross --target package` makes Kobu-1.5.zip with the
+# program and the two files it keeps beside itself, at the top of the zip.
+install(TARGETS Kobu RUNTIME DESTINATION .)
+install(FILES src/resources/dWords.txt src/resources/ReadMe.htm DESTINATION .)
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME "Kobu-${PROJECT_VERSION}")
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_PACKAGE_VENDOR "Valtor")
+include(CPack)

@@ -15,15 +15,18 @@ set(KOBU_UNIT_TESTS
     tests/unit/command_line_test.cpp
     tests/unit/data_folder_test.cpp
     tests/unit/word_file_test.cpp
+    tests/unit/settings_fields_test.cpp
     tests/unit/describe_os_test.cpp
     tests/unit/about_test.cpp
     tests/unit/views_test.cpp
     tests/unit/counting_test.cpp
+    tests/unit/schedule_test.cpp
     tests/unit/chess_test.cpp
     tests/unit/alarm_test.cpp
     tests/unit/actions_test.cpp
     tests/unit/time_text_test.cpp
     tests/unit/layout_test.cpp
+    tests/unit/layout_dpi_test.cpp
     tests/unit/context_menu_test.cpp
     tests/unit/quick_set_test.cpp
     tests/unit/tray_test.cpp

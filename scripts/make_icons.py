@@ -4,9 +4,12 @@
 icons/kobu.ico (resource 500): a stopwatch whose face shows the time left as a red wedge.
 icons/kobu_alt.ico (resource 501): a ringing alarm bell.
 
-Each file holds a 16 x 16 and a 32 x 32 image, 32 bits per pixel with alpha, plus an AND mask
-for systems that draw icons without alpha. Shapes are sampled 8 x 8 times per pixel, and each
-size has its own drawing, so that the small one stays crisp instead of being a blurred copy.
+Each file holds images of 16, 20, 24, 32, 40, 48, 64 and 256 pixels, so that Windows finds a
+sharp one at every DPI: 32 bits per pixel with alpha plus an AND mask for systems that draw
+icons without alpha; the 256 pixel image is stored as PNG, as Windows Vista and later read it.
+There are two drawings, one made for 16 pixels, which stays crisp instead of being a blurred
+copy, and one made for 32 pixels that the larger sizes and 20 and 24 draw at their scale.
+Shapes are sampled 8 x 8 times per pixel (fewer at the largest sizes, where a pixel is small).
 
 Python 3 standard library only. Usage:
     scripts/make_icons.py [--out DIR] [--preview FILE.png]
@@ -127,19 +130,31 @@ def linear(c0, c1, x0, y0, x1, y1):
 # ----------------------------------------------------------------------------- rendering
 
 
+SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
+PNG_FROM = 256  # images this large are stored as PNG
+
+
+def design_size(size):
+    """The drawing an image of `size` pixels uses: the one made for 16 or the one for 32."""
+    return 16 if size <= 16 else 32
+
+
 def render(size, layers):
-    """Returns rows of (r, g, b, a) bytes, not premultiplied, top row first."""
+    """Returns rows of (r, g, b, a) bytes, not premultiplied, top row first. The layers are
+    drawn in the coordinates of design_size(size) and scaled to `size`."""
     rows = []
-    step = 1.0 / SAMPLES
-    count = SAMPLES * SAMPLES
+    samples = SAMPLES if size <= 48 else 4 if size <= 64 else 2
+    step = 1.0 / samples
+    count = samples * samples
+    scale = design_size(size) / size
     for py in range(size):
         row = []
         for px in range(size):
             acc = [0.0, 0.0, 0.0, 0.0]  # premultiplied
-            for sy in range(SAMPLES):
-                y = py + (sy + 0.5) * step
-                for sx in range(SAMPLES):
-                    x = px + (sx + 0.5) * step
+            for sy in range(samples):
+                y = (py + (sy + 0.5) * step) * scale
+                for sx in range(samples):
+                    x = (px + (sx + 0.5) * step) * scale
                     r = g = b = a = 0.0
                     for shape, paint in layers:
                         if shape(x, y):
@@ -167,7 +182,7 @@ def render(size, layers):
 
 
 def stopwatch(size):
-    small = size <= 16
+    small = design_size(size) == 16
     if small:
         cx, cy, rim_r, face, wedge_r = 8.0, 9.0, 7.4, 5.9, 5.0
     else:
@@ -217,7 +232,7 @@ def stopwatch(size):
 
 def bell_profile(size, grow):
     """The bell's body: a dome on top of flaring sides, widened by grow pixels."""
-    if size <= 16:
+    if design_size(size) == 16:
         cx, top, shoulder, lip_y, dome_r, lip_w = 8.0, 2.2, 5.6, 11.6, 3.4, 6.6
     else:
         cx, top, shoulder, lip_y, dome_r, lip_w = 16.0, 4.4, 11.4, 23.6, 7.0, 13.2
@@ -235,7 +250,7 @@ def bell_profile(size, grow):
 
 
 def bell(size):
-    small = size <= 16
+    small = design_size(size) == 16
     cx = 8.0 if small else 16.0
     layers = []
     add = lambda shape, paint: layers.append((shape, paint))
@@ -303,14 +318,36 @@ def ico_image(rows):
     return header + bytes(pixels) + bytes(mask)
 
 
+def png_rgba(rows):
+    """An RGBA PNG of the image, as an icon file holds its largest images."""
+    size = len(rows)
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)
+        for r, g, b, a in row:
+            raw += bytes((r, g, b, a))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    ihdr = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (
+        b"\x89PNG\r\n\x1a\n"
+        + chunk(b"IHDR", ihdr)
+        + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+        + chunk(b"IEND", b"")
+    )
+
+
 def ico_file(images):
     count = len(images)
     out = bytearray(struct.pack("<HHH", 0, 1, count))
     offset = 6 + 16 * count
     blobs = []
     for rows in images:
-        blob = ico_image(rows)
         size = len(rows)
+        blob = png_rgba(rows) if size >= PNG_FROM else ico_image(rows)
         out += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(blob), offset)
         offset += len(blob)
         blobs.append(blob)
@@ -376,13 +413,15 @@ def main():
     parser.add_argument("--preview", type=pathlib.Path, help="also write a PNG preview here")
     args = parser.parse_args()
 
-    watch = [stopwatch(16), stopwatch(32)]
-    alarm = [bell(16), bell(32)]
+    watch = [stopwatch(size) for size in SIZES]
+    alarm = [bell(size) for size in SIZES]
     args.out.mkdir(parents=True, exist_ok=True)
     (args.out / "kobu.ico").write_bytes(ico_file(watch))
     (args.out / "kobu_alt.ico").write_bytes(ico_file(alarm))
     if args.preview:
-        preview(watch + alarm, args.preview)
+        # The two drawings at the sizes they were made for.
+        pick = lambda images: [images[SIZES.index(s)] for s in (16, 32)]
+        preview(pick(watch) + pick(alarm), args.preview)
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@ cmake --preset native
 cmake --build --preset native -j "$jobs"
 cmake --preset cross
 cmake --build --preset cross -j "$jobs"
+cmake --build --preset cross --target package
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 

@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
+#include "ui/desktop_win32.h"
 #include "ui/main_window_win32.h"
 
 namespace {
@@ -70,6 +71,7 @@ void on_init(HWND dialog) {
         SendDlgItemMessageA(dialog, IDC_ABOUT_PAGE, CB_INSERTSTRING, page,
                             reinterpret_cast<LPARAM>(about_page_name(page)));
     show_about_page(dialog, kAboutPageProgDirs);
+    keep_on_screen(dialog);
 }
 
 void on_command(HWND dialog, int id) {
@@ -110,7 +112,9 @@ INT_PTR CALLBACK about_procedure(HWND dialog, UINT message, WPARAM wparam, LPARA
     switch (message) {
     case WM_INITDIALOG:
         on_init(dialog);
-        return TRUE;
+        // The focus starts on OK, not in the mail box with its text selected.
+        SetFocus(GetDlgItem(dialog, IDOK));
+        return FALSE;
     case WM_COMMAND:
         on_command(dialog, LOWORD(wparam));
         return TRUE;
@@ -125,5 +129,6 @@ INT_PTR CALLBACK about_procedure(HWND dialog, UINT message, WPARAM wparam, LPARA
 } // namespace
 
 void plat_open_about() {
+    ModalScope modal;
     DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_ABOUT), g_main_window, about_procedure, 0);
 }

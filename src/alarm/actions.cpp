@@ -91,6 +91,13 @@ void set_action_in_use(uint32_t kind, const char* file) {
     g_app.action_kind_now = kind;
 }
 
+void prepare_action(uint32_t kind, const char* file) {
+    char path[kPathSize];
+    copy_text(path, sizeof path, file);
+    prepare_file(kind, path);
+    set_action_in_use(kind, path);
+}
+
 void prepare_action(uint32_t v) {
     if (v >= kViewCount) return;
     char file[kPathSize];
@@ -100,8 +107,7 @@ void prepare_action(uint32_t v) {
         copy_text(file, sizeof file, g_settings.alarm_file[v]);
         kind = ld(g_settings.alarm_kind[v]);
     }
-    prepare_file(kind, file);
-    set_action_in_use(kind, file);
+    prepare_action(kind, file);
 }
 
 void perform_alarm_action() {
@@ -124,9 +130,11 @@ void perform_action_once(uint32_t kind, const char* file) {
 
 void play_media(const char* file) {
     if (g_app.sound_window.load() != 0) stop_sound();
-    uint32_t end = 0;
-    uint32_t window = plat_media_play(file, &end);
-    g_app.sound_end = end;
+    plat_media_play(file);
+}
+
+void media_opened(uint32_t window, uint32_t end_position) {
+    g_app.sound_end = end_position;
     g_app.sound_window = window;
 }
 

@@ -9,6 +9,8 @@ constexpr uint32_t kListingCapacity = 10000;
 void set_action_in_use(uint32_t kind, const char* file);
 // View v's kind and file, copied under the alarm texts' lock, become the action in use.
 void prepare_action(uint32_t v);
+// The same from a copy of a view's kind and file that the caller already took.
+void prepare_action(uint32_t kind, const char* file);
 // Replaces the folder in `path` (600 bytes) by a random file of it; returns the entries listed,
 // 0 when no file could be chosen (the folder stays).
 uint32_t pick_random_file(char* path, const char* pattern);
@@ -16,4 +18,6 @@ void perform_alarm_action();
 // "Test": prepares and performs an action once, leaving the action in use alone.
 void perform_action_once(uint32_t kind, const char* file);
 void play_media(const char* file);
+// The platform's answer to play_media, on the main thread, once the media window is open.
+void media_opened(uint32_t window, uint32_t end_position);
 void stop_sound();

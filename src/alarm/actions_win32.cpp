@@ -1,38 +1,36 @@
-// The Win32 side of the alarm actions. The media window always lives on the main thread, so
-// that every thread can ask it for its position or close it without waiting on a thread that
-// pumps no messages.
+// The Win32 side of the alarm actions. The media window always lives on the main thread, and
+// other threads only post their requests to it.
 #include <windows.h>
 #include <mmsystem.h>
 #include <shellapi.h>
 #include <vfw.h>
 
+#include <new>
+
+#include "alarm/actions.h"
 #include "alarm/actions_win32.h"
 #include "platform/platform.h"
 #include "ui/main_window_win32.h"
 
 namespace {
 
-struct MediaRequest {
-    const char* path;
-    uint32_t end;
-};
-
-HWND open_media(const char* path, uint32_t* end) {
+void open_media(const char* path) {
     HWND window = MCIWndCreateA(g_main_window, g_instance,
                                 WS_CHILD | MCIWNDF_NOOPEN | MCIWNDF_NOERRORDLG | MCIWNDF_NOMENU |
                                     MCIWNDF_NOPLAYBAR,
                                 path);
-    *end = window ? static_cast<uint32_t>(SendMessageA(window, MCIWNDM_GETEND, 0, 0)) : 0;
+    uint32_t end = window ? static_cast<uint32_t>(SendMessageA(window, MCIWNDM_GETEND, 0, 0)) : 0;
     if (window) SendMessageA(window, MCI_PLAY, 0, 0);
-    return window;
+    media_opened(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)), end);
 }
 
 }  // namespace
 
 LRESULT on_media_request(WPARAM action, LPARAM data) {
     if (action == kMediaPlay) {
-        auto* request = reinterpret_cast<MediaRequest*>(data);
-        return reinterpret_cast<LRESULT>(open_media(request->path, &request->end));
+        char* path = reinterpret_cast<char*>(data);
+        open_media(path);
+        delete[] path;
     }
     if (action == kMediaClose) SendMessageA(reinterpret_cast<HWND>(data), WM_CLOSE, 0, 0);
     return 0;
@@ -44,16 +42,22 @@ void plat_shell_open(const char* path) {
     ShellExecuteA(nullptr, nullptr, path, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-uint32_t plat_media_play(const char* path, uint32_t* end_position) {
-    MediaRequest request = {path, 0};
-    LRESULT window = SendMessageA(g_main_window, WM_KOBU_MEDIA, kMediaPlay,
-                                  reinterpret_cast<LPARAM>(&request));
-    *end_position = request.end;
-    return static_cast<uint32_t>(window);
+void plat_media_play(const char* path) {
+    if (plat_on_main_thread()) {
+        open_media(path);
+        return;
+    }
+    // Another thread hands the main thread its own copy of the path.
+    size_t size = lstrlenA(path) + 1;
+    char* copy = new (std::nothrow) char[size];
+    if (!copy) return;
+    lstrcpynA(copy, path, static_cast<int>(size));
+    if (!PostMessageA(g_main_window, WM_KOBU_MEDIA, kMediaPlay, reinterpret_cast<LPARAM>(copy)))
+        delete[] copy;
 }
 
 void plat_media_close(uint32_t window) {
-    SendMessageA(g_main_window, WM_KOBU_MEDIA, kMediaClose, static_cast<LPARAM>(window));
+    PostMessageA(g_main_window, WM_KOBU_MEDIA, kMediaClose, static_cast<LPARAM>(window));
 }
 
 void plat_list_folder(const char* pattern, bool (*on_name)(const char*, void*), void* context) {

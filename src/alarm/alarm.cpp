@@ -2,22 +2,32 @@
 
 #include "alarm/actions.h"
 #include "app/app_state.h"
+#include "app/state_changes.h"
 #include "app/message_box.h"
 #include "app/states.h"
 #include "app/text_util.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "timing/views.h"
-#include "ui/layout.h"
 
 namespace {
 
 constexpr uint32_t kAlarmWaitMs = 500;
+constexpr uint32_t kRestartOff = 0;
 constexpr uint32_t kRestartAtEnd = 1;
 constexpr uint32_t kRestartOnButton = 2;
 constexpr uint32_t kRestartPresentation = 3;
 
-bool running_or_stopped(uint32_t s) { return s == 0 || s == 10; }
+// The steps go 1, 2, 3, 2, 3 ... after the end, or up to 6 with "At time end"; a restarted
+// view goes 11 to 14.
+constexpr uint32_t kEndedLoopBack = 4;
+constexpr uint32_t kRestartedLastStep = 14;
+
+bool running_or_stopped(uint32_t s) { return view_stopped(s) || s == view_phase::kRunning; }
+
+bool steps_go_on(uint32_t s) {
+    return s < view_phase::kEndedLast || (s >= view_phase::kRestarted && s < kRestartedLastStep);
+}
 
 // Waits until no other alarm is signalled, then claims the turn. The claim is one
 // compare-and-swap, so two waiting alarms can never both begin. False when the view was
@@ -64,7 +74,7 @@ void apply_restart_mode(uint32_t v, uint32_t mode) {
         g_app.view_state[v] = view_phase::kStopped;
         update_any_view_active();
         take_alarm_view(v);
-        update_control_strip();
+        show_change(ui_change::kStrip);
         load_view_time(v);
         plat_invalidate_window(false);
         break;
@@ -92,22 +102,29 @@ void alarm_thread(uint32_t v) {
     bool turn = wait_for_turn(v);
     g_app.alarm_waiting[v] = 0;
     if (!turn) return;
-    prepare_action(v);
 
-    bool chess = g_app.chess_mode.load() == 2;
-    char text[kPathSize];
-    uint32_t mode;
-    if (chess) {
-        copy_text(text, sizeof text, "Time has expired for ");
-        append_text(text, sizeof text, v == 0 ? g_settings.chess_left_name : g_settings.chess_right_name);
-        mode = 0;
-        if (ld(g_settings.chess_hourglass) == 1) {
-            g_app.current_view = v == 0 ? 1 : 0;
-            plat_post_command(CMD_START_STOP);
+    // The alarm works on its own copy of the texts and the file, taken at once, so the menus
+    // and the pages may change them meanwhile.
+    bool chess = g_app.chess_mode.load() == chess_phase::kRunning;
+    char text[kPathSize], file[kPathSize];
+    uint32_t kind;
+    {
+        AlarmTextGuard guard;
+        copy_text(file, sizeof file, g_settings.alarm_file[v]);
+        kind = ld(g_settings.alarm_kind[v]);
+        if (chess) {
+            copy_text(text, sizeof text, "Time has expired for ");
+            append_text(text, sizeof text, v == 0 ? g_settings.chess_left_name : g_settings.chess_right_name);
+        } else {
+            copy_text(text, sizeof text, g_settings.time_up_text[v]);
         }
-    } else {
-        copy_text(text, sizeof text, g_settings.time_up_text[v]);
-        mode = ld(g_settings.auto_restart[v]);
+    }
+    prepare_action(kind, file);
+
+    uint32_t mode = chess ? kRestartOff : ld(g_settings.auto_restart[v]);
+    if (chess && ld(g_settings.chess_hourglass) == 1) {
+        g_app.current_view = v == 0 ? 1 : 0;
+        plat_post_command(CMD_START_STOP);
     }
 
     perform_alarm_action();
@@ -124,7 +141,7 @@ void alarm_thread(uint32_t v) {
     apply_restart_mode(v, mode);
 
     if (chess) {
-        g_app.chess_mode = 0;
+        g_app.chess_mode = chess_phase::kOff;
         plat_post_command(CMD_CHESS);
     }
     g_app.alarm_thread_busy = 0;
@@ -134,7 +151,7 @@ void alarm_thread(uint32_t v) {
 void alarm_step(uint32_t v) {
     if (v >= kViewCount) return;
     uint32_t s = g_app.view_state[v].load();
-    if (s == 0 || s == 10 || s > 16) {
+    if (running_or_stopped(s) || view_in_warning(s)) {
         take_alarm_view(v);
         return;
     }
@@ -142,27 +159,34 @@ void alarm_step(uint32_t v) {
     bool repeat = ld(g_settings.repeat_sound[v]) == 1;
     if (flash) plat_invalidate_window(false);
     if (repeat) perform_alarm_action();
-    if (!flash && !repeat) {
-        s = s < 10 ? 0 : 10;
-    } else if (s < 6 || s == 11 || s == 12 || s == 13) {
-        ++s;
-        if (ld(g_settings.auto_restart[v]) != kRestartAtEnd && (s == 4 || s == 14)) s -= 2;
+    if (flash || repeat) {
+        if (steps_go_on(s)) {
+            ++s;
+            if (ld(g_settings.auto_restart[v]) != kRestartAtEnd &&
+                (s == kEndedLoopBack || s == kRestartedLastStep))
+                s -= 2;
+        } else {
+            s = view_counts(s) ? view_phase::kRunning : view_phase::kStopped;
+        }
     } else {
-        s = s < 10 ? 0 : 10;
+        s = view_counts(s) ? view_phase::kRunning : view_phase::kStopped;
     }
     g_app.view_state[v] = s;
     take_alarm_view(v);
     if (view_stopped(s)) {
         // The steps stopped the view: the caption, the strip and any_view_active follow.
         update_any_view_active();
-        update_control_strip();
+        show_change(ui_change::kStrip);
     }
 }
 
-uint32_t warning_step(uint32_t, uint32_t s, uint32_t shown) {
-    if (shown < 4600 && s == 10) return 17;
-    if (s > 16) {
-        if (s == 17 || s == 19 || s == 21) plat_beep();
+uint32_t warning_step(uint32_t s, uint32_t shown) {
+    constexpr uint32_t kWarningWindowMs = 4600;
+    if (shown < kWarningWindowMs && s == view_phase::kRunning) return view_phase::kWarning;
+    if (view_in_warning(s)) {
+        // A beep at every second tick: three in all.
+        uint32_t tick = s - view_phase::kWarning;
+        if (tick == 0 || tick == 2 || tick == 4) plat_beep();
         return s + 1;
     }
     return s;

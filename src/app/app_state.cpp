@@ -26,6 +26,11 @@ uint32_t current_view_state() {
     return v < kViewCount ? g_app.view_state[v].load() : 0;
 }
 
+void invalidate_display(bool erase) {
+    plat_invalidate_display(g_app.display_top.load(), g_app.display_width.load(),
+                            g_app.display_height.load(), erase);
+}
+
 void set_view_state(uint32_t view, uint32_t value) {
     if (view < kViewCount) g_app.view_state[view] = value;
 }

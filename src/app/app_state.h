@@ -72,13 +72,18 @@ struct AppState {
     Word display_width{0};
     Word display_height{0};
 
+    // What the main thread last showed, so that a pass that changes nothing shows nothing,
+    // and the changes that worker threads have noted for it.
+    Word caption_shown{0};      // 0 not yet, 1 "Start", 2 "Stop"
+    Word menu_shown{0};         // 0 not yet, 1 offers Start, 2 offers Stop
+    Word ui_pending{0};         // ui_change bits
+
     Word window_mode{0};  // 0 normal, 5 minimised to the taskbar, 10 in the tray
     Word options_open{0};
     Word about_open{0};
     Word modal_open{0};
     Word file_chooser_open{0};
     Word options_view{0};
-    Word dialog_result{0};
 };
 
 extern AppState g_app;
@@ -94,4 +99,6 @@ struct AlarmTextGuard {
 void reset_app_state();
 
 uint32_t current_view_state();
+// Invalidates the display area where the last layout put it.
+void invalidate_display(bool erase);
 void set_view_state(uint32_t view, uint32_t value);

@@ -5,6 +5,7 @@
 #include "about/describe_os.h"
 #include "app/app_state.h"
 #include "app/start_up.h"
+#include "app/states.h"
 #include "resources/resource_ids.h"
 #include "timing/chess.h"
 #include "timing/views.h"
@@ -17,10 +18,12 @@ namespace {
 constexpr char kWindowClass[] = "VuzOviv";
 
 bool register_window_class() {
+    // The system's icon sizes: 16 and 32 at 96 DPI, larger images of the same icon above it.
+    int small = GetSystemMetrics(SM_CXSMICON), large = GetSystemMetrics(SM_CXICON);
     g_small_icon = static_cast<HICON>(
-        LoadImageA(g_instance, MAKEINTRESOURCEA(IDI_KOBU), IMAGE_ICON, 16, 16, 0));
+        LoadImageA(g_instance, MAKEINTRESOURCEA(IDI_KOBU), IMAGE_ICON, small, small, 0));
     g_large_icon = static_cast<HICON>(
-        LoadImageA(g_instance, MAKEINTRESOURCEA(IDI_KOBU), IMAGE_ICON, 32, 32, 0));
+        LoadImageA(g_instance, MAKEINTRESOURCEA(IDI_KOBU), IMAGE_ICON, large, large, 0));
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
     wc.style = CS_BYTEALIGNWINDOW;
@@ -38,7 +41,7 @@ void post(UINT message, WPARAM wparam) { PostMessageA(g_main_window, message, wp
 
 // The keyboard table: true when the key was acted on.
 bool handle_key(WPARAM key) {
-    bool views_movable = shown_extra_views() > 0 && g_app.chess_mode.load() == 0;
+    bool views_movable = shown_extra_views() > 0 && g_app.chess_mode.load() == chess_phase::kOff;
     switch (key) {
     case VK_F1: post(WM_COMMAND, CMD_HELP); return true;
     case 'S':
@@ -46,7 +49,8 @@ bool handle_key(WPARAM key) {
     case 'R': post(WM_COMMAND, CMD_RESET); return true;
     case 'O': post(WM_COMMAND, CMD_OPTIONS); return true;
     case 'V': post(WM_COMMAND, CMD_REVERSE); return true;
-    case 'M': post(WM_RBUTTONUP, 0); return true;
+    case 'M':
+    case VK_APPS: post(WM_RBUTTONUP, 0); return true;
     case 'Q': post(WM_LBUTTONUP, 0); return true;
     case VK_LEFT:
     case VK_RIGHT:
@@ -54,7 +58,7 @@ bool handle_key(WPARAM key) {
         step_current_view(key == VK_LEFT ? -1 : 1);
         return true;
     case VK_SPACE:
-        if (g_app.chess_mode.load() != 2) return false;
+        if (g_app.chess_mode.load() != chess_phase::kRunning) return false;
         chess_move();
         return true;
     default: return false;
@@ -66,6 +70,11 @@ int run_main_loop() {
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         if (msg.message == WM_KEYDOWN) {
             if (!handle_key(msg.wParam)) IsDialogMessageA(g_main_window, &msg);
+            continue;
+        }
+        // Shift+F10 opens the context menu as the Menu key does; F10 alone is a system key.
+        if (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
+            handle_key(VK_APPS);
             continue;
         }
         if (!IsDialogMessageA(g_main_window, &msg)) {

@@ -18,10 +18,8 @@ void end_modal() {
 
 uint32_t show_message(bool owned_by_main_window, MessageRequest& request) {
     begin_modal();
-    g_app.dialog_result = 0;
     uint32_t result = plat_show_message(request, owned_by_main_window);
     if (result != kResultOk) result = kResultCancel;
-    g_app.dialog_result = result;
     request = MessageRequest{};
     end_modal();
     return result;

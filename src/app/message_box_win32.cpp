@@ -4,11 +4,115 @@
 #include "app/message_box.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
+#include "ui/desktop_win32.h"
 #include "ui/main_window_win32.h"
 
 #include <windows.h>
 
+#include <cstring>
+
 namespace {
+
+constexpr UINT kLineFormat = DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS;
+constexpr char kEllipsis[] = "...";
+constexpr int kLongestText = 1024;
+
+struct LineMeasure {
+    HWND line;
+    HDC dc;
+    HGDIOBJ old_font;
+
+    explicit LineMeasure(HWND l) : line(l), dc(GetDC(l)), old_font(nullptr) {
+        if (dc)
+            old_font = SelectObject(
+                dc, reinterpret_cast<HGDIOBJ>(SendMessageA(line, WM_GETFONT, 0, 0)));
+    }
+    ~LineMeasure() {
+        if (!dc) return;
+        SelectObject(dc, old_font);
+        ReleaseDC(line, dc);
+    }
+    // The height the text needs, wrapped at `width` as the static control wraps it.
+    int height(const char* text, int width) const {
+        RECT r = {0, 0, width, 0};
+        DrawTextA(dc, text, -1, &r, kLineFormat | DT_CALCRECT);
+        return r.bottom;
+    }
+    int single_width(const char* text) const {
+        RECT r = {0, 0, 0, 0};
+        DrawTextA(dc, text, -1, &r, DT_SINGLELINE | DT_EXPANDTABS | DT_CALCRECT);
+        return r.right;
+    }
+};
+
+RECT rect_in(HWND dialog, HWND control) {
+    RECT r = {};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+void shift(HWND dialog, int id, int dx, int dy, int grow_w, int grow_h) {
+    HWND control = GetDlgItem(dialog, id);
+    RECT r = rect_in(dialog, control);
+    MoveWindow(control, r.left + dx, r.top + dy, r.right - r.left + grow_w,
+               r.bottom - r.top + grow_h, FALSE);
+}
+
+// The longest start of `text` that, ended with an ellipsis, fits `max_height` at `width`.
+void cut_to_fit(const LineMeasure& m, const char* text, int width, int max_height,
+                char (&out)[kLongestText + sizeof kEllipsis]) {
+    int low = 0, high = static_cast<int>(std::strlen(text));
+    while (low < high) {
+        int mid = (low + high + 1) / 2;
+        std::memcpy(out, text, static_cast<size_t>(mid));
+        std::memcpy(out + mid, kEllipsis, sizeof kEllipsis);
+        if (m.height(out, width) <= max_height) low = mid;
+        else high = mid - 1;
+    }
+    std::memcpy(out, text, static_cast<size_t>(low));
+    std::memcpy(out + low, kEllipsis, sizeof kEllipsis);
+}
+
+// A second line longer than its control (a long time-up text) widens the box, then wraps
+// within the screen's width; past half the screen's height it ends with an ellipsis. The other
+// controls move aside, so a short line leaves the box exactly as it was.
+void fit_second_line(HWND dialog, const char* text) {
+    if (!text || !*text || std::strlen(text) > kLongestText) return;
+    HWND line = GetDlgItem(dialog, IDC_MSG_LINE2);
+    RECT r = rect_in(dialog, line), box = {};
+    GetWindowRect(dialog, &box);
+    int width = r.right - r.left, height = r.bottom - r.top;
+    LineMeasure m(line);
+    if (!m.dc || m.height(text, width) <= height) return;
+
+    RECT area = kobu_work_area();
+    int frame = (box.right - box.left) - width;
+    int widest = (area.right - area.left) * 3 / 4 - frame;
+    int new_width = m.single_width(text) + 2;
+    if (new_width > widest) new_width = widest;
+    if (new_width < width) new_width = width;
+    int new_height = m.height(text, new_width);
+    int tallest = (area.bottom - area.top) / 2;
+    if (new_height > tallest) {
+        char cut[kLongestText + sizeof kEllipsis];
+        cut_to_fit(m, text, new_width, tallest, cut);
+        SetWindowTextA(line, cut);
+        new_height = m.height(cut, new_width);
+    }
+    if (new_height < height) new_height = height;
+    int dx = new_width - width, dy = new_height - height;
+    shift(dialog, IDC_MSG_LINE1, 0, 0, dx, 0);
+    shift(dialog, IDC_MSG_LINE2, 0, 0, dx, dy);
+    shift(dialog, IDC_MSG_LINE3, 0, dy, dx, 0);
+    shift(dialog, IDC_MSG_LINE4, 0, dy, dx, 0);
+    shift(dialog, IDC_MSG_RULE, 0, 0, 0, dy);
+    shift(dialog, IDOK, dx / 2, dy, 0, 0);
+    shift(dialog, IDCANCEL, dx / 2, dy, 0, 0);
+    int w = box.right - box.left + dx, h = box.bottom - box.top + dy;
+    SetWindowPos(dialog, nullptr, box.left - dx / 2, box.top - dy / 2, w, h,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 constexpr UINT kFocusDelayMs = 100;
 
@@ -29,6 +133,8 @@ void on_init(HWND dialog, const MessageRequest& request) {
     set_line(dialog, IDC_MSG_LINE2, request.msg_line2);
     set_line(dialog, IDC_MSG_LINE3, request.msg_line3);
     set_line(dialog, IDC_MSG_LINE4, request.msg_line4);
+    fit_second_line(dialog, request.msg_line2);
+    keep_on_screen(dialog);
     if (request.msg_close_seconds > 0)
         SetTimer(dialog, IDT_MSG_AUTO_CLOSE, close_period_ms(request.msg_close_seconds), nullptr);
     // The box may open behind a window that still holds the keyboard; take it a moment later.
@@ -67,7 +173,11 @@ INT_PTR CALLBACK message_box_procedure(HWND dialog, UINT message, WPARAM wparam,
 
 uint32_t plat_show_message(MessageRequest& request, bool owned_by_main_window) {
     HWND owner = owned_by_main_window ? g_main_window : nullptr;
-    INT_PTR result = DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_MESSAGE_BOX), owner,
-                                     message_box_procedure, reinterpret_cast<LPARAM>(&request));
+    INT_PTR result = 0;
+    {
+        ModalScope modal;
+        result = DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_MESSAGE_BOX), owner,
+                                 message_box_procedure, reinterpret_cast<LPARAM>(&request));
+    }
     return result == kResultOk ? kResultOk : kResultCancel;
 }

@@ -4,7 +4,9 @@
 
 #include "app/app_state.h"
 #include "app/message_box.h"
+#include "app/settings_fields.h"
 #include "app/simple_mode.h"
+#include "app/states.h"
 #include "app/text_util.h"
 #include "timing/views.h"
 
@@ -78,15 +80,13 @@ uint32_t check_settings_header(PlatFile file) {
 }
 
 void terminate_setting_texts() {
-    SettingsBlock& s = g_settings;
-    for (int v = 0; v < 4; ++v) {
-        terminate_field(s.alarm_file[v]);
-        terminate_field(s.time_up_text[v]);
-        terminate_field(s.font_face[v]);
+    auto* block = reinterpret_cast<char*>(&g_settings);
+    for (uint32_t i = 0; i < settings_field_count(); ++i) {
+        const SettingsField& field = settings_fields()[i];
+        if (field.kind != FieldKind::text) continue;
+        for (uint32_t e = 0; e < field.elements; ++e)
+            block[field.offset + (e + 1) * field.element_size() - 1] = 0;
     }
-    terminate_field(s.chess_left_name);
-    terminate_field(s.chess_right_name);
-    terminate_field(s.chess_alarm_file);
 }
 
 void load_settings() {
@@ -125,13 +125,10 @@ void build_settings_file(uint8_t out[kSettingsFileSize]) {
     std::memcpy(out + 8, &g_settings, sizeof(SettingsBlock));
     // Reserved bytes are not settings: whatever a damaged or newer file held there, the writer
     // stores zeros.
-    SettingsBlock* block = reinterpret_cast<SettingsBlock*>(out + 8);
-    block->reserved_4 = block->reserved_8 = block->reserved_12 = block->reserved_20 = 0;
-    block->reserved_1332 = block->reserved_2012 = block->reserved_2028 = block->reserved_9560 = 0;
-    std::memset(block->reserved_32, 0, sizeof block->reserved_32);
-    std::memset(block->reserved_648, 0, sizeof block->reserved_648);
-    std::memset(block->reserved_1336, 0, sizeof block->reserved_1336);
-    std::memset(block->reserved_10272, 0, sizeof block->reserved_10272);
+    for (uint32_t i = 0; i < settings_field_count(); ++i) {
+        const SettingsField& field = settings_fields()[i];
+        if (field.kind == FieldKind::reserved) std::memset(out + 8 + field.offset, 0, field.size);
+    }
     if (g_app.cmdline_time_up_text) {
         // The command line's text is for this run only; the file keeps view 0's own text.
         char* field = reinterpret_cast<char*>(out + 8 + offsetof(SettingsBlock, time_up_text));
@@ -140,7 +137,7 @@ void build_settings_file(uint8_t out[kSettingsFileSize]) {
 }
 
 bool save_settings() {
-    if (g_app.window_mode.load() == 0) {
+    if (g_app.window_mode.load() == window_phase::kNormal) {
         uint32_t placement[11];
         if (plat_get_window_placement(placement))
             for (int i = 0; i < 11; ++i) st(g_settings.window_placement[i], placement[i]);

@@ -1,53 +1,22 @@
 #include "app/simple_mode.h"
 
-#include <cstring>
-
 #include "app/app_state.h"
 #include "app/message_box.h"
-#include "app/text_util.h"
+#include "app/settings_fields.h"
 #include "platform/platform.h"
 
 void apply_simple_profile() {
-    SettingsBlock& s = g_settings;
-    st(s.remember_times, 1);
-    st(s.reserved_8, 0);
-    st(s.mute, 0);
-    st(s.flash_display[0], 1);
-    st(s.on_top, 0);
-    st(s.minimise_to_tray, 0);
-    st(s.hide_buttons, 0);
-    st(s.remember_position, 1);
-    st(s.auto_reset, 0);
-    st(s.quick_set_enabled, 1);
-    st(s.quick_set_auto_start, 1);
-    st(s.auto_minimise, 0);
-    st(s.show_window, 1);
-    st(s.show_seconds, 1);
-    st(s.on_top_alarm, 1);
-    st(s.transparent, 0);
-    st(s.warning[0], 0);
-    st(s.less_buttons, 0);
-    st(s.start_in_chess_mode, 0);
-    st(s.auto_restart[0], 0);
-    st(s.extra_views, 0);
-    g_app.current_view = 0;
-    st(s.alarm_kind[0], 0);
-    st(s.back_colour[0], 0);
-    st(s.repeat_interval_ms[0], 1500);
-    st(s.text_colour[0], 0x04FFFFFF);
-    st(s.font_size[0], 60);
-    st(s.text_size_mode[0], 1);
-    st(s.day_view, 2);
-    for (uint32_t v = 0; v < kViewCount; ++v) {
-        st(s.counts_down[v], 1);
-        st(s.auto_start[v], 0);
+    auto* block = reinterpret_cast<uint8_t*>(&g_settings);
+    for (uint32_t i = 0; i < settings_field_count(); ++i) {
+        const SettingsField& field = settings_fields()[i];
+        if (!field.has(kSimple | kSimpleAllViews)) continue;
+        // The profile is about view 0, apart from the fields it sets for every view.
+        uint32_t elements = field.has(kSimpleAllViews) ? field.elements : 1;
+        for (uint32_t e = 0; e < elements; ++e) store_field_default(block, field, e, true);
     }
-    std::memset(s.time_up_text[0], 0, kPathSize);
-    copy_text(s.time_up_text[0], kPathSize, "The Kobu is Done");
-    std::memset(s.font_face[0], 0, kPathSize);
-    copy_text(s.font_face[0], kPathSize, "Arial");
+    g_app.current_view = 0;
     if (plat_has_main_window()) {
-        plat_apply_on_top();
+        plat_apply_on_top(ld(g_settings.on_top) == 1);
         plat_invalidate_window(true);
     }
 }

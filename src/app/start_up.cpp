@@ -13,11 +13,19 @@ void start_up_load() {
 }
 
 void start_up_read_command_line() {
-    st(g_settings.edit_hours, 0);
-    st(g_settings.edit_minutes, 0);
-    st(g_settings.edit_seconds, 0);
+    SettingsBlock& s = g_settings;
+    uint32_t kept[3] = {ld(s.edit_hours), ld(s.edit_minutes), ld(s.edit_seconds)};
+    st(s.edit_hours, 0);
+    st(s.edit_minutes, 0);
+    st(s.edit_seconds, 0);
     read_command_line_switches();
-    if (ld(g_settings.edit_seconds) || ld(g_settings.edit_minutes) || ld(g_settings.edit_hours))
+    if (ld(s.edit_seconds) || ld(s.edit_minutes) || ld(s.edit_hours)) {
         fill_time_boxes();
+    } else {
+        // The boxes still show the stored time, and the fields follow the boxes.
+        st(s.edit_hours, kept[0]);
+        st(s.edit_minutes, kept[1]);
+        st(s.edit_seconds, kept[2]);
+    }
     publish_startup_request();
 }

@@ -16,7 +16,6 @@ static_assert(CMD_WORD_TEXT_LAST - CMD_WORD_TEXT_FIRST + 1 == kWordCapacityMax);
 
 constexpr uint32_t kDefaultCapacity = 10;
 constexpr uint32_t kLineSize = 600;
-constexpr uint32_t kNameSize = 30; // bytes 0..29 of a sound entry
 constexpr uint32_t kFileSize = kSoundEntrySize - kSoundFileOffset;
 
 WordBlockAllocator g_allocator = nullptr;
@@ -81,7 +80,7 @@ void handle_sound(Reader& r) {
     if (count >= r.sound_capacity) return;
     char* entry = g_app.word_sounds + count * kSoundEntrySize;
     if (!r.file_next) {
-        copy_text(entry, kNameSize, r.line);
+        copy_text(entry, kSoundNameSize, r.line);
         r.file_next = true;
     } else {
         copy_text(entry + kSoundFileOffset, kFileSize, r.line);

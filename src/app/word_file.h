@@ -7,6 +7,7 @@
 constexpr char kWordFileName[] = "dWords.txt";
 constexpr uint32_t kSoundEntrySize = 300;
 constexpr uint32_t kSoundFileOffset = 30;
+constexpr uint32_t kSoundNameSize = kSoundFileOffset;  // the name fills bytes 0..29
 constexpr uint32_t kTextEntrySize = 200;
 // The most entries a size line can ask for in either block.
 constexpr uint32_t kWordCapacityMax = 199;

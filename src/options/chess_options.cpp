@@ -10,9 +10,6 @@
 #include "ui/layout.h"
 
 const char* const kChessColourNames[2] = {"White", "Black"};
-const char* const kChessKindNames[kChessKindCount] = {"System Sound", "Audio File",
-                                                      "Random Audio File From Folder", "Run File",
-                                                      "Random File From Folder"};
 
 namespace {
 
@@ -41,11 +38,12 @@ uint32_t other_colour(uint32_t selection) {
 }
 
 ChessEnabling chess_options_enabling() {
-    return {ld(g_settings.chess_alarm_kind) != 0, ld(g_settings.chess_use_delay) == 1};
+    return {ld(g_settings.chess_alarm_kind) != alarm_kind::kSystemSound,
+            ld(g_settings.chess_use_delay) == 1};
 }
 
 bool change_picks_file(uint32_t kind) {
-    return kind == 1 || kind == 3;
+    return kind == alarm_kind::kAudioFile || kind == alarm_kind::kRunFile;
 }
 
 void chess_options_opened() {
@@ -67,8 +65,11 @@ void store_chess_entries(const ChessEntries& e) {
     SettingsBlock& s = g_settings;
     st(s.start_in_chess_mode, e.start_in_chess_mode ? 1 : 0);
     copy_text(s.chess_alarm_file, kPathSize, e.alarm_file);
-    copy_text(s.chess_left_name, kNameSize, e.left_name);
-    copy_text(s.chess_right_name, kNameSize, e.right_name);
+    {
+        AlarmTextGuard guard;  // a time-out's alarm copies the names
+        copy_text(s.chess_left_name, kNameSize, e.left_name);
+        copy_text(s.chess_right_name, kNameSize, e.right_name);
+    }
     st(s.chess_left_minutes, dialog_number(e.left_minutes));
     st(s.chess_left_seconds, dialog_number(e.left_seconds));
     st(s.chess_right_minutes, dialog_number(e.right_minutes));

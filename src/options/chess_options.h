@@ -4,12 +4,13 @@
 
 #include <cstdint>
 
+#include "app/states.h"
+
 constexpr uint32_t kColourWhite = 0;
 constexpr uint32_t kColourBlack = 1;
-constexpr uint32_t kChessKindCount = 5;
+constexpr uint32_t kChessKindCount = alarm_kind::kCount;  // named by kAlarmKindNames
 
 extern const char* const kChessColourNames[2];
-extern const char* const kChessKindNames[kChessKindCount];
 
 // The dialog's entries as the user left them; texts of any length.
 struct ChessEntries {

@@ -9,6 +9,7 @@
 #include "options/choosers_win32.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
+#include "ui/desktop_win32.h"
 #include "ui/main_window_win32.h"
 
 namespace {
@@ -98,7 +99,7 @@ void fill(HWND dialog) {
     set_number(dialog, IDC_CHESS_LEFT_SECONDS, ld(s.chess_left_seconds));
     set_number(dialog, IDC_CHESS_RIGHT_MINUTES, ld(s.chess_right_minutes));
     set_number(dialog, IDC_CHESS_RIGHT_SECONDS, ld(s.chess_right_seconds));
-    fill_list(dialog, IDC_CHESS_ACTION, kChessKindNames, kChessKindCount, ld(s.chess_alarm_kind));
+    fill_list(dialog, IDC_CHESS_ACTION, kAlarmKindNames, kChessKindCount, ld(s.chess_alarm_kind));
     fill_list(dialog, IDC_CHESS_LEFT_COLOUR, kChessColourNames, 2, kColourWhite);
     fill_list(dialog, IDC_CHESS_RIGHT_COLOUR, kChessColourNames, 2, kColourBlack);
     SetDlgItemTextA(dialog, IDC_CHESS_FILE, s.chess_alarm_file);
@@ -118,6 +119,7 @@ void on_init(HWND dialog) {
     for (const Tip& tip : kTips)
         add_tooltip(dialog, tip.id, tip.text);
     apply_enabling(dialog);
+    keep_on_screen(dialog);
 }
 
 void pair_colours(HWND dialog, int changed, int other) {
@@ -226,8 +228,12 @@ INT_PTR CALLBACK chess_options_procedure(HWND dialog, UINT message, WPARAM wpara
 } // namespace
 
 void plat_open_chess_options() {
-    INT_PTR result = DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_CHESS_OPTIONS), g_main_window,
-                                     chess_options_procedure, 0);
+    INT_PTR result = 0;
+    {
+        ModalScope modal;
+        result = DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_CHESS_OPTIONS), g_main_window,
+                                 chess_options_procedure, 0);
+    }
     // The game posts its first commands only now: a dialog that ends inside a sent message (a
     // button clicked by another program) drops the message its loop takes next.
     if (result == kStartedLeftWhite || result == kStartedLeftBlack)

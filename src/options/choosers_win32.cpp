@@ -8,6 +8,8 @@
 #include "app/app_state.h"
 #include "app/text_util.h"
 #include "options/options_logic.h"
+#include "resources/resource_ids.h"
+#include "ui/layout.h"
 #include "ui/main_window_win32.h"
 
 namespace {
@@ -50,7 +52,7 @@ bool choose_audio_file(HWND owner, char* path) {
     record.nFilterIndex = g_filter_index;
     record.lpstrFile = file;
     record.nMaxFile = sizeof file;
-    record.lpstrTitle = "Kobu 1.5";
+    record.lpstrTitle = KOBU_TITLE;
     record.Flags = kOpenFlags;
     bool chosen = GetOpenFileNameA(&record) != 0;
     g_filter_index = record.nFilterIndex;
@@ -83,7 +85,11 @@ bool choose_folder(HWND owner, char* path) {
 bool choose_font(HWND owner, char* face, uint32_t* size, uint32_t* colour) {
     LOGFONTA font = {};
     copy_text(font.lfFaceName, kFaceNameChars + 1, face);
+    // The stored size is a height at 96 DPI, as the display uses it; the chooser works in the
+    // screen's pixels.
+    uint32_t dpi = layout_dpi();
     font.lfHeight = static_cast<LONG>(*size);
+    if (dpi != kBaseDpi) font.lfHeight = MulDiv(font.lfHeight, static_cast<int>(dpi), kBaseDpi);
     static_assert(sizeof(CHOOSEFONTA) == 60 && sizeof(LOGFONTA) == 60);
     CHOOSEFONTA record = {};
     record.lStructSize = sizeof record;
@@ -95,6 +101,7 @@ bool choose_font(HWND owner, char* face, uint32_t* size, uint32_t* colour) {
     record.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
     if (!ChooseFontA(&record)) return false;
     copy_text(face, kPathSize, font.lfFaceName);
+    if (dpi != kBaseDpi) font.lfHeight = MulDiv(font.lfHeight, kBaseDpi, static_cast<int>(dpi));
     *size = font_size_from_height(font.lfHeight);
     return true;
 }

@@ -92,7 +92,7 @@ void on_command(HWND page, int id, int notification) {
     if (options_page_filling() || notification != BN_CLICKED) return;
     switch (id) {
     case IDC_MISC_HELP:
-        plat_open_help();
+        plat_open_help(g_app.program_folder);
         break;
     case IDC_MISC_RESET:
         if (reset_settings_if_confirmed()) fill_options_page(page);

@@ -1,5 +1,7 @@
 #include "options/options_logic.h"
 
+#include <cstring>
+
 #include "alarm/actions.h"
 #include "app/app_state.h"
 #include "app/message_box.h"
@@ -86,10 +88,24 @@ bool quick_set_rows_enabled() {
 
 void test_alarm_action(uint32_t kind, const char* file) { perform_action_once(kind, file); }
 
+void store_alarm_texts(uint32_t v, const char* text, const char* file, uint32_t kind) {
+    v &= kViewCount - 1;
+    SettingsBlock& s = g_settings;
+    AlarmTextGuard guard;
+    std::memset(s.time_up_text[v], 0, kPathSize);
+    copy_text(s.time_up_text[v], kPathSize, text);
+    std::memset(s.alarm_file[v], 0, kPathSize);
+    copy_text(s.alarm_file[v], kPathSize, file);
+    st(s.alarm_kind[v], kind);
+}
+
 bool reset_settings_if_confirmed() {
     if (!confirmed("This will reset all settings to default.", nullptr, kAreYouSure, nullptr))
         return false;
-    apply_defaults();
+    {
+        AlarmTextGuard guard;  // the defaults replace the alarm texts too
+        apply_defaults();
+    }
     fill_time_boxes();
     plat_invalidate_window(false);
     return true;

@@ -40,6 +40,9 @@ bool quick_set_rows_enabled();
 // --- buttons --------------------------------------------------------------------------------
 // "Test": the given kind and file (or folder) become the action in use and are performed once.
 void test_alarm_action(uint32_t kind, const char* file);
+// The Timer page's alarm text, file and kind for view v, stored under the alarm texts' lock;
+// the texts are whole 600-byte fields, cleared beyond their end.
+void store_alarm_texts(uint32_t v, const char* text, const char* file, uint32_t kind);
 // Each asks first; true when the user confirmed and the change was made.
 bool reset_settings_if_confirmed();
 bool enter_simple_mode_if_confirmed();

@@ -8,11 +8,15 @@
 #include "options/options_logic.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
+#include "ui/desktop_win32.h"
 #include "ui/main_window_win32.h"
 
 namespace {
 
 int g_filling = 0;
+
+// Posted by a new page to itself: by the time it arrives the sheet has its final size and place.
+constexpr UINT WM_KOBU_PLACE_SHEET = WM_APP + 21;
 
 struct PageSpec {
     int template_id;
@@ -51,10 +55,11 @@ void run_sheet(HWND main_window) {
     header.dwFlags = PSH_NOAPPLYNOW;
     header.hwndParent = main_window;
     header.hInstance = g_instance;
-    header.pszCaption = "Kobu 1.5";
+    header.pszCaption = KOBU_TITLE;
     header.nPages = kPageCount;
     header.nStartPage = 0;
     header.phpage = pages;
+    ModalScope modal;
     PropertySheetA(&header);
 }
 
@@ -132,6 +137,10 @@ INT_PTR run_page_message(HWND page, UINT message, WPARAM wparam, LPARAM lparam,
     switch (message) {
     case WM_INITDIALOG:
         hooks.init(page, lparam);
+        PostMessageA(page, WM_KOBU_PLACE_SHEET, 0, 0);
+        return TRUE;
+    case WM_KOBU_PLACE_SHEET:
+        keep_on_screen(GetParent(page));
         return TRUE;
     case WM_COMMAND:
         hooks.command(page, LOWORD(wparam), HIWORD(wparam));

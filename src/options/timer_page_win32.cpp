@@ -1,5 +1,6 @@
 // Dialog 1028, the Timer page: the display and alarm settings of one view at a time.
 #include "app/app_state.h"
+#include "app/states.h"
 #include "app/text_util.h"
 #include "options/choosers_win32.h"
 #include "options/options_logic.h"
@@ -12,8 +13,6 @@ namespace {
 
 const char* const kViews[] = {"One", "Two", "Three", "Four"};
 const char* const kTextSizes[] = {"Auto Scale", "No Big Seconds", "Use Font Size"};
-const char* const kActions[] = {"System Sound", "Audio File", "Random Audio File From Folder",
-                                "Run File", "Random File From Folder"};
 const char* const kRestarts[] = {"Off", "At time end", "When button pressed", "Off (Presentation)"};
 
 const Tip kTips[] = {
@@ -45,7 +44,7 @@ void on_init(HWND page, LPARAM lparam) {
     begin_page(page, lparam);
     set_list(page, IDC_TIMER_AUTO_RESTART, kRestarts);
     set_list(page, IDC_TIMER_TEXT_SIZE, kTextSizes);
-    set_list(page, IDC_TIMER_ACTION, kActions);
+    set_list(page, IDC_TIMER_ACTION, kAlarmKindNames);
     set_list(page, IDC_TIMER_VIEW, kViews);
     set_spin_range(page, IDC_TIMER_INTERVAL_SPIN, 0, 32767);
     add_tooltips(page, kTips, sizeof kTips / sizeof kTips[0]);
@@ -188,11 +187,12 @@ void store_timer_page(HWND page) {
     uint32_t v = options_view();
     SettingsBlock& s = g_settings;
     st(s.text_size_mode[v], read_selection(page, IDC_TIMER_TEXT_SIZE));
-    read_text(page, IDC_TIMER_TIME_UP_TEXT, s.time_up_text[v], kPathSize);
+    char text[kPathSize], file[kPathSize];
+    read_text(page, IDC_TIMER_TIME_UP_TEXT, text, kPathSize);
+    read_text(page, IDC_TIMER_FILE, file, kPathSize);
+    store_alarm_texts(v, text, file, read_selection(page, IDC_TIMER_ACTION));
     st(s.flash_display[v], read_check(page, IDC_TIMER_FLASH));
     st(s.auto_restart[v], read_selection(page, IDC_TIMER_AUTO_RESTART));
-    st(s.alarm_kind[v], read_selection(page, IDC_TIMER_ACTION));
-    read_text(page, IDC_TIMER_FILE, s.alarm_file[v], kPathSize);
     st(s.repeat_interval_ms[v], stored_repeat_interval(read_number(page, IDC_TIMER_INTERVAL)));
     st(s.warning[v], read_check(page, IDC_TIMER_WARNING));
     st(s.repeat_sound[v], read_check(page, IDC_TIMER_REPEAT));

@@ -47,10 +47,15 @@ int plat_os_version(OsVersion* out);
 void plat_beep();
 
 // --- the main window ---------------------------------------------------------------------
+// Only the main thread calls the window operations below; posting and invalidating are safe
+// from every thread.
 bool plat_has_main_window();
+bool plat_on_main_thread();  // also true before the main window exists
 void plat_post_command(uint32_t id);
+void plat_post_state_changed();
 void plat_invalidate_window(bool erase);
-void plat_invalidate_display(bool erase);
+// The display area: `top` pixels below the client area's top, `width` x `height`.
+void plat_invalidate_display(uint32_t top, uint32_t width, uint32_t height, bool erase);
 uint32_t plat_get_time_box(uint32_t id);  // unsigned; 0 without a number
 void plat_set_time_box(uint32_t id, uint32_t value);
 void plat_set_start_caption(const char* text);
@@ -62,7 +67,7 @@ void plat_show_control(uint32_t id, bool visible);
 void plat_move_control(uint32_t id, int x, int y, int width, int height);
 void plat_enable_control(uint32_t id, bool enabled);
 void plat_drop_display_bitmaps();
-void plat_apply_on_top();
+void plat_apply_on_top(bool on_top);
 uint32_t plat_show_message(MessageRequest& request, bool owned_by_main_window);
 // Stores the main window's placement (eleven words, a WINDOWPLACEMENT); false without a window.
 bool plat_get_window_placement(uint32_t placement[11]);
@@ -70,26 +75,27 @@ bool plat_get_window_placement(uint32_t placement[11]);
 // Four bytes from the cryptographic provider (container "KOBU"); false when none can be had.
 bool plat_random_bytes(uint32_t* out);
 // The media window's current position (MCIWNDM_GETPOSITIONA).
-uint32_t plat_sound_position();
+uint32_t plat_sound_position(uint32_t window);
 
 // --- dialogs and window commands the command set reaches -------------------------------
 void plat_show_normal_and_size(uint32_t width, uint32_t height);
 void plat_destroy_main_window();
-void plat_open_help();
+void plat_open_help(const char* program_folder);
 void plat_open_options();
 void plat_open_about();
 void plat_open_chess_options();
 void plat_quick_set_popup();
 void plat_toggle_transparent();
-void plat_invalidate_chess_bar();
+void plat_invalidate_chess_bar(uint32_t width, uint32_t height);
 
 // --- alarm actions -------------------------------------------------------------------------
 void plat_play_wave(const char* path);   // PlaySoundA, asynchronous
 void plat_shell_open(const char* path);  // ShellExecuteA with the default verb
-// Opens `path` in a new hidden media window and starts it; returns the window (0 for none)
-// and its media's end position.
-uint32_t plat_media_play(const char* path, uint32_t* end_position);
-void plat_media_close(uint32_t window);
+// Opens `path` in a new hidden media window on the main thread and starts it; from another
+// thread the request is posted. Once open, the platform calls media_opened (actions.h) on
+// the main thread with the window (0 for none) and its media's end position.
+void plat_media_play(const char* path);
+void plat_media_close(uint32_t window);  // posted from any thread
 // Calls `on_name` with the bare name of every entry the pattern finds, in order, until it
 // returns false.
 void plat_list_folder(const char* pattern, bool (*on_name)(const char* name, void* context),

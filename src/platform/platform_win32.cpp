@@ -147,8 +147,8 @@ bool plat_random_bytes(uint32_t* out) {
     return true;
 }
 
-uint32_t plat_sound_position() {
-    HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(g_app.sound_window.load()));
+uint32_t plat_sound_position(uint32_t window) {
     if (!window) return 0;
-    return static_cast<uint32_t>(SendMessageA(window, MCIWNDM_GETPOSITIONA, 0, 0));
+    HWND media = reinterpret_cast<HWND>(static_cast<uintptr_t>(window));
+    return static_cast<uint32_t>(SendMessageA(media, MCIWNDM_GETPOSITIONA, 0, 0));
 }

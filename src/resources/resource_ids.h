@@ -2,6 +2,9 @@
 #ifndef KOBU_RESOURCE_IDS_H
 #define KOBU_RESOURCE_IDS_H
 
+/* The program's name and version, in the captions, the tray tip and the About box */
+#define KOBU_TITLE "Kobu 1.5"
+
 /* Icons */
 #define IDI_KOBU 500
 #define IDI_KOBU_ALT 501

@@ -1,10 +1,11 @@
 #include "timing/chess.h"
 
 #include "app/app_state.h"
+#include "app/state_changes.h"
+#include "app/states.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "timing/views.h"
-#include "ui/layout.h"
 
 namespace {
 
@@ -46,9 +47,9 @@ void start_chess_game(uint32_t left_colour) {
     fill_time_boxes();
 
     st(s.extra_views, 1);
-    g_app.chess_mode = 2;
+    g_app.chess_mode = chess_phase::kRunning;
     g_app.chess_delay_end = 0;
-    update_control_strip();
+    show_change(ui_change::kStrip);
     g_app.current_view = left_colour;
     g_app.chess_turn = left_colour;
 
@@ -75,11 +76,11 @@ void start_chess_game(uint32_t left_colour) {
 }
 
 void chess_move() {
-    if (g_app.chess_mode.load() != 2) return;
+    if (g_app.chess_mode.load() != chess_phase::kRunning) return;
     g_app.chess_turn = 1 - g_app.chess_turn.load();
     bool hourglass = ld(g_settings.chess_hourglass) == 1;
     if (ld(g_settings.chess_use_delay) == 1) {
-        g_app.chess_mode = 1;
+        g_app.chess_mode = chess_phase::kMoving;
         uint32_t old = g_app.chess_delay_end.exchange(delay_end());
         if (old == 0) {
             if (hourglass) {
@@ -88,7 +89,7 @@ void chess_move() {
                 plat_post_command(CMD_START_STOP);
                 plat_post_command(CMD_CHESS_RIGHT);
             } else {
-                g_app.current_view = g_app.view_state[0].load() == 10 ? 0 : 1;
+                g_app.current_view = g_app.view_state[0].load() == view_phase::kRunning ? 0 : 1;
                 plat_post_command(CMD_START_STOP);
             }
         } else if (hourglass) {
@@ -100,7 +101,7 @@ void chess_move() {
     } else if (hourglass) {
         reverse_view(0);
         reverse_view(1);
-    } else if (g_app.view_state[0].load() == 10) {
+    } else if (g_app.view_state[0].load() == view_phase::kRunning) {
         g_app.current_view = 0;
         plat_post_command(CMD_START_STOP);
         plat_post_command(CMD_CHESS_RIGHT);
@@ -109,11 +110,12 @@ void chess_move() {
         plat_post_command(CMD_START_STOP);
         plat_post_command(CMD_CHESS_LEFT);
     }
-    plat_invalidate_chess_bar();
-    g_app.chess_mode = 2;
+    // In chess mode the bar fills the strip above the clocks.
+    plat_invalidate_chess_bar(g_app.display_width.load(), g_app.display_top.load());
+    g_app.chess_mode = chess_phase::kRunning;
 }
 
-void chess_delay_check(uint32_t) {
+void chess_delay_check() {
     uint32_t end = g_app.chess_delay_end.load();
     // Compared as a difference, so a delay across the tick's wrap still lasts its length.
     if (end == 0 || ld(g_settings.chess_use_delay) != 1 || static_cast<int32_t>(plat_tick() - end) <= 0)

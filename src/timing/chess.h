@@ -5,4 +5,5 @@
 
 void start_chess_game(uint32_t left_colour);
 void chess_move();
-void chess_delay_check(uint32_t v);
+// Run at the tick of a clock that is not running, while the chess clock runs.
+void chess_delay_check();

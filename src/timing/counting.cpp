@@ -2,13 +2,14 @@
 
 #include "alarm/alarm.h"
 #include "app/app_state.h"
+#include "app/state_changes.h"
 #include "app/states.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "timing/chess.h"
+#include "timing/schedule.h"
 #include "timing/views.h"
-#include "ui/layout.h"
-#include "ui/time_text.h"
+#include "timing/time_text.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ constexpr uint32_t kPassMs = 500;
 constexpr uint32_t kIdleQuickMs = 50;
 constexpr uint32_t kStartWaitMs = 100;
 constexpr uint32_t kMinStepInterval = 100;
+constexpr uint32_t kRestartAtTimeEnd = 1;          // auto_restart "At time end"
+constexpr uint32_t kShortestRestartedCount = 2000;  // a count of 2 s or less never restarts
 
 // How many polls start-up gives a view it started to be seen running. The commands it posts
 // name their view and are handled in order, so the wait only paces them: it never decides.
@@ -25,6 +28,47 @@ void start_view_and_wait(uint32_t v) {
     plat_post_command(CMD_START_UP_START_FIRST + v);
     for (uint32_t poll = 0; poll < kStartWaitPolls && view_stopped(g_app.view_state[v].load()); ++poll)
         plat_sleep(kStartWaitMs);
+}
+
+// A view that does not run is always due: its tick costs nothing, or checks a chess delay.
+bool view_due(CountingState& state, uint32_t v, uint32_t now) {
+    if (!view_counts(g_app.view_state[v].load())) {
+        state.view_ticked[v] = false;
+        return true;
+    }
+    bool down = ld(g_settings.counts_down[v]) == 1;
+    uint32_t shown = shown_ms(now, g_app.view_start[v].load(), g_app.view_offset[v].load(),
+                              g_app.view_total[v].load(), down);
+    if (!view_tick_due(ms_since_second_change(shown, down), state.view_ticked[v],
+                       now - state.view_tick[v]))
+        return false;
+    state.view_tick[v] = now;
+    state.view_ticked[v] = true;
+    return true;
+}
+
+// The sleep until the first view's next tick moment (or the end of a chess delay), at most
+// `longest`; `longest` itself when no view counts and no delay runs.
+uint32_t next_view_tick(const CountingState& state, uint32_t longest, bool& any) {
+    uint32_t now = plat_tick();
+    uint32_t sleep = longest;
+    any = false;
+    for (uint32_t v = 0; v <= shown_extra_views(); ++v) {
+        if (!view_counts(g_app.view_state[v].load())) continue;
+        bool down = ld(g_settings.counts_down[v]) == 1;
+        uint32_t shown = shown_ms(now, g_app.view_start[v].load(), g_app.view_offset[v].load(),
+                                  g_app.view_total[v].load(), down);
+        uint32_t wait = ms_to_next_view_tick(ms_since_second_change(shown, down),
+                                             now - state.view_tick[v]);
+        if (wait < sleep) sleep = wait;
+        any = true;
+    }
+    uint32_t delay_end = g_app.chess_delay_end.load();
+    if (g_app.chess_mode.load() == 2 && delay_end != 0) {
+        sleep = ms_to_pass(now, delay_end, sleep);
+        any = true;
+    }
+    return sleep;
 }
 
 void counting_thread(void*) {
@@ -59,7 +103,7 @@ void counting_start_up(CountingState& state) {
     if (ld(g_settings.start_in_chess_mode) == 1) {
         plat_post_command(CMD_CHESS);
     } else {
-        if (ld(g_settings.less_buttons) == 1) update_control_strip();
+        if (ld(g_settings.less_buttons) == 1) show_change(ui_change::kStrip);
         for (uint32_t v = 1; v <= shown_extra_views(); ++v)
             if (ld(g_settings.auto_start[v]) == 1) start_view_and_wait(v);
     }
@@ -75,10 +119,10 @@ void tick_view(uint32_t v) {
     uint32_t down = ld(set.counts_down[v]);
     uint32_t warning = ld(set.warning[v]);
     uint32_t restart = ld(set.auto_restart[v]);
-    bool chess = g_app.chess_mode.load() == 2;
+    bool chess = g_app.chess_mode.load() == chess_phase::kRunning;
 
-    if (s < 10) {
-        if (chess) chess_delay_check(v);
+    if (!view_counts(s)) {
+        if (chess) chess_delay_check();
         return;
     }
     if (chess) warning = restart = 0;
@@ -90,12 +134,12 @@ void tick_view(uint32_t v) {
 
     if (ended) {
         if (g_app.sound_end.load() != 0) stop_sound();
-        s = 1;
-        if (restart == 1 && total > 2000) {
+        s = view_phase::kEnded;
+        if (restart == kRestartAtTimeEnd && total > kShortestRestartedCount) {
             if (shown_extra_views() == 0) load_view_time(v);
             else reload_view_duration(v);
             g_app.view_start[v] = start + total;
-            s = 11;
+            s = view_phase::kRestarted;
         } else {
             set_view_text(v, "0");
             g_app.display_dirty = 1;
@@ -108,7 +152,7 @@ void tick_view(uint32_t v) {
         uint32_t shown;
         if (down == 1) {
             shown = total - elapsed;
-            if (warning == 1) s = warning_step(v, s, shown);
+            if (warning == 1) s = warning_step(s, shown);
         } else {
             shown = elapsed;
         }
@@ -116,41 +160,56 @@ void tick_view(uint32_t v) {
         add_system_menu_items();
         g_app.view_state[v] = s;
     }
-    if (g_app.display_dirty.load() == 1) plat_invalidate_display(false);
+    if (g_app.display_dirty.load() == 1) invalidate_display(false);
     update_any_view_active();
 }
 
 uint32_t counting_pass(CountingState& state) {
-    bool chess = g_app.chess_mode.load() == 2;
+    bool chess = g_app.chess_mode.load() == chess_phase::kRunning;
     if (g_app.any_view_active.load() == 0 && g_app.alarm_view.load() == kNoView && !chess)
         return g_app.any_view_active.load() == 1 ? kIdleQuickMs : kPassMs;
 
-    if (g_app.any_view_active.load() == 1 || chess) {
-        tick_view(0);
-        for (uint32_t v = 1; v <= shown_extra_views(); ++v) tick_view(v);
+    bool ticking = g_app.any_view_active.load() == 1 || chess;
+    if (ticking) {
+        uint32_t now = plat_tick();
+        for (uint32_t v = 0; v <= shown_extra_views(); ++v)
+            if (view_due(state, v, now)) tick_view(v);
     }
 
+    uint32_t sleep = kPassMs;
+    bool pacing = false;
     uint32_t alarm = g_app.alarm_view.load();
     if (alarm == kNoView || g_app.file_chooser_open.load() == 1) {
         state.acc = 0;
         state.last_tick = 0;
     } else {
+        // The steps keep a pace of their own, a pass length apart, whatever the views need.
         uint32_t now = plat_tick();
-        if (state.last_tick != 0) {
-            state.acc += now - state.last_tick;
-            uint32_t interval = g_app.step_interval.load();
-            if (state.acc > interval) {
-                if (alarm < kViewCount) alarm_step(alarm);
-                // An interval below the floor (a damaged file) must not spin this loop.
-                interval = g_app.step_interval.load();
-                if (interval < kMinStepInterval) interval = kMinStepInterval;
-                if (state.acc > interval) state.acc = (state.acc - 1) % interval + 1;
+        uint32_t since = now - state.last_tick;
+        if (state.last_tick == 0 || since >= kPassMs) {
+            if (state.last_tick != 0) {
+                state.acc += since;
+                uint32_t interval = g_app.step_interval.load();
+                if (state.acc > interval) {
+                    if (alarm < kViewCount) alarm_step(alarm);
+                    // An interval below the floor (a damaged file) must not spin this loop.
+                    interval = g_app.step_interval.load();
+                    if (interval < kMinStepInterval) interval = kMinStepInterval;
+                    if (state.acc > interval) state.acc = (state.acc - 1) % interval + 1;
+                }
             }
+            state.last_tick = now;
+            since = 0;
         }
-        state.last_tick = now;
+        sleep = kPassMs - since;
+        pacing = true;
     }
 
-    if (g_app.sound_window.load() != 0 && plat_sound_position() == g_app.sound_end.load())
-        plat_post_command(CMD_TERMINATE_SOUND);
-    return kPassMs;
+    // The main thread asks the media window whether its sound has ended.
+    if (g_app.sound_window.load() != 0) show_change(ui_change::kMediaWatch);
+    if (!ticking) return sleep;
+    // A view's next tick moment may lie up to a second ahead, after a first tick out of phase.
+    bool any = false;
+    uint32_t views = next_view_tick(state, pacing ? sleep : 2 * kPassMs, any);
+    return any ? views : sleep;
 }

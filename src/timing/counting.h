@@ -1,4 +1,4 @@
-// The counting thread: the start-up request, then a pass about every 500 ms.
+// The counting thread: the start-up request, then passes timed to the views' seconds.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +6,9 @@
 struct CountingState {
     uint32_t acc = 0;
     uint32_t last_tick = 0;
+    // Each view's last tick while it runs; a view not ticked since it began to run is due.
+    uint32_t view_tick[4] = {};
+    bool view_ticked[4] = {};
 };
 
 // Starts the thread (once, when the main window is created).
@@ -13,7 +16,8 @@ void start_counting_thread();
 // The thread's start-up: views loaded, the command-line request taken once it is ready,
 // auto-started views.
 void counting_start_up(CountingState& state);
-// One pass; returns how long the thread sleeps before the next one.
+// One pass; returns how long the thread sleeps before the next one: until the next moment a
+// running view's shown second changes or is half a second old, or the alarm steps are due.
 uint32_t counting_pass(CountingState& state);
 void tick_view(uint32_t v);
 // Start-up marks the command line as read; only then does the thread take the request.

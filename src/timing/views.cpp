@@ -2,11 +2,12 @@
 
 #include "alarm/alarm.h"
 #include "app/app_state.h"
+#include "app/state_changes.h"
+#include "app/states.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "timing/random.h"
-#include "ui/layout.h"
-#include "ui/time_text.h"
+#include "timing/time_text.h"
 
 namespace {
 
@@ -27,13 +28,41 @@ uint32_t time_boxes_ms(uint32_t days, uint32_t hours, uint32_t minutes, uint32_t
 }
 
 void fill_time_boxes() {
+    if (!plat_on_main_thread()) {
+        show_change(ui_change::kTimeBoxes);
+        return;
+    }
     plat_set_time_box(IDC_DAYS, ld(g_settings.edit_days));
     plat_set_time_box(IDC_HOURS, ld(g_settings.edit_hours));
     plat_set_time_box(IDC_MINUTES, ld(g_settings.edit_minutes));
     plat_set_time_box(IDC_SECONDS, ld(g_settings.edit_seconds));
 }
 
-void add_system_menu_items() { plat_rebuild_system_menu(current_view_state() >= 10); }
+namespace {
+constexpr uint32_t kOffersStart = 1, kOffersStop = 2;
+}  // namespace
+
+// Rebuilt only when the entry it shows changes: it is asked at every tick.
+void add_system_menu_items() {
+    uint32_t wanted = view_counts(current_view_state()) ? kOffersStop : kOffersStart;
+    if (!plat_on_main_thread()) {
+        if (g_app.menu_shown.load() != wanted) show_change(ui_change::kSystemMenu);
+        return;
+    }
+    if (g_app.menu_shown.exchange(wanted) == wanted) return;
+    plat_rebuild_system_menu(wanted == kOffersStop);
+}
+
+void time_box_edited(uint32_t id, uint32_t value) {
+    SettingsBlock& s = g_settings;
+    switch (id) {
+    case IDC_DAYS: st(s.edit_days, value); break;
+    case IDC_HOURS: st(s.edit_hours, value); break;
+    case IDC_MINUTES: st(s.edit_minutes, value); break;
+    case IDC_SECONDS: st(s.edit_seconds, value); break;
+    default: break;
+    }
+}
 
 void flip_view_start(uint32_t v) {
     if (!valid(v)) return;
@@ -41,14 +70,20 @@ void flip_view_start(uint32_t v) {
 }
 
 void update_start_caption() {
-    if (g_app.chess_mode.load() != 0) return;
-    plat_set_start_caption(current_view_state() == 0 ? "Start" : "Stop");
+    if (g_app.chess_mode.load() != chess_phase::kOff) return;
+    uint32_t wanted = view_stopped(current_view_state()) ? kOffersStart : kOffersStop;
+    if (!plat_on_main_thread()) {
+        if (g_app.caption_shown.load() != wanted) show_change(ui_change::kCaption);
+        return;
+    }
+    if (g_app.caption_shown.exchange(wanted) == wanted) return;
+    plat_set_start_caption(wanted == kOffersStart ? "Start" : "Stop");
 }
 
 void update_any_view_active() {
     uint32_t active = 0;
     for (uint32_t v = 0; v <= shown_extra_views(); ++v)
-        if (g_app.view_state[v].load() != 0) active = 1;
+        if (!view_stopped(g_app.view_state[v].load())) active = 1;
     g_app.any_view_active = active;
     update_start_caption();
 }
@@ -59,11 +94,17 @@ void normalise_time_boxes() {
     if (g_app.random_mode.load() == 1) {
         days = hours = seconds = 0;
         minutes = random_minutes();
-    } else {
+    } else if (plat_on_main_thread()) {
         days = plat_get_time_box(IDC_DAYS);
         hours = plat_get_time_box(IDC_HOURS);
         minutes = plat_get_time_box(IDC_MINUTES);
         seconds = plat_get_time_box(IDC_SECONDS);
+    } else {
+        // The fields follow every change of the boxes on the main thread.
+        days = ld(s.edit_days);
+        hours = ld(s.edit_hours);
+        minutes = ld(s.edit_minutes);
+        seconds = ld(s.edit_seconds);
     }
     // Division gives what repeated carrying by one gives, without a loop of billions.
     minutes += seconds / 60;
@@ -117,32 +158,32 @@ void load_all_view_times() {
 void toggle_view(uint32_t v) {
     if (!valid(v)) return;
     uint32_t s = g_app.view_state[v].load();
-    if (s >= 10) {
+    if (view_counts(s)) {
         flip_view_start(v);
-        g_app.view_state[v] = 0;
+        g_app.view_state[v] = view_phase::kStopped;
         update_any_view_active();
-        update_control_strip();
+        show_change(ui_change::kStrip);
         stop_sound_if_playing();
         update_start_caption();
-    } else if (s >= 1) {
+    } else if (view_ended_alarm(s)) {
         release_alarm_view();
         update_start_caption();
         if (ld(g_settings.show_window) == 1 || ld(g_settings.auto_restart[v]) != 0)
             stop_sound_if_playing();
-        g_app.view_state[v] = 0;
+        g_app.view_state[v] = view_phase::kStopped;
         update_any_view_active();
-        update_control_strip();
+        show_change(ui_change::kStrip);
         load_view_time(v);
     } else {
-        if (ld(g_settings.auto_reset) == 1 && g_app.chess_mode.load() == 0) {
+        if (ld(g_settings.auto_reset) == 1 && g_app.chess_mode.load() == chess_phase::kOff) {
             load_view_time(v);
             if (g_app.any_view_active.load() == 0) plat_invalidate_window(false);
         }
         flip_view_start(v);
-        g_app.view_state[v] = 10;
+        g_app.view_state[v] = view_phase::kRunning;
         update_any_view_active();
         stop_sound_if_playing();
-        update_control_strip();
+        show_change(ui_change::kStrip);
         if (ld(g_settings.auto_minimise) == 1) plat_minimise_main_window();
     }
     add_system_menu_items();
@@ -150,21 +191,21 @@ void toggle_view(uint32_t v) {
 
 void start_all_views() {
     for (uint32_t v = 0; v <= shown_extra_views(); ++v) {
-        if (g_app.view_state[v].load() == 0) {
+        if (view_stopped(g_app.view_state[v].load())) {
             flip_view_start(v);
-            g_app.view_state[v] = 10;
+            g_app.view_state[v] = view_phase::kRunning;
         }
     }
     update_any_view_active();
     if (g_app.alarm_view.load() != kNoView) release_alarm_view();
     update_start_caption();
-    update_control_strip();
+    show_change(ui_change::kStrip);
 }
 
 void stop_all_views() {
     for (uint32_t v = 0; v < kViewCount; ++v) {
-        if (g_app.view_state[v].load() != 0) {
-            g_app.view_state[v] = 0;
+        if (!view_stopped(g_app.view_state[v].load())) {
+            g_app.view_state[v] = view_phase::kStopped;
             flip_view_start(v);
         }
     }
@@ -177,7 +218,7 @@ void reset_view(uint32_t v) {
     if (!valid(v)) return;
     g_app.view_offset[v] = 0;
     if (ld(g_settings.counts_down[v]) == 0) {
-        if (g_app.view_state[v].load() > 9) {
+        if (view_counts(g_app.view_state[v].load())) {
             g_app.view_start[v] = plat_tick();
         } else {
             g_app.view_start[v] = 0;
@@ -185,9 +226,9 @@ void reset_view(uint32_t v) {
         }
     } else {
         load_view_time(v);
-        if (g_app.view_state[v].load() > 9) g_app.view_start[v] = plat_tick();
+        if (view_counts(g_app.view_state[v].load())) g_app.view_start[v] = plat_tick();
     }
-    update_control_strip();
+    show_change(ui_change::kStrip);
 }
 
 void reverse_view(uint32_t v) {
@@ -197,7 +238,7 @@ void reverse_view(uint32_t v) {
     uint32_t offset = g_app.view_offset[v].load();
     uint32_t total = g_app.view_total[v].load();
     bool down = ld(g_settings.counts_down[v]) == 1;
-    if (g_app.view_state[v].load() != 0) {
+    if (!view_stopped(g_app.view_state[v].load())) {
         if (!down) {
             st(g_settings.counts_down[v], 1);
             g_app.view_total[v] = now - start + offset;
@@ -218,5 +259,5 @@ void reverse_view(uint32_t v) {
         }
         g_app.view_start[v] = 0;
     }
-    update_control_strip();
+    show_change(ui_change::kStrip);
 }

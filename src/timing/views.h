@@ -19,5 +19,7 @@ void update_start_caption();
 uint32_t time_boxes_ms(uint32_t days, uint32_t hours, uint32_t minutes, uint32_t seconds);
 // Writes edit_days..edit_seconds into the four time boxes.
 void fill_time_boxes();
+// The main window tells of every change of a time box, so other threads read the fields.
+void time_box_edited(uint32_t id, uint32_t value);
 // The system menu's Start/Stop entry follows the current view.
 void add_system_menu_items();

@@ -15,12 +15,14 @@
 
 namespace {
 
+constexpr uint32_t kRestartPresentation = 3;  // auto_restart "Off (Presentation)"
+
 void toggle(uint32_t& flag) { st(flag, ld(flag) ? 0 : 1); }
 
 void size_window(uint32_t id) {
-    static constexpr uint32_t kSizes[3][2] = {{155, 120}, {480, 320}, {800, 600}};
     uint32_t i = id == CMD_SMALL ? 0 : id - CMD_SIZE_SMALL;
-    plat_show_normal_and_size(kSizes[i][0], kSizes[i][1]);
+    Size size = main_window_size(i, layout_dpi());
+    plat_show_normal_and_size(static_cast<uint32_t>(size.width), static_cast<uint32_t>(size.height));
 }
 
 void set_view_count(uint32_t id) {
@@ -43,6 +45,7 @@ void toggle_random_mode() {
 void take_word_text(uint32_t index) {
     if (index >= g_app.word_text_count || !g_app.word_texts) return;
     uint32_t v = g_app.current_view.load() & 3;
+    AlarmTextGuard guard;
     std::memset(g_settings.time_up_text[v], 0, kPathSize);
     copy_text(g_settings.time_up_text[v], kPathSize, g_app.word_texts + index * kTextEntrySize);
 }
@@ -51,6 +54,7 @@ void take_word_sound(uint32_t index) {
     if (index >= g_app.word_sound_count || !g_app.word_sounds) return;
     uint32_t v = g_app.current_view.load() & 3;
     const char* file = g_app.word_sounds + index * kSoundEntrySize + kSoundFileOffset;
+    AlarmTextGuard guard;
     std::memset(g_settings.alarm_file[v], 0, kPathSize);
     copy_text(g_settings.alarm_file[v], kPathSize, file);
 }
@@ -75,7 +79,7 @@ bool run_command(uint32_t id) {
             update_control_strip();
         }
         return true;
-    case CMD_HELP: plat_open_help(); return true;
+    case CMD_HELP: plat_open_help(g_app.program_folder); return true;
     case CMD_ABOUT:
         if (!g_app.about_open.load()) plat_open_about();
         return true;
@@ -88,10 +92,13 @@ bool run_command(uint32_t id) {
     case CMD_CHESS_RIGHT_REVERSE: g_app.current_view = 1; plat_post_command(CMD_REVERSE); return true;
     case CMD_HIDE_BUTTONS:
         toggle(g_settings.hide_buttons);
-        if (g_app.any_view_active.load() == 1 || ld(g_settings.auto_restart[0]) == 3)
+        if (g_app.any_view_active.load() == 1 || ld(g_settings.auto_restart[0]) == kRestartPresentation)
             update_control_strip();
         return true;
-    case CMD_ON_TOP: toggle(g_settings.on_top); plat_apply_on_top(); return true;
+    case CMD_ON_TOP:
+        toggle(g_settings.on_top);
+        plat_apply_on_top(ld(g_settings.on_top) == 1);
+        return true;
     case CMD_MUTE: toggle(g_settings.mute); return true;
     case CMD_TERMINATE_SOUND: stop_sound(); return true;
     case CMD_TRANSPARENT: plat_toggle_transparent(); return true;
@@ -107,10 +114,10 @@ bool run_command(uint32_t id) {
     case CMD_REVERSE: reverse_view(v); return true;
     case CMD_CHESS:
         if (g_app.modal_open.load()) return true;
-        if (g_app.chess_mode.load() == 0) {
+        if (g_app.chess_mode.load() == chess_phase::kOff) {
             plat_open_chess_options();
         } else {
-            g_app.chess_mode = 0;
+            g_app.chess_mode = chess_phase::kOff;
             update_control_strip();
         }
         return true;
@@ -147,9 +154,9 @@ bool run_command(uint32_t id) {
 void on_left_click(uint32_t x, uint32_t y) {
     select_view_at(x, y);
     uint32_t s = current_view_state();
-    if (s >= 1 && s <= 9) {
+    if (view_ended_alarm(s)) {
         plat_post_command(CMD_START_STOP);
-    } else if (g_app.chess_mode.load() != 0) {
+    } else if (g_app.chess_mode.load() != chess_phase::kOff) {
         chess_move();
     } else if (ld(g_settings.quick_set_enabled) == 1 && g_app.random_mode.load() == 0) {
         plat_quick_set_popup();
@@ -163,6 +170,6 @@ void step_current_view(int direction) {
     if (direction < 0) v = v == 0 ? last : v - 1;
     else v = v >= last ? 0 : v + 1;
     g_app.current_view = v;
-    plat_invalidate_display(false);
+    invalidate_display(false);
     update_start_caption();
 }

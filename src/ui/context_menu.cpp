@@ -4,13 +4,12 @@
 
 #include "alarm/alarm.h"
 #include "app/app_state.h"
+#include "app/states.h"
 #include "app/word_file.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 
 namespace {
-
-constexpr uint32_t kSoundNameSize = kSoundFileOffset; // the name fills bytes 0..29
 
 MenuEntry item(uint32_t id, const char* text, bool checked = false) {
     MenuEntry e;
@@ -41,7 +40,7 @@ bool is_one(const uint32_t& flag) {
     return ld(flag) == 1;
 }
 bool chess_on() {
-    return g_app.chess_mode.load() != 0;
+    return g_app.chess_mode.load() != chess_phase::kOff;
 }
 
 MenuEntry time_view_menu() {
@@ -87,13 +86,13 @@ MenuEntry size_menu() {
 // A sound that has played to its end is closed here; true while one is still open.
 bool sound_still_playing() {
     uint32_t end = g_app.sound_end.load();
-    if (end != 0 && plat_sound_position() == end) stop_sound();
+    if (end != 0 && plat_sound_position(g_app.sound_window.load()) == end) stop_sound();
     return g_app.sound_end.load() != 0;
 }
 
 void append_tail(MenuTree& menu) {
     uint32_t extra = ld(g_settings.extra_views);
-    if (g_app.window_mode.load() != 10 && !is_one(g_settings.hide_buttons) && extra == 0) {
+    if (g_app.window_mode.load() != window_phase::kInTray && !is_one(g_settings.hide_buttons) && extra == 0) {
         menu.push_back(item(CMD_REVERSE, "Reverse"));
         return;
     }
@@ -102,7 +101,7 @@ void append_tail(MenuTree& menu) {
         menu.push_back(item(CMD_START_ALL, "Start All"));
         menu.push_back(item(CMD_STOP_ALL, "Stop All"));
     }
-    menu.push_back(item(CMD_START_STOP, current_view_state() >= 10 ? "Stop" : "Start"));
+    menu.push_back(item(CMD_START_STOP, view_counts(current_view_state()) ? "Stop" : "Start"));
     menu.push_back(item(CMD_RESET, "Reset"));
     menu.push_back(item(CMD_REVERSE, "Reverse"));
     menu.push_back(item(CMD_EXIT, "Exit"));

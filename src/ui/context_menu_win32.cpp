@@ -1,6 +1,7 @@
 #include "ui/context_menu_win32.h"
 
 #include "ui/context_menu.h"
+#include "ui/desktop_win32.h"
 #include "ui/layout.h"
 
 namespace {
@@ -32,8 +33,9 @@ void show_context_menu(HWND window, LPARAM lparam) {
     select_view_at(LOWORD(lparam), HIWORD(lparam));
     HMENU menu = CreatePopupMenu();
     append_entries(menu, build_context_menu());
-    POINT cursor = {};
-    GetCursorPos(&cursor);
+    // From the keyboard (M, Shift+F10, the Menu key) with the pointer elsewhere, the menu opens
+    // at the window; the system keeps it inside the pointer's monitor.
+    POINT cursor = anchor_point();
     // Without the foreground the menu would not close when the user clicks elsewhere.
     SetForegroundWindow(window);
     // The choice arrives as an ordinary WM_COMMAND, posted by the menu to its owner.

@@ -1,11 +1,12 @@
 #include "ui/display_win32.h"
 
 #include "app/app_state.h"
+#include "app/states.h"
 #include "app/text_util.h"
 #include "platform/platform.h"
 #include "ui/layout.h"
 #include "ui/main_window_win32.h"
-#include "ui/time_text.h"
+#include "timing/time_text.h"
 
 namespace {
 
@@ -13,8 +14,6 @@ namespace {
 HBITMAP g_display_bitmap = nullptr;
 HBITMAP g_chess_bar_bitmap = nullptr;
 
-constexpr int kMarkerSize = 20;
-constexpr int kChessFontHeight = 40;
 constexpr uint32_t kLargestFont = 32767; // GDI's coordinates are 16 bits on the oldest systems
 
 HFONT make_font(uint32_t height, const char* face_field) {
@@ -57,13 +56,15 @@ void draw_view(HDC dc, uint32_t marker, uint32_t v, const RECT& rect) {
     copy_view_text(v, text, &weight);
     uint32_t w = g_app.display_width.load(), h = g_app.display_height.load();
     uint32_t mode = ld(g_settings.text_size_mode[v]);
+    uint32_t dpi = layout_dpi();
     uint32_t height =
-        font_height(mode, ld(g_settings.font_size[v]), weight, w, h, shown_extra_views());
+        font_height(mode, ld(g_settings.font_size[v]), weight, w, h, shown_extra_views(), dpi);
     draw_centred(dc, text, rect, height, g_settings.font_face[v]);
 
-    if (marker_shown(marker, w, h)) {
-        RECT box = {rect.left, rect.top, rect.left + kMarkerSize, rect.top + kMarkerSize};
-        draw_centred(dc, "*", box, kMarkerSize, g_settings.font_face[v]);
+    if (marker_shown(marker, w, h, dpi)) {
+        int size = scale_px(kMarkerSize, dpi);
+        RECT box = {rect.left, rect.top, rect.left + size, rect.top + size};
+        draw_centred(dc, "*", box, static_cast<uint32_t>(size), g_settings.font_face[v]);
     }
 }
 
@@ -78,14 +79,14 @@ void draw_views(HDC dc, uint32_t w, uint32_t h) {
 
 void draw_chess_bar(HDC window_dc) {
     int w = static_cast<int>(g_app.display_width.load());
+    int bar = static_cast<int>(strip_pixels());
     HDC dc = CreateCompatibleDC(window_dc);
     if (!dc) return;
-    if (!g_chess_bar_bitmap)
-        g_chess_bar_bitmap = CreateCompatibleBitmap(window_dc, w, kStripHeight);
+    if (!g_chess_bar_bitmap) g_chess_bar_bitmap = CreateCompatibleBitmap(window_dc, w, bar);
     if (g_chess_bar_bitmap) {
         HGDIOBJ old_bitmap = SelectObject(dc, g_chess_bar_bitmap);
         COLORREF text = ld(g_settings.text_colour[0]);
-        fill(dc, RECT{0, 0, w, static_cast<int>(kStripHeight)}, text);
+        fill(dc, RECT{0, 0, w, bar}, text);
         SetTextColor(dc, text);
         SetBkColor(dc, ld(g_settings.back_colour[0]));
 
@@ -93,8 +94,9 @@ void draw_chess_bar(HDC window_dc) {
         copy_text(left, sizeof left, g_settings.chess_left_name);
         copy_text(right, sizeof right, g_settings.chess_right_name);
         const char* arrow = g_app.chess_turn.load() == 0 ? "<<<<<<" : ">>>>>>";
-        int t = w / 3, bar = static_cast<int>(kStripHeight);
-        HFONT font = make_font(kChessFontHeight, g_settings.font_face[0]);
+        int t = w / 3;
+        HFONT font = make_font(static_cast<uint32_t>(scale_px(kChessFontHeight, layout_dpi())),
+                               g_settings.font_face[0]);
         if (font) {
             HGDIOBJ old_font = SelectObject(dc, font);
             draw_line(dc, left, RECT{0, 0, t, bar});
@@ -141,7 +143,7 @@ void paint_display(HWND window) {
     if (dc) {
         paint_views(dc);
         g_app.display_dirty = 0;
-        if (g_app.chess_mode.load() != 0) draw_chess_bar(dc);
+        if (g_app.chess_mode.load() != chess_phase::kOff) draw_chess_bar(dc);
     }
     EndPaint(window, &ps);
 }
@@ -156,7 +158,12 @@ struct SwatchFrames {
 // The page's black frames, from the top: the text colour's, then the back colour's.
 BOOL CALLBACK collect_frame(HWND control, LPARAM lparam) {
     auto* frames = reinterpret_cast<SwatchFrames*>(lparam);
-    if ((GetWindowLongA(control, GWL_STYLE) & SS_TYPEMASK) != SS_BLACKFRAME) return TRUE;
+    char cls[16] = {};
+    GetClassNameA(control, cls, sizeof cls);
+    // A group box's style number is the black frame's too.
+    if (lstrcmpiA(cls, "Static") != 0 ||
+        (GetWindowLongA(control, GWL_STYLE) & SS_TYPEMASK) != SS_BLACKFRAME)
+        return TRUE;
     RECT r{};
     GetWindowRect(control, &r);
     MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);

@@ -1,8 +1,10 @@
 #include "ui/layout.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "app/app_state.h"
+#include "app/states.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "timing/views.h"
@@ -14,9 +16,23 @@ constexpr int kBoxHeight = 22;
 constexpr int kSpinWidth = 15;
 constexpr int kBoxGap = 14;
 constexpr uint32_t kWideDisplay = 210; // wider than this, the days box has room
+constexpr uint32_t kBoxLeft = 3;
+constexpr uint32_t kNarrowestBox = 40, kWidestBox = 95; // with the spinner
+constexpr int kSpinOverlap = 2;
+constexpr uint32_t kFixedFontThreshold = 100; // a display lower than this: a font of 1.5 x h
+constexpr uint32_t kMarkerRoom = 100;
+constexpr uint32_t kLargestDpi = 8 * kBaseDpi;
+// The three sizes of the Size entries, outer width and height.
+constexpr Size kWindowSizes[3] = {{155, 120}, {480, 320}, {800, 600}};
+
+std::atomic<uint32_t> g_layout_dpi{kBaseDpi};
+
+uint32_t px(uint32_t n, uint32_t dpi) {
+    return static_cast<uint32_t>(scale_px(static_cast<int>(n), dpi));
+}
 
 bool chess_on() {
-    return g_app.chess_mode.load() != 0;
+    return g_app.chess_mode.load() != chess_phase::kOff;
 }
 
 bool buttons_hidden_while_active() {
@@ -25,7 +41,10 @@ bool buttons_hidden_while_active() {
 
 void place_time_boxes(uint32_t width) {
     static constexpr uint32_t kBoxes[4] = {IDC_DAYS, IDC_HOURS, IDC_MINUTES, IDC_SECONDS};
-    TimeBoxPlaces p = time_box_places(width);
+    uint32_t dpi = layout_dpi();
+    TimeBoxPlaces p = time_box_places(width, dpi);
+    int top = scale_px(kBoxTop, dpi), height = scale_px(kBoxHeight, dpi);
+    int spin = scale_px(kSpinWidth, dpi);
     if (!p.days_shown) {
         plat_show_control(IDC_DAYS, false);
         plat_show_control(IDC_DAYS_SPIN, false);
@@ -34,36 +53,69 @@ void place_time_boxes(uint32_t width) {
         plat_show_control(IDC_DAYS_SPIN, true);
     }
     for (int i = p.days_shown ? 0 : 1; i < 4; ++i) {
-        plat_move_control(kBoxes[i], p.box_left[i], kBoxTop, p.box_width, kBoxHeight);
-        plat_move_control(kBoxes[i] + 100, p.spin_left[i], kBoxTop, kSpinWidth, kBoxHeight);
+        plat_move_control(kBoxes[i], p.box_left[i], top, p.box_width, height);
+        plat_move_control(kBoxes[i] + 100, p.spin_left[i], top, spin, height);
     }
 }
 
 } // namespace
 
-TimeBoxPlaces time_box_places(uint32_t display_width) {
-    bool wide = display_width > kWideDisplay;
+uint32_t layout_dpi() {
+    return g_layout_dpi.load();
+}
+
+void set_layout_dpi(uint32_t dpi) {
+    g_layout_dpi = dpi == 0 || dpi > kLargestDpi ? kBaseDpi : dpi;
+}
+
+uint32_t strip_pixels() {
+    return px(kStripHeight, layout_dpi());
+}
+
+Size main_window_size(uint32_t size_index, uint32_t dpi) {
+    Size s = kWindowSizes[size_index < 3 ? size_index : 0];
+    return {scale_px(s.width, dpi), scale_px(s.height, dpi)};
+}
+
+Size minimum_window_size(uint32_t dpi) {
+    return main_window_size(0, dpi);
+}
+
+Rect fit_inside(Rect r, Rect area) {
+    int w = r.right - r.left, h = r.bottom - r.top;
+    // Too large to fit: the top-left corner stays visible, where a caption and the first
+    // controls are.
+    if (r.right > area.right) r.left = area.right - w;
+    if (r.bottom > area.bottom) r.top = area.bottom - h;
+    if (r.left < area.left) r.left = area.left;
+    if (r.top < area.top) r.top = area.top;
+    return {r.left, r.top, r.left + w, r.top + h};
+}
+
+TimeBoxPlaces time_box_places(uint32_t display_width, uint32_t dpi) {
+    bool wide = display_width > px(kWideDisplay, dpi);
     uint32_t c = wide ? display_width / 4 : display_width / 3;
-    c = std::clamp<uint32_t>(c, 40, 95);
+    c = std::clamp<uint32_t>(c, px(kNarrowestBox, dpi), px(kWidestBox, dpi));
     TimeBoxPlaces p{};
     p.days_shown = wide;
-    p.box_width = static_cast<int>(c) - kSpinWidth;
-    int x = 3;
+    p.box_width = static_cast<int>(c) - scale_px(kSpinWidth, dpi);
+    int x = scale_px(kBoxLeft, dpi);
     for (int i = wide ? 0 : 1; i < 4; ++i) {
         p.box_left[i] = x;
-        p.spin_left[i] = x + p.box_width - 2; // the spinner covers the box's last two pixels
-        x += p.box_width + kBoxGap;
+        // the spinner covers the box's last two pixels
+        p.spin_left[i] = x + p.box_width - scale_px(kSpinOverlap, dpi);
+        x += p.box_width + scale_px(kBoxGap, dpi);
     }
     return p;
 }
 
 uint32_t strip_height() {
-    return buttons_hidden_while_active() && !chess_on() ? 0 : kStripHeight;
+    return buttons_hidden_while_active() && !chess_on() ? 0 : strip_pixels();
 }
 
 uint32_t blit_offset() {
     bool busy = g_app.any_view_active.load() == 1 || g_app.alarm_view.load() != kNoView;
-    return ld(g_settings.hide_buttons) == 1 && busy && !chess_on() ? 0 : kStripHeight;
+    return ld(g_settings.hide_buttons) == 1 && busy && !chess_on() ? 0 : strip_pixels();
 }
 
 Rect view_rect(uint32_t v, uint32_t shown, uint32_t w, uint32_t h) {
@@ -87,13 +139,14 @@ Rect view_rect(uint32_t v, uint32_t shown, uint32_t w, uint32_t h) {
 }
 
 uint32_t font_height(uint32_t mode, uint32_t size, uint32_t weight, uint32_t w, uint32_t h,
-                     uint32_t extra_views) {
+                     uint32_t extra_views, uint32_t dpi) {
     uint32_t height;
     if (mode == 2) {
-        height = size;
+        uint64_t scaled = (static_cast<uint64_t>(size) * dpi + kBaseDpi / 2) / kBaseDpi;
+        height = static_cast<uint32_t>(std::min<uint64_t>(scaled, UINT32_MAX));
     } else {
         if (mode == 1 && weight == 1) weight = 2;
-        if (h < 100) {
+        if (h < px(kFixedFontThreshold, dpi)) {
             height = h + h / 2;
         } else {
             // In 64 bits, so that a large size from a damaged file gives a large font, not a
@@ -121,8 +174,9 @@ ViewColours view_colours(uint32_t v) {
     return view_inverted(v) ? ViewColours{text, back} : ViewColours{back, text};
 }
 
-bool marker_shown(uint32_t marker, uint32_t w, uint32_t h) {
-    return marker == g_app.current_view.load() && !chess_on() && w > 100 && h > 100;
+bool marker_shown(uint32_t marker, uint32_t w, uint32_t h, uint32_t dpi) {
+    uint32_t room = px(kMarkerRoom, dpi);
+    return marker == g_app.current_view.load() && !chess_on() && w > room && h > room;
 }
 
 void layout_display() {
@@ -175,7 +229,7 @@ bool select_view_at(uint32_t x, uint32_t y) {
     if (chosen == current) return false;
     g_app.current_view = chosen;
     g_app.display_dirty = 1;
-    plat_invalidate_display(false);
+    invalidate_display(false);
     update_start_caption();
     return true;
 }

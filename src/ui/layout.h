@@ -7,8 +7,35 @@ struct Rect {
     int left, top, right, bottom;
 };
 
+// Every pixel measure below is the one at kBaseDpi; the window's DPI scales it.
+constexpr uint32_t kBaseDpi = 96;
 constexpr uint32_t kStripHeight = 60;
 constexpr uint32_t kNoMarker = 5;
+constexpr uint32_t kMarkerSize = 20;
+constexpr uint32_t kChessFontHeight = 40;
+
+// n pixels at kBaseDpi, at `dpi` (rounded to the nearest pixel; negative n too).
+constexpr int scale_px(int n, uint32_t dpi) {
+    int64_t scaled = static_cast<int64_t>(n) * dpi;
+    return static_cast<int>((scaled + (scaled < 0 ? -48 : 48)) / static_cast<int64_t>(kBaseDpi));
+}
+// The main window's DPI, kBaseDpi until the window says otherwise; an unusable value (0 or
+// beyond 8 times the base) leaves it at the base.
+uint32_t layout_dpi();
+void set_layout_dpi(uint32_t dpi);
+// The strip's height at the window's DPI, whether or not it shows.
+uint32_t strip_pixels();
+
+// The smallest outer size of the main window: the "Small" size, at which Start, Reset and one
+// view's digits still show.
+struct Size {
+    int width, height;
+};
+Size main_window_size(uint32_t size_index, uint32_t dpi); // 0 Small, 1 Medium, 2 Large
+Size minimum_window_size(uint32_t dpi);
+
+// r moved (not resized, unless larger) so that it lies inside `area`; unchanged when it does.
+Rect fit_inside(Rect r, Rect area);
 
 struct TimeBoxPlaces {
     bool days_shown;
@@ -17,22 +44,23 @@ struct TimeBoxPlaces {
     int spin_left[4];
 };
 
-TimeBoxPlaces time_box_places(uint32_t display_width);
+TimeBoxPlaces time_box_places(uint32_t display_width, uint32_t dpi = kBaseDpi);
 // 0 or 60: the strip hides only while a view is active with "Hide Buttons" on.
 uint32_t strip_height();
 // Where the bitmap goes: like the strip, but a signalled alarm also counts.
 uint32_t blit_offset();
 // View v's rectangle in a display of w x h with `shown` views (1..4).
 Rect view_rect(uint32_t v, uint32_t shown, uint32_t w, uint32_t h);
+// "Use Font Size" (mode 2) gives `size` as a height at kBaseDpi.
 uint32_t font_height(uint32_t mode, uint32_t size, uint32_t weight, uint32_t w, uint32_t h,
-                     uint32_t extra_views);
+                     uint32_t extra_views, uint32_t dpi = kBaseDpi);
 // Swapped colours in the odd alarm phases, when the view flashes.
 bool view_inverted(uint32_t v);
 struct ViewColours {
     uint32_t area, text;
 };
 ViewColours view_colours(uint32_t v);
-bool marker_shown(uint32_t marker, uint32_t w, uint32_t h);
+bool marker_shown(uint32_t marker, uint32_t w, uint32_t h, uint32_t dpi = kBaseDpi);
 
 void layout_display();
 void update_control_strip();

@@ -8,12 +8,16 @@
 #include "alarm/actions_win32.h"
 #include "app/app_state.h"
 #include "app/settings_file.h"
+#include "app/state_changes.h"
 #include "app/word_file.h"
+#include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "timing/counting.h"
 #include "timing/views.h"
 #include "ui/commands.h"
 #include "ui/context_menu_win32.h"
+#include "ui/desktop_win32.h"
+#include "ui/layout.h"
 #include "ui/tray_win32.h"
 
 HINSTANCE g_instance;
@@ -23,6 +27,10 @@ HICON g_small_icon;
 HICON g_large_icon;
 
 namespace {
+
+// Sent by Windows 8.1 and later to a per-monitor DPI-aware window; this build targets older
+// headers, which lack the name.
+constexpr UINT kWmDpiChanged = 0x02E0;
 
 constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP;
 constexpr DWORD kBoxStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_NUMBER;
@@ -73,14 +81,58 @@ const Tip kTips[] = {
     {IDC_ABOUT, "Shows the program's version, its folders and a short description of the system"},
 };
 
+// The table's places are those at 96 DPI.
+RECT scaled_place(const ChildControl& c, uint32_t dpi) {
+    return {scale_px(c.x, dpi), scale_px(c.y, dpi), scale_px(c.width, dpi),
+            scale_px(c.height, dpi)};
+}
+
 void create_controls(HWND window) {
+    uint32_t dpi = layout_dpi();
     for (const ChildControl& c : kControls) {
-        HWND control = CreateWindowExA(c.ex_style, c.window_class, c.text, c.style, c.x, c.y,
-                                       c.width, c.height, window,
+        RECT r = scaled_place(c, dpi);
+        HWND control = CreateWindowExA(c.ex_style, c.window_class, c.text, c.style, r.left, r.top,
+                                       r.right, r.bottom, window,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)),
                                        g_instance, nullptr);
         if (c.range_top) SendMessageA(control, UDM_SETRANGE, 0, MAKELONG(c.range_top, 0));
     }
+}
+
+// The buttons keep their places; the layout moves the time boxes.
+void place_buttons(HWND window) {
+    uint32_t dpi = layout_dpi();
+    for (const ChildControl& c : kControls) {
+        if (c.ex_style != 0 || c.range_top != 0) continue;
+        RECT r = scaled_place(c, dpi);
+        MoveWindow(GetDlgItem(window, c.id), r.left, r.top, r.right, r.bottom, TRUE);
+    }
+}
+
+// At start-up, and again as the window moves to a monitor of another DPI.
+void take_dpi(HWND window, uint32_t dpi) {
+    set_layout_dpi(dpi);
+    if (layout_dpi() == kBaseDpi) return;
+    Size size = main_window_size(0, layout_dpi());
+    SetWindowPos(window, nullptr, 0, 0, size.width, size.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
+    set_layout_dpi(HIWORD(wparam));
+    place_buttons(window);
+    const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
+    SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                 suggested->right - suggested->left, suggested->bottom - suggested->top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    layout_display();
+}
+
+void on_min_max_info(LPARAM lparam) {
+    auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
+    Size least = minimum_window_size(layout_dpi());
+    info->ptMinTrackSize.x = least.width;
+    info->ptMinTrackSize.y = least.height;
 }
 
 void create_tooltips(HWND window) {
@@ -102,6 +154,7 @@ void restore_placement(HWND window) {
 
 void on_create(HWND window) {
     g_main_window = window;
+    take_dpi(window, window_dpi(window));
     create_controls(window);
     create_tooltips(window);
     fill_time_boxes();
@@ -121,7 +174,17 @@ void on_close() {
     PostQuitMessage(0);
 }
 
+// The time boxes' values are kept in the settings whenever they change, so that the worker
+// threads read numbers instead of asking this thread's windows.
+void note_time_box_change(WPARAM wparam) {
+    if (HIWORD(wparam) != EN_CHANGE) return;
+    UINT id = LOWORD(wparam);
+    if (id == IDC_DAYS || id == IDC_HOURS || id == IDC_MINUTES || id == IDC_SECONDS)
+        time_box_edited(id, plat_get_time_box(id));
+}
+
 LRESULT on_command(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    note_time_box_change(wparam);
     if (run_command(LOWORD(wparam))) return 0;
     return DefWindowProcA(window, message, wparam, lparam);
 }
@@ -180,6 +243,10 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
     case WM_KOBU_TRAY: on_tray_callback(window, wparam, lparam); return 0;
     case WM_KOBU_MEDIA: return on_media_request(wparam, lparam);
     case WM_KOBU_DROP_BITMAPS: release_display_bitmaps(); return 0;
+    case WM_KOBU_STATE_CHANGED: apply_state_changes(); return 0;
+    case WM_ENABLE: keep_main_window_disabled(window, wparam != 0); return 0;
+    case WM_GETMINMAXINFO: on_min_max_info(lparam); return 0;
+    case kWmDpiChanged: on_dpi_changed(window, wparam, lparam); return 0;
     default: return DefWindowProcA(window, message, wparam, lparam);
     }
 }

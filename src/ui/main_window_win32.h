@@ -13,6 +13,8 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
 
 // A private message: the main thread drops the display's cached bitmaps.
 constexpr UINT WM_KOBU_DROP_BITMAPS = WM_APP + 2;
+// Posted by a worker thread: shared state changed, and the main thread shows it.
+constexpr UINT WM_KOBU_STATE_CHANGED = WM_APP + 3;
 
 // display_win32.cpp
 void paint_display(HWND window);

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "timing/views.h"
+#include "ui/layout.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void apply_quick_set_choice(uint32_t result) {
     if (ld(s.quick_set_auto_start) == 1 && stopped) plat_post_command(CMD_START_STOP);
 }
 
-ScreenPoint quick_set_origin(ScreenPoint cursor) {
-    return {cursor.x - kQuickSetOffset, cursor.y - kQuickSetOffset};
+ScreenPoint quick_set_origin(ScreenPoint cursor, uint32_t dpi) {
+    int offset = scale_px(kQuickSetOffset, dpi);
+    return {cursor.x - offset, cursor.y - offset};
 }

@@ -24,4 +24,5 @@ void apply_quick_set_choice(uint32_t result);
 struct ScreenPoint {
     int x, y;
 };
-ScreenPoint quick_set_origin(ScreenPoint cursor);
+// At `dpi`, the offset is scaled from its size at 96 DPI.
+ScreenPoint quick_set_origin(ScreenPoint cursor, uint32_t dpi = 96);

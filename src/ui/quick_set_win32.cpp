@@ -5,17 +5,18 @@
 #include "app/message_box.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
+#include "ui/desktop_win32.h"
+#include "ui/layout.h"
 #include "ui/main_window_win32.h"
 #include "ui/quick_set.h"
 
 namespace {
 
 void on_init(HWND dialog) {
-    g_app.dialog_result = 0;
-    POINT cursor = {};
-    GetCursorPos(&cursor);
-    ScreenPoint origin = quick_set_origin({cursor.x, cursor.y});
+    POINT cursor = anchor_point();
+    ScreenPoint origin = quick_set_origin({cursor.x, cursor.y}, layout_dpi());
     SetWindowPos(dialog, HWND_TOPMOST, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    keep_on_screen(dialog);
     for (uint32_t k = 0; k < kQuickSetCount; ++k) {
         char label[kQuickSetLabelSize];
         quick_set_label(k, label);
@@ -31,7 +32,6 @@ INT_PTR CALLBACK quick_set_dialog_procedure(HWND dialog, UINT message, WPARAM wp
     case WM_COMMAND: {
         uint32_t result = quick_set_command_result(LOWORD(wparam));
         if (result != 0) {
-            g_app.dialog_result = result;
             EndDialog(dialog, static_cast<INT_PTR>(result));
         }
         return TRUE;
@@ -44,11 +44,15 @@ INT_PTR CALLBACK quick_set_dialog_procedure(HWND dialog, UINT message, WPARAM wp
 } // namespace
 
 void plat_quick_set_popup() {
-    // The choice comes back through EndDialog: dialog_result is shared with the alarm window,
-    // which another thread may close while this popup is open.
+    // The choice comes back through EndDialog, never through a word another thread's box
+    // may write while this popup is open.
     begin_modal();
-    INT_PTR result = DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_QUICK_SET), g_main_window,
-                                     quick_set_dialog_procedure, 0);
+    INT_PTR result = 0;
+    {
+        ModalScope modal;
+        result = DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_QUICK_SET), g_main_window,
+                                 quick_set_dialog_procedure, 0);
+    }
     end_modal();
     apply_quick_set_choice(result > 0 ? static_cast<uint32_t>(result) : 0);
 }

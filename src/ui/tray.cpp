@@ -2,7 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/text_util.h"
-#include "ui/time_text.h"
+#include "timing/time_text.h"
 
 uint32_t alpha_from_percent(uint32_t percent) {
     if (percent > 99) return 5;

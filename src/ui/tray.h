@@ -3,12 +3,14 @@
 
 #include <cstdint>
 
+#include "resources/resource_ids.h"
+
 constexpr uint32_t kTipSize = 128;
-constexpr char kTrayTip[] = "Kobu 1.5";
+constexpr char kTrayTip[] = KOBU_TITLE;
 
 uint32_t alpha_from_percent(uint32_t percent);
 uint32_t percent_from_alpha(uint32_t alpha);
 // A stored alpha beyond 255 (a damaged file) counts as opaque, never as a wrapped byte.
 uint32_t bounded_alpha(uint32_t alpha);
-// The tray tip: the title view's time, or "Kobu 1.5" when no view runs; cut to 127 characters.
+// The tray tip: the title view's time, or the program's title when no view runs; cut to 127 characters.
 void tray_tip_text(char out[kTipSize]);

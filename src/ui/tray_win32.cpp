@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "app/app_state.h"
+#include "app/states.h"
 #include "app/text_util.h"
 #include "resources/resource_ids.h"
 #include "ui/layout.h"
@@ -31,12 +32,12 @@ void on_size(HWND window, WPARAM size_type) {
         if (ld(g_settings.minimise_to_tray) == 1) {
             ShowWindow(window, SW_HIDE);
             notify_tray(window, g_small_icon, 0, WM_KOBU_TRAY, kTrayTip, NIM_ADD);
-            g_app.window_mode = 10;
+            g_app.window_mode = window_phase::kInTray;
         } else {
-            g_app.window_mode = 5;
+            g_app.window_mode = window_phase::kMinimised;
         }
     } else {
-        g_app.window_mode = 0;
+        g_app.window_mode = window_phase::kNormal;
     }
     layout_display();
 }
@@ -47,7 +48,7 @@ void on_tray_callback(HWND window, WPARAM id, LPARAM mouse_message) {
     tray_tip_text(tip);
     notify_tray(window, g_small_icon, 0, WM_KOBU_TRAY, tip, NIM_MODIFY);
     if (mouse_message == WM_LBUTTONDBLCLK) {
-        g_app.window_mode = 0;
+        g_app.window_mode = window_phase::kNormal;
         notify_tray(window, g_small_icon, 0, WM_KOBU_TRAY, tip, NIM_DELETE);
         ShowWindow(window, SW_RESTORE);
         SetForegroundWindow(window);

@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "app/app_state.h"
+#include "app/settings_block.h"
 #include "app/text_util.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
@@ -12,20 +12,23 @@
 
 bool plat_has_main_window() { return g_main_window != nullptr; }
 
+bool plat_on_main_thread() {
+    return !g_main_window || GetWindowThreadProcessId(g_main_window, nullptr) == GetCurrentThreadId();
+}
+
 void plat_post_command(uint32_t id) { PostMessageA(g_main_window, WM_COMMAND, id, 0); }
+
+void plat_post_state_changed() { PostMessageA(g_main_window, WM_KOBU_STATE_CHANGED, 0, 0); }
 
 void plat_invalidate_window(bool erase) { InvalidateRect(g_main_window, nullptr, erase); }
 
-void plat_invalidate_display(bool erase) {
-    RECT r = {0, static_cast<LONG>(g_app.display_top.load()),
-              static_cast<LONG>(g_app.display_width.load()),
-              static_cast<LONG>(g_app.display_top.load() + g_app.display_height.load())};
+void plat_invalidate_display(uint32_t top, uint32_t width, uint32_t height, bool erase) {
+    RECT r = {0, static_cast<LONG>(top), static_cast<LONG>(width), static_cast<LONG>(top + height)};
     InvalidateRect(g_main_window, &r, erase);
 }
 
-void plat_invalidate_chess_bar() {
-    RECT r = {0, 0, static_cast<LONG>(g_app.display_width.load()),
-              static_cast<LONG>(kStripHeight)};
+void plat_invalidate_chess_bar(uint32_t width, uint32_t height) {
+    RECT r = {0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
     InvalidateRect(g_main_window, &r, FALSE);
 }
 
@@ -37,7 +40,7 @@ void plat_set_time_box(uint32_t id, uint32_t value) {
     SetDlgItemInt(g_main_window, static_cast<int>(id), value, FALSE);
 }
 
-// The caption is set at every tick; setting the same text again would only repaint the button.
+// Setting the same text again would only repaint the button.
 void plat_set_start_caption(const char* text) {
     char current[16] = {};
     GetDlgItemTextA(g_main_window, IDC_START, current, sizeof current);
@@ -77,7 +80,7 @@ void plat_enable_control(uint32_t id, bool enabled) {
     EnableWindow(GetDlgItem(g_main_window, static_cast<int>(id)), enabled);
 }
 
-void plat_apply_on_top() { apply_on_top(g_main_window, ld(g_settings.on_top)); }
+void plat_apply_on_top(bool on_top) { apply_on_top(g_main_window, on_top ? 1 : 0); }
 
 bool plat_get_window_placement(uint32_t placement[11]) {
     if (!g_main_window) return false;
@@ -97,9 +100,9 @@ void plat_show_normal_and_size(uint32_t width, uint32_t height) {
 
 void plat_destroy_main_window() { DestroyWindow(g_main_window); }
 
-void plat_open_help() {
+void plat_open_help(const char* program_folder) {
     char path[kPathSize];
-    copy_text(path, sizeof path, g_app.program_folder);
+    copy_text(path, sizeof path, program_folder);
     append_text(path, sizeof path, "ReadMe.htm");
     ShellExecuteA(nullptr, nullptr, path, nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -13,7 +13,7 @@
 #include "fake/platform_fake.h"
 #include "timing/counting.h"
 #include "timing/views.h"
-#include "ui/time_text.h"
+#include "timing/time_text.h"
 
 namespace {
 

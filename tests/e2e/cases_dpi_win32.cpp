@@ -4,10 +4,12 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "cases_win32.h"
+#include "screenshots_win32.h"
 
 using namespace e2e;
 
@@ -25,6 +27,17 @@ LRESULT send(HWND w, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
         fail("window %p does not answer message 0x%X", static_cast<void*>(w), message);
     return static_cast<LRESULT>(result);
 }
+
+// The alarm window's second line, the Misc page's questions and its buttons.
+enum : int {
+    kMessageLine2 = 851,
+    kMiscReset = 10,
+    kMiscSimple = 1002,
+};
+
+constexpr int kSmallCommand = 1009;      // the system menu's "Small"
+constexpr int kSizeCommands[] = {2040, 2041, 2042};
+constexpr SIZE kSizesAt96[] = {{155, 120}, {480, 320}, {800, 600}};
 
 int desktop_dpi() {
     HDC dc = GetDC(nullptr);
@@ -121,18 +134,112 @@ void check_layout(HWND dialog, const char* what) {
 
 HWND find_sheet(Kobu& k) {
     HWND sheet = nullptr;
-    wait_until(
-        [&] {
-            HWND d = k.find_dialog("Kobu 1.5");
-            if (d && GetDlgItem(d, 12320)) sheet = d;
-            return sheet != nullptr;
-        },
-        "the options sheet");
+    DWORD start = GetTickCount();
+    while (!sheet) {
+        HWND d = k.find_dialog("Kobu 1.5");
+        if (d && GetDlgItem(d, 12320)) sheet = d;
+        if (!sheet && GetTickCount() - start > deadline_ms())
+            fail("no options sheet; Kobu's windows: %s", k.describe_windows().c_str());
+        Sleep(20);
+    }
     return sheet;
 }
 
 HWND current_page(HWND sheet) {
     return reinterpret_cast<HWND>(send(sheet, PSM_GETCURRENTPAGEHWND));
+}
+
+HWND show_page(HWND sheet, int index, const char* what) {
+    send(sheet, PSM_SETCURSEL, static_cast<WPARAM>(index), 0);
+    HWND page = nullptr;
+    wait_until(
+        [&] {
+            page = current_page(sheet);
+            return page && IsWindowVisible(page);
+        },
+        what);
+    return page;
+}
+
+int at_dpi(int n) {
+    return MulDiv(n, desktop_dpi(), 96);
+}
+
+RECT window_rect(HWND w) {
+    RECT r{};
+    GetWindowRect(w, &r);
+    return r;
+}
+
+RECT work_area() {
+    RECT area{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+bool within(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+std::string describe_rect(const RECT& r) {
+    char text[80];
+    wsprintfA(text, "(%ld,%ld)-(%ld,%ld)", r.left, r.top, r.right, r.bottom);
+    return text;
+}
+
+// Waits for the window to be destroyed, not only hidden: a dialog hides as it ends, and until
+// its loop has returned, a message posted to the window below may be taken and lost by it.
+void close_with(HWND dialog, Kobu&, int id, const char* what) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    wait_until([&] { return !IsWindow(dialog); }, what);
+}
+
+// A message box of Kobu: a dialog with the message's lines and no tabs.
+HWND wait_box(Kobu& k, const char* what, uint32_t extra_ms = 0) {
+    HWND box = nullptr;
+    wait_until(
+        [&] {
+            HWND d = k.find_dialog("Kobu 1.5");
+            if (d && !GetDlgItem(d, 12320) && GetDlgItem(d, kMessageLine2)) box = d;
+            return box != nullptr;
+        },
+        what, extra_ms);
+    return box;
+}
+
+HWND wait_menu(Kobu& k, const char* what) {
+    HWND menu = nullptr;
+    wait_until(
+        [&] {
+            menu = k.find_window("#32768");
+            return menu && IsWindowVisible(menu);
+        },
+        what);
+    return menu;
+}
+
+void close_menu(Kobu& k, HWND menu) {
+    PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 1);
+    wait_until([&] { return !k.find_window("#32768"); }, "the menu to close");
+}
+
+// Where Kobu opens a menu or popup from the keyboard while the pointer is elsewhere: the
+// middle of its display area, below the strip.
+POINT display_middle(HWND main) {
+    RECT c = client_rect(main);
+    int strip = at_dpi(kStripHeight);
+    POINT p = {c.right / 2, strip + (c.bottom - strip) / 2};
+    ClientToScreen(main, &p);
+    return p;
+}
+
+void check_pointer_outside(HWND main) {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    RECT w = window_rect(main);
+    check(!PtInRect(&w, cursor), "the pointer %ld,%ld lies over Kobu's window %s", cursor.x,
+          cursor.y, describe_rect(w).c_str());
 }
 
 } // namespace
@@ -175,3 +282,331 @@ E2E_CASE(dialogs_laid_out) {
     k.wait_gone(about, "the About box");
     k.close();
 }
+
+// The Timer page paints view 0's two colours inside the two black frames of its colour rows,
+// and nowhere else.
+E2E_CASE(swatches_inside_frames) {
+    constexpr COLORREF kText = RGB(0, 250, 10), kBack = RGB(250, 0, 240);
+    SettingsImage file = SettingsImage::defaults();
+    file.set_u32(kTextColour, kText);
+    file.set_u32(kBackColour, kBack);
+    k.put_file(kSettings, file.bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    post_command(main, kOptionsCommand);
+    HWND sheet = find_sheet(k);
+    HWND page = show_page(sheet, 0, "the Timer page");
+    std::vector<RECT> frames;
+    for (const Control& c : controls_of(page))
+        if (lstrcmpiA(c.cls.c_str(), "Static") == 0 && (style_of(c.w) & SS_TYPEMASK) == SS_BLACKFRAME)
+            frames.push_back(c.r);
+    check(frames.size() == 2, "the Timer page has %zu black frames", frames.size());
+    std::sort(frames.begin(), frames.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
+    const COLORREF colours[2] = {kText, kBack};
+    RECT client = client_rect(page);
+    // Until the page has painted, the screen may still show what lay there before.
+    std::string outside;
+    DWORD start = GetTickCount();
+    for (;;) {
+        Shot shot = shoot(page, client);
+        int inside[2] = {0, 0};
+        outside.clear();
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                for (int i = 0; i < 2; ++i) {
+                    if (shot.at(x, y) != colours[i]) continue;
+                    const RECT& f = frames[i];
+                    if (x > f.left && x < f.right - 1 && y > f.top && y < f.bottom - 1) {
+                        ++inside[i];
+                    } else if (outside.empty()) {
+                        char where[120];
+                        wsprintfA(where, "swatch %d's colour at %d,%d lies outside its frame %s",
+                                  i, x, y, describe_rect(f).c_str());
+                        outside = where;
+                    }
+                }
+        if (outside.empty() && inside[0] > 0 && inside[1] > 0) break;
+        if (GetTickCount() - start > deadline_ms()) {
+            save_window_picture(sheet, k.folder() + "timer-page.bmp");
+            fail("%s", outside.empty() ? "a swatch is not painted" : outside.c_str());
+        }
+        Sleep(50);
+    }
+    note("frames %s and %s", describe_rect(frames[0]).c_str(), describe_rect(frames[1]).c_str());
+    close_with(sheet, k, IDCANCEL, "the options sheet");
+    k.close();
+}
+
+// Small, Medium and Large and the system menu's Small give their sizes at the desktop's DPI;
+// the window cannot be made smaller than Small.
+E2E_CASE(size_entries_follow_dpi) {
+    k.put_file(kSettings, SettingsImage::defaults().bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    auto wait_size = [&](SIZE want, const char* what) {
+        wait_until(
+            [&] {
+                RECT r = window_rect(main);
+                return r.right - r.left == want.cx && r.bottom - r.top == want.cy;
+            },
+            what);
+    };
+    const char* names[] = {"Small", "Medium", "Large"};
+    // The system keeps a window within its largest tracking size, about the screen's.
+    const LONG widest = GetSystemMetrics(SM_CXMAXTRACK), tallest = GetSystemMetrics(SM_CYMAXTRACK);
+    for (int i = 2; i >= 0; --i) {
+        SIZE want = {std::min<LONG>(at_dpi(kSizesAt96[i].cx), widest),
+                     std::min<LONG>(at_dpi(kSizesAt96[i].cy), tallest)};
+        post_command(main, kSizeCommands[i]);
+        wait_size(want, names[i]);
+        note("%s: %ldx%ld", names[i], want.cx, want.cy);
+    }
+    post_command(main, kSizeCommands[1]);
+    wait_size({at_dpi(480), at_dpi(320)}, "Medium again");
+    PostMessageA(main, WM_SYSCOMMAND, kSmallCommand, 0);
+    wait_size({at_dpi(155), at_dpi(120)}, "the system menu's Small");
+    SetWindowPos(main, nullptr, 0, 0, 112, 50, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT r = window_rect(main);
+    check(r.right - r.left >= at_dpi(155) && r.bottom - r.top >= at_dpi(120),
+          "the window took the size %ldx%ld, below Small", r.right - r.left, r.bottom - r.top);
+    check(item_visible(main, kStartButton) && item_visible(main, kResetButton),
+          "Start or Reset is hidden at the smallest size");
+    k.close();
+}
+
+// From a window in the bottom-right corner, the sheet, the chess clock options, the About box
+// and the quick-set popup all open inside the work area.
+E2E_CASE(windows_open_on_screen_from_corner) {
+    k.put_file(kSettings, SettingsImage::defaults().bytes());
+    ScreenSlot slot;
+    k.start();
+    HWND main = k.wait_main_window();
+    RECT area = work_area(), w = window_rect(main);
+    int width = w.right - w.left, height = w.bottom - w.top;
+    SetWindowPos(main, nullptr, area.right - width, area.bottom - height, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    wait_until([&] { return window_rect(main).right == area.right; }, "the window in the corner");
+
+    auto check_on_screen = [&](HWND d, const char* what) {
+        wait_until([&] { return within(window_rect(d), area); }, what);
+        note("%s at %s", what, describe_rect(window_rect(d)).c_str());
+    };
+    post_command(main, kOptionsCommand);
+    HWND sheet = find_sheet(k);
+    check_on_screen(sheet, "the options sheet inside the work area");
+    close_with(sheet, k, IDCANCEL, "the options sheet");
+
+    post_command(main, kChessCommand);
+    HWND chess = k.wait_dialog("Chess Clock Options");
+    check_on_screen(chess, "the chess clock options inside the work area");
+    close_with(chess, k, IDCANCEL, "the chess clock options");
+
+    post_command(main, kAboutCommand);
+    HWND about = k.wait_dialog("About Kobu");
+    check_on_screen(about, "the About box inside the work area");
+    close_with(about, k, IDOK, "the About box");
+
+    post_key(main, 'Q');
+    HWND popup = k.wait_window("#32770");
+    check(GetDlgItem(popup, 1201) != nullptr, "the dialog that opened is not the quick-set popup");
+    check_on_screen(popup, "the quick-set popup inside the work area");
+    close_with(popup, k, IDCANCEL, "the quick-set popup");
+    k.close();
+}
+
+// M and Q with the pointer away from Kobu open the menu and the popup at Kobu's window.
+E2E_CASE(keyboard_menu_and_popup_at_window) {
+    k.put_file(kSettings, SettingsImage::defaults().bytes());
+    ScreenSlot slot;
+    k.start();
+    HWND main = k.wait_main_window();
+    slot.place(main);
+    check_pointer_outside(main);
+    POINT at = display_middle(main);
+
+    // Another case's window taking the focus closes a menu at once: then M again.
+    HWND menu = nullptr;
+    for (int attempt = 0; attempt < 5 && !menu; ++attempt) {
+        post_key(main, 'M');
+        DWORD start = GetTickCount();
+        while (!menu && GetTickCount() - start < deadline_ms() / 4) {
+            HWND m = k.find_window("#32768");
+            if (m && IsWindowVisible(m)) menu = m;
+            else Sleep(20);
+        }
+    }
+    check(menu != nullptr, "no context menu after M");
+    RECT m = window_rect(menu);
+    // Its bottom-right corner at the point, or flipped to another corner there by the system.
+    check((m.right == at.x || m.left == at.x) && (m.bottom == at.y || m.top == at.y),
+          "the menu %s does not open at %ld,%ld in Kobu's window", describe_rect(m).c_str(),
+          at.x, at.y);
+    close_menu(k, menu);
+
+    post_key(main, 'Q');
+    HWND popup = k.wait_window("#32770");
+    check(GetDlgItem(popup, 1201) != nullptr, "the dialog that opened is not the quick-set popup");
+    RECT p = window_rect(popup), area = work_area();
+    int offset = at_dpi(50);
+    LONG x = std::min(at.x - offset, area.right - (p.right - p.left));
+    LONG y = std::min(at.y - offset, area.bottom - (p.bottom - p.top));
+    check(p.left == std::max(x, area.left) && p.top == std::max(y, area.top),
+          "the popup at %ld,%ld; expected %ld,%ld from %d px above and left of Kobu's middle",
+          p.left, p.top, x, y, offset);
+    close_with(popup, k, IDCANCEL, "the quick-set popup");
+    k.close();
+}
+
+// Shift+F10 and the Menu key open the context menu as M does.
+E2E_CASE(shift_f10_and_menu_key_open_menu) {
+    k.put_file(kSettings, SettingsImage::defaults().bytes());
+    ScreenSlot slot;
+    k.start();
+    HWND main = k.wait_main_window();
+    slot.place(main);
+    POINT at = display_middle(main);
+
+    post_key(main, VK_APPS);
+    close_menu(k, wait_menu(k, "the context menu after the Menu key"));
+
+    // Shift+F10 as typed: the shift state travels only with real input.
+    SetForegroundWindow(main);
+    wait_until([&] { return GetForegroundWindow() == main; }, "Kobu in the foreground");
+    INPUT keys[4] = {};
+    const WORD vks[4] = {VK_SHIFT, VK_F10, VK_F10, VK_SHIFT};
+    for (int i = 0; i < 4; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = vks[i];
+        keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    check(SendInput(4, keys, sizeof keys[0]) == 4, "cannot type Shift+F10");
+    HWND menu = wait_menu(k, "the context menu after Shift+F10");
+    note("menu at %s, Kobu's middle at %ld,%ld", describe_rect(window_rect(menu)).c_str(), at.x,
+         at.y);
+    close_menu(k, menu);
+    k.close();
+}
+
+// A 300-character time-up text shows whole: the alarm window's second line is as large as the
+// text needs in the dialog's font, and the window lies inside the work area.
+E2E_CASE(long_time_up_text_shown_whole) {
+    std::string text;
+    for (int i = 0; text.size() < 300; ++i)
+        text += "Word" + std::to_string(i % 10) + " ";
+    text.resize(300);
+    SettingsImage file = SettingsImage::defaults();
+    file.set_text(kTimeUpText, kTextSize, text.c_str());
+    k.put_file(kSettings, file.bytes());
+    k.start("/s=1 g");
+    k.wait_main_window();
+    HWND box = wait_box(k, "the alarm window", 5000);
+    HWND line = item(box, kMessageLine2);
+    std::string shown = item_text(box, kMessageLine2);
+    bool whole = shown == text;
+    check(whole || (shown.size() > 3 && shown.compare(shown.size() - 3, 3, "...") == 0 &&
+                    text.compare(0, shown.size() - 3, shown, 0, shown.size() - 3) == 0),
+          "the alarm window shows \"%s\"", shown.c_str());
+    RECT r{};
+    GetClientRect(line, &r);
+    // The dialog font at this DPI, measured as the static control wraps it.
+    HDC dc = GetDC(nullptr);
+    HFONT font = CreateFontA(-MulDiv(8, desktop_dpi(), 72), 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                             DEFAULT_CHARSET, 0, 0, 0, 0, "MS Shell Dlg 2");
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT need = {0, 0, r.right, 0};
+    DrawTextA(dc, shown.c_str(), -1, &need, DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS | DT_CALCRECT);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    check(need.bottom <= r.bottom, "the text needs %ld px at the width %ld, the line has %ld",
+          need.bottom, r.right, r.bottom);
+    check(r.bottom > at_dpi(20), "the second line is one line high (%ld px)", r.bottom);
+    check(within(window_rect(box), work_area()), "the alarm window %s sticks out of the screen",
+          describe_rect(window_rect(box)).c_str());
+    note("%s text in %ldx%ld px", whole ? "whole" : "shortened", r.right, r.bottom);
+    close_with(box, k, IDOK, "the alarm window");
+    k.close();
+}
+
+// While the sheet is open, a Misc page question that closes leaves the main window disabled;
+// closing the sheet enables it again.
+E2E_CASE(main_window_disabled_under_sheet) {
+    k.put_file(kSettings, SettingsImage::defaults().bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    post_command(main, kOptionsCommand);
+    HWND sheet = find_sheet(k);
+    check(!IsWindowEnabled(main), "the main window is enabled while the sheet is open");
+    HWND page = show_page(sheet, 2, "the Misc page");
+    for (int button : {kMiscSimple, kMiscReset, kMiscSimple}) {
+        PostMessageA(page, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(item(page, button)));
+        HWND question = wait_box(k, "the Misc page's question");
+        close_with(question, k, IDCANCEL, "the question");
+        check(!IsWindowEnabled(main), "after the question of button %d the main window is enabled",
+              button);
+    }
+    close_with(sheet, k, IDCANCEL, "the options sheet");
+    wait_until([&] { return IsWindowEnabled(main) != FALSE; }, "the main window enabled again");
+    k.close();
+}
+
+namespace e2e {
+
+int take_screenshots(const std::string& folder, const char* program_dir) {
+    try {
+        int dpi = desktop_dpi();
+        auto path = [&](const char* name) {
+            return folder + name + "-" + std::to_string(dpi) + ".bmp";
+        };
+        std::string text = "Time is up: the tea has steeped for five minutes, take out the bag "
+                           "now, or it turns bitter; then rinse the pot and put the kettle on "
+                           "again for the next round.";
+        {
+            Kobu k("screenshots", program_dir);
+            SettingsImage file = SettingsImage::defaults();
+            file.set_text(kTimeUpText, kTextSize, text.c_str());
+            k.put_file(kSettings, file.bytes());
+            k.start("/s=2 g");
+            k.wait_main_window();
+            HWND box = wait_box(k, "the alarm window", 5000);
+            save_window_picture(box, path("alarm-window"));
+            close_with(box, k, IDOK, "the alarm window");
+            k.close();
+        }
+        Kobu k("screenshots", program_dir);
+        k.put_file(kSettings, SettingsImage::defaults().bytes());
+        k.start();
+        HWND main = k.wait_main_window();
+        post_command(main, kSizeCommands[1]);
+        type_time(main, 0, 1, 2, 5);
+        press_reset(main);
+        save_window_picture(main, path("main-window"));
+
+        post_command(main, kOptionsCommand);
+        HWND sheet = find_sheet(k);
+        const char* pages[] = {"sheet-timer", "sheet-quick-set", "sheet-misc"};
+        for (int i = 0; i < 3; ++i) {
+            show_page(sheet, i, pages[i]);
+            save_window_picture(sheet, path(pages[i]));
+        }
+        close_with(sheet, k, IDCANCEL, "the options sheet");
+
+        post_command(main, kChessCommand);
+        HWND chess = k.wait_dialog("Chess Clock Options");
+        save_window_picture(chess, path("chess-options"));
+        close_with(chess, k, IDCANCEL, "the chess clock options");
+
+        post_command(main, kAboutCommand);
+        HWND about = k.wait_dialog("About Kobu");
+        save_window_picture(about, path("about"));
+        close_with(about, k, IDOK, "the About box");
+        k.close();
+    } catch (const CaseFailed& f) {
+        std::printf("FAIL screenshots: %s\n", f.message.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace e2e

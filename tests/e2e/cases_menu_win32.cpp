@@ -292,17 +292,31 @@ HWND open_quick_set(Kobu& k, HWND main) {
     return popup;
 }
 
-// Right under the mouse: its top-left corner 50 px above and left of the cursor, wherever that
-// is. The cases never move the mouse: under Wine a pointer warp from one process is not always
-// seen at once by another.
-void check_popup_place(HWND popup) {
+// Right under the mouse: its top-left corner 50 px above and left of the cursor while that is
+// over Kobu's window; with the pointer elsewhere, the same from the middle of Kobu's display
+// area. Either way moved into the work area if it would stick out. The cases never move the
+// mouse: under Wine a pointer warp from one process is not always seen at once by another.
+void check_popup_place(HWND main, HWND popup) {
     POINT cursor{};
     GetCursorPos(&cursor);
-    RECT r{};
+    RECT window{}, r{}, area{};
+    GetWindowRect(main, &window);
     GetWindowRect(popup, &r);
-    check(r.left == cursor.x - 50 && r.top == cursor.y - 50,
-          "popup at %ld,%ld with the mouse at %ld,%ld; expected 50 px above and left of it", r.left,
-          r.top, cursor.x, cursor.y);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    POINT from = cursor;
+    if (!PtInRect(&window, cursor)) {
+        RECT client = client_rect(main);
+        from = {client.right / 2, kStripHeight + (client.bottom - kStripHeight) / 2};
+        ClientToScreen(main, &from);
+    }
+    LONG x = from.x - 50, y = from.y - 50, w = r.right - r.left, h = r.bottom - r.top;
+    if (x + w > area.right) x = area.right - w;
+    if (y + h > area.bottom) y = area.bottom - h;
+    if (x < area.left) x = area.left;
+    if (y < area.top) y = area.top;
+    check(r.left == x && r.top == y,
+          "popup at %ld,%ld with the mouse at %ld,%ld and the window at %ld,%ld; expected %ld,%ld",
+          r.left, r.top, cursor.x, cursor.y, window.left, window.top, x, y);
 }
 
 void check_labels(HWND popup, const char* const (&want)[12]) {
@@ -324,7 +338,7 @@ E2E_CASE(quick_set_90m) {
     HWND popup = open_quick_set(k, main);
     check_labels(popup,
                  {"30s", "60s", "90s", "5m", "10m", "15m", "30m", "60m", "90m", "6h", "12d", "2d"});
-    check_popup_place(popup);
+    check_popup_place(main, popup);
     check(ex_style_of(popup) & WS_EX_TOPMOST, "the quick-set popup is not top-most");
     press(popup, IDCANCEL);
     k.wait_gone(popup, "Cancel to close the popup");

@@ -1,13 +1,14 @@
 // kobu_e2e.exe <case> <folder of Kobu.exe>: runs one end-to-end case against the real program.
 // kobu_e2e.exe --list prints the cases; --check-list NAMES... compares them with the names the
 // build lists; --warm-up shows and destroys one window, which brings up Wine's desktop process
-// before the cases run.
+// before the cases run; --screenshots DIR <folder of Kobu.exe> saves pictures of Kobu's windows.
 #include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
 
 #include "cases_win32.h"
+#include "screenshots_win32.h"
 
 using namespace e2e;
 
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--check-list") == 0)
         return check_list(argc - 2, argv + 2);
     if (argc == 2 && std::strcmp(argv[1], "--warm-up") == 0) return warm_up();
+    if (argc == 4 && std::strcmp(argv[1], "--screenshots") == 0)
+        return take_screenshots(argv[2], argv[3]);
     if (argc != 3) {
         std::fprintf(stderr, "usage: kobu_e2e <case> <folder of Kobu.exe> | --list | "
                              "--check-list NAMES...\n");

@@ -18,10 +18,12 @@ add_executable(kobu_e2e
     tests/e2e/cases_settings_win32.cpp
     tests/e2e/cases_desktop_win32.cpp
     tests/e2e/cases_dpi_win32.cpp
+    tests/e2e/screenshots_win32.cpp
     tests/e2e/cases_soak_win32.cpp
     tests/e2e/cases_killed_save_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/app/settings_defaults.cpp
+    src/app/settings_fields.cpp
     src/app/text_util.cpp
 )
 target_include_directories(kobu_e2e PRIVATE src tests/e2e)
@@ -96,6 +98,8 @@ set(KOBU_E2E_CASES_DIALOGS
 # tests/e2e/cases_settings_win32.cpp
 set(KOBU_E2E_CASES_SETTINGS
     settings_held_at_start_stay_unchanged
+    settings_saved_past_a_held_temporary_name
+    settings_save_failing_is_told_at_close
 )
 # tests/e2e/cases_desktop_win32.cpp
 set(KOBU_E2E_CASES_DESKTOP
@@ -104,6 +108,13 @@ set(KOBU_E2E_CASES_DESKTOP
 # tests/e2e/cases_dpi_win32.cpp: run at 96 DPI and again at 144 DPI
 set(KOBU_E2E_DPI_CASES
     dialogs_laid_out
+    swatches_inside_frames
+    size_entries_follow_dpi
+    windows_open_on_screen_from_corner
+    keyboard_menu_and_popup_at_window
+    shift_f10_and_menu_key_open_menu
+    long_time_up_text_shown_whole
+    main_window_disabled_under_sheet
 )
 # tests/e2e/cases_soak_win32.cpp: about a minute and a half each, side by side
 set(KOBU_E2E_CASES_SOAK

@@ -189,7 +189,12 @@ std::string class_of(HWND w) {
 Kobu::Kobu(const char* case_name, const std::string& program_dir) {
     std::string root = driver_folder() + "e2e-work\\";
     CreateDirectoryA(root.c_str(), nullptr);
-    folder_ = root + case_name + "-" + std::to_string(GetCurrentProcessId()) + "\\";
+    // The prefixes at other DPIs have process ids of their own, which may equal this one's.
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    std::string at = dpi == 96 ? "" : "-dpi" + std::to_string(dpi);
+    folder_ = root + case_name + at + "-" + std::to_string(GetCurrentProcessId()) + "\\";
     remove_tree(folder_);
     if (!CreateDirectoryA(folder_.c_str(), nullptr)) fail("cannot create %s", folder_.c_str());
     std::string from = program_dir;

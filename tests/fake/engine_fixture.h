@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.h"
+#include "app/state_changes.h"
 #include "app/settings_file.h"
 #include "fake/platform_fake.h"
 #include "ui/commands.h"
@@ -21,7 +22,8 @@ protected:
         for (auto batch = fake_take_posted(); !batch.empty(); batch = fake_take_posted())
             for (uint32_t id : batch) {
                 ran.push_back(id);
-                run_command(id);
+                if (id == kFakeStateChanged) apply_state_changes();
+                else run_command(id);
             }
         return ran;
     }

@@ -4,7 +4,9 @@
 #include <condition_variable>
 #include <thread>
 
+#include "alarm/actions.h"
 #include "app/app_state.h"
+#include "timing/views.h"
 #include "app/settings_file.h"
 #include "app/text_util.h"
 
@@ -66,6 +68,8 @@ void fake_reset() {
     fake.crypto_value = 0;
     fake.crypto_draws = 0;
     fake.on_sleep = nullptr;
+    fake.main_thread = std::this_thread::get_id();
+    fake.off_main_thread_calls.clear();
     reset_app_state();
     forget_settings_file_state();
 }
@@ -94,11 +98,18 @@ bool fake_has_file(const std::string& path) {
 }
 
 void fake_set_time_boxes(uint32_t days, uint32_t hours, uint32_t minutes, uint32_t seconds) {
-    std::lock_guard<std::mutex> guard(fake.lock);
-    fake.time_boxes[1005] = days;
-    fake.time_boxes[1001] = hours;
-    fake.time_boxes[1002] = minutes;
-    fake.time_boxes[1003] = seconds;
+    {
+        std::lock_guard<std::mutex> guard(fake.lock);
+        fake.time_boxes[1005] = days;
+        fake.time_boxes[1001] = hours;
+        fake.time_boxes[1002] = minutes;
+        fake.time_boxes[1003] = seconds;
+    }
+    // As the main window tells of what the user typed.
+    time_box_edited(1005, days);
+    time_box_edited(1001, hours);
+    time_box_edited(1002, minutes);
+    time_box_edited(1003, seconds);
 }
 
 // --- time and threads ---
@@ -267,11 +278,25 @@ void plat_beep() {
 }
 
 // --- the main window ---
+namespace {
+// Every window operation notes a call from any thread but the main one.
+void window_call(const char* name) {
+    if (std::this_thread::get_id() == fake.main_thread) return;
+    fake.off_main_thread_calls.push_back(name);
+}
+}  // namespace
+
 bool plat_has_main_window() { return fake.has_main_window; }
+bool plat_on_main_thread() { return std::this_thread::get_id() == fake.main_thread; }
 
 void plat_post_command(uint32_t id) {
     std::lock_guard<std::mutex> guard(fake.lock);
     fake.posted.push_back(id);
+}
+
+void plat_post_state_changed() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.posted.push_back(kFakeStateChanged);
 }
 
 void plat_invalidate_window(bool erase) {
@@ -280,54 +305,63 @@ void plat_invalidate_window(bool erase) {
     if (erase) ++fake.erasing_invalidations;
 }
 
-void plat_invalidate_display(bool) {
+void plat_invalidate_display(uint32_t, uint32_t, uint32_t, bool) {
     std::lock_guard<std::mutex> guard(fake.lock);
     ++fake.display_invalidations;
 }
 
 uint32_t plat_get_time_box(uint32_t id) {
     std::lock_guard<std::mutex> guard(fake.lock);
+    window_call("plat_get_time_box");
     return fake.time_boxes[id];
 }
 
 void plat_set_time_box(uint32_t id, uint32_t value) {
     std::lock_guard<std::mutex> guard(fake.lock);
+    window_call("plat_set_time_box");
     fake.time_boxes[id] = value;
 }
 
 void plat_set_start_caption(const char* text) {
     std::lock_guard<std::mutex> guard(fake.lock);
+    window_call("plat_set_start_caption");
     fake.start_caption = text;
 }
 
 void plat_set_title(const char* text) {
     std::lock_guard<std::mutex> guard(fake.lock);
+    window_call("plat_set_title");
     fake.title = text;
 }
 
 void plat_minimise_main_window() {
     std::lock_guard<std::mutex> guard(fake.lock);
+    window_call("plat_minimise_main_window");
     ++fake.minimised;
 }
 
 void plat_rebuild_system_menu(bool running) {
     std::lock_guard<std::mutex> guard(fake.lock);
+    window_call("plat_rebuild_system_menu");
     fake.system_menu_builds.push_back(running);
 }
 
 void plat_client_size(uint32_t* width, uint32_t* height) {
     std::lock_guard<std::mutex> guard(fake.lock);
+    window_call("plat_client_size");
     *width = fake.client_width;
     *height = fake.client_height;
 }
 
 void plat_show_control(uint32_t id, bool visible) {
     std::lock_guard<std::mutex> guard(fake.lock);
+    window_call("plat_show_control");
     fake.controls[id].visible = visible;
 }
 
 void plat_move_control(uint32_t id, int x, int y, int width, int height) {
     std::lock_guard<std::mutex> guard(fake.lock);
+    window_call("plat_move_control");
     FakeControl& c = fake.controls[id];
     c.x = x;
     c.y = y;
@@ -338,16 +372,19 @@ void plat_move_control(uint32_t id, int x, int y, int width, int height) {
 
 void plat_enable_control(uint32_t id, bool enabled) {
     std::lock_guard<std::mutex> guard(fake.lock);
+    window_call("plat_enable_control");
     fake.controls[id].enabled = enabled;
 }
 
 void plat_drop_display_bitmaps() {
     std::lock_guard<std::mutex> guard(fake.lock);
+    window_call("plat_drop_display_bitmaps");
     ++fake.bitmap_drops;
 }
 
-void plat_apply_on_top() {
+void plat_apply_on_top(bool) {
     std::lock_guard<std::mutex> guard(fake.lock);
+    window_call("plat_apply_on_top");
     ++fake.on_top_applied;
 }
 
@@ -364,6 +401,7 @@ uint32_t plat_show_message(MessageRequest& request, bool owned_by_main_window) {
 
 bool plat_get_window_placement(uint32_t placement[11]) {
     std::lock_guard<std::mutex> guard(fake.lock);
+    window_call("plat_get_window_placement");
     if (!fake.has_main_window) return false;
     for (int i = 0; i < 11; ++i) placement[i] = fake.placement[i];
     return true;
@@ -377,41 +415,53 @@ bool plat_random_bytes(uint32_t* out) {
     return true;
 }
 
-uint32_t plat_sound_position() { return fake.sound_position; }
+uint32_t plat_sound_position(uint32_t window) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    window_call("plat_sound_position");
+    return window ? fake.sound_position : 0;
+}
 
 void plat_show_normal_and_size(uint32_t width, uint32_t height) {
     std::lock_guard<std::mutex> guard(fake.lock);
+    window_call("plat_show_normal_and_size");
     fake.window_sizes.push_back({width, height});
 }
 void plat_destroy_main_window() {
     std::lock_guard<std::mutex> guard(fake.lock);
+    window_call("plat_destroy_main_window");
     fake.opened.push_back("destroy");
 }
-void plat_open_help() {
+void plat_open_help(const char*) {
     std::lock_guard<std::mutex> guard(fake.lock);
+    window_call("plat_open_help");
     fake.opened.push_back("help");
 }
 void plat_open_options() {
     std::lock_guard<std::mutex> guard(fake.lock);
+    window_call("plat_open_options");
     fake.opened.push_back("options");
 }
 void plat_open_about() {
     std::lock_guard<std::mutex> guard(fake.lock);
+    window_call("plat_open_about");
     fake.opened.push_back("about");
 }
 void plat_open_chess_options() {
     std::lock_guard<std::mutex> guard(fake.lock);
+    window_call("plat_open_chess_options");
     fake.opened.push_back("chess");
 }
 void plat_quick_set_popup() {
     std::lock_guard<std::mutex> guard(fake.lock);
+    window_call("plat_quick_set_popup");
     fake.opened.push_back("quick set");
 }
 void plat_toggle_transparent() {
     std::lock_guard<std::mutex> guard(fake.lock);
+    window_call("plat_toggle_transparent");
     fake.opened.push_back("transparent");
 }
-void plat_invalidate_chess_bar() {
+void plat_invalidate_chess_bar(uint32_t, uint32_t) {
     std::lock_guard<std::mutex> guard(fake.lock);
     ++fake.invalidations;
 }
@@ -424,11 +474,16 @@ void plat_shell_open(const char* path) {
     std::lock_guard<std::mutex> guard(fake.lock);
     fake.actions.push_back(std::string("open ") + path);
 }
-uint32_t plat_media_play(const char* path, uint32_t* end_position) {
-    std::lock_guard<std::mutex> guard(fake.lock);
-    fake.actions.push_back(std::string("media ") + path);
-    *end_position = fake.media_end;
-    return ++fake.media_windows;
+// Both are posted to the main thread when called elsewhere, so any thread may call them.
+void plat_media_play(const char* path) {
+    uint32_t window, end;
+    {
+        std::lock_guard<std::mutex> guard(fake.lock);
+        fake.actions.push_back(std::string("media ") + path);
+        window = ++fake.media_windows;
+        end = fake.media_end;
+    }
+    media_opened(window, end);
 }
 void plat_media_close(uint32_t window) {
     std::lock_guard<std::mutex> guard(fake.lock);

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/message_box.h"
@@ -21,6 +22,9 @@ struct FakeControl {
     int x = 0, y = 0, width = 0, height = 0;
     int moves = 0;
 };
+
+// What the fake posts for the "state changed" message; no command has this id.
+constexpr uint32_t kFakeStateChanged = 0x10000;
 
 struct FakePlatform {
     std::atomic<uint32_t> tick{100000};
@@ -34,7 +38,9 @@ struct FakePlatform {
     std::atomic<bool> real_threads{false};
     std::atomic<int> live_threads{0};
 
+    std::thread::id main_thread;  // the thread that reset the fake
     std::mutex lock;  // guards everything below
+    std::vector<std::string> off_main_thread_calls;  // window operations called elsewhere
     std::vector<std::pair<void (*)(void*), void*>> deferred_threads;
     std::deque<uint32_t> posted;
     std::map<uint32_t, uint32_t> time_boxes;

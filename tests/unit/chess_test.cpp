@@ -310,7 +310,7 @@ TEST(ChessOptionsValues, ColoursAreAlwaysOpposite) {
 TEST(ChessOptionsValues, ChangeOffersTheFileChooserForSingleFiles) {
     const bool file[kChessKindCount] = {false, true, false, true, false};
     for (uint32_t kind = 0; kind < kChessKindCount; ++kind)
-        EXPECT_EQ(change_picks_file(kind), file[kind]) << kChessKindNames[kind];
+        EXPECT_EQ(change_picks_file(kind), file[kind]) << kAlarmKindNames[kind];
 }
 
 class ChessOptions : public EngineTest {

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "alarm/alarm.h"
 #include "fake/engine_fixture.h"
+#include "paced_passes.h"
 #include "resources/resource_ids.h"
 #include "timing/counting.h"
 #include "timing/views.h"
@@ -255,6 +263,145 @@ TEST_F(Counting, OnlyShownViewsAreTicked) {
     pass();
     EXPECT_EQ(state(3), 10u) << "a hidden view is not ticked, so it does not end";
     EXPECT_EQ(text(0), "25");
+}
+
+TEST_F(Counting, WorkerThreadsLeaveEveryWindowToTheMainThread) {
+    // Each mode reaches the windows from another thread: a restart at the end reloads the
+    // boxes on the counting thread, "Off" and "When button pressed" on the alarm thread.
+    for (uint32_t mode : {1u, 0u, 2u}) {
+        SCOPED_TRACE(mode);
+        SetUp();
+        g_settings.auto_restart[0] = mode;
+        g_settings.hide_buttons = 1;
+        g_settings.repeat_sound[0] = 1;
+        g_settings.alarm_kind[0] = 1;
+        std::strcpy(g_settings.alarm_file[0], "C:\\a.mp3");
+        fake.media_end = 7;
+        fake.sound_position = 7;  // every sound has reached its end at the next look
+        g_app.window_mode = 5;    // minimised: the title follows the counting
+        fake_set_time_boxes(0, 0, 0, 3);
+        fake.real_threads = true;
+        std::atomic<bool> stop{false};
+        std::atomic<uint32_t> passes{0};
+        std::thread counting([&] {
+            CountingState state;
+            counting_start_up(state);
+            while (!stop.load()) {
+                plat_sleep(counting_pass(state));
+                ++passes;
+                // The fake clock leaps; a real pause lets the other threads keep up.
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+        });
+        g_app.startup_request = 11;  // "/s=3 g"
+        publish_startup_request();
+        while (passes.load() < 150) {
+            pump();
+            std::this_thread::yield();
+        }
+        stop = true;
+        counting.join();
+        run_command(CMD_STOP_ALL);
+        while (fake.live_threads.load() > 0) pump();
+        pump();
+        EXPECT_EQ(fake.off_main_thread_calls, std::vector<std::string>{});
+        EXPECT_EQ(fake.start_caption, "Start") << "the caption followed Stop All";
+        std::lock_guard<std::mutex> guard(fake.lock);
+        EXPECT_FALSE(fake.messages.empty()) << "alarms ran";
+    }
+}
+
+
+// The same sequences when the passes come at the times the schedule asks for, with three more
+// views counting at other phases so that the thread wakes far more often than twice a second.
+class PacedCounting : public Counting {
+protected:
+    PacedPasses passes{cs};
+    void SetUp() override {
+        Counting::SetUp();
+        g_settings.extra_views = 3;
+        for (uint32_t v = 1; v <= 3; ++v) {
+            fake.tick += 113 * v;
+            start_view(v, 600);
+        }
+        g_app.current_view = 0;
+    }
+    // When view v's count, started at `start`, first shows `seconds` or less (its end for 0).
+    static uint32_t shows(uint32_t start, uint32_t total_s, uint32_t seconds) {
+        return start + (total_s - seconds - 1) * 1000 + 1;
+    }
+};
+
+TEST_F(PacedCounting, WarningBeepsComeAsThreeTwoAndOneAppear) {
+    g_settings.warning[0] = 1;
+    start_view(0, 10);
+    uint32_t start = fake.tick;
+    std::vector<uint32_t> beeps, ends;
+    passes.after_pass = [&](uint32_t) {
+        if (fake.beeps > static_cast<int>(beeps.size())) beeps.push_back(fake.tick);
+        if (state(0) == 1 && ends.empty()) ends.push_back(fake.tick);
+    };
+    passes.run_for(11000);
+    EXPECT_EQ(beeps, (std::vector<uint32_t>{shows(start, 10, 3), shows(start, 10, 2), shows(start, 10, 1)}));
+    EXPECT_EQ(ends, std::vector<uint32_t>{shows(start, 10, 0)});
+}
+
+TEST_F(PacedCounting, AlarmStepsKeepTheirPaceBelowAndAboveAPass) {
+    struct Case {
+        uint32_t interval;
+        std::vector<uint32_t> steps;  // ms after the first pass
+    };
+    const Case cases[] = {
+        {100, {500, 1000, 1500, 2000, 2500, 3000, 3500, 4000}},  // one step per pass length
+        {1500, {2000, 3500, 5000, 6500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.interval);
+        g_app.view_state[1] = 0;
+        g_settings.auto_restart[1] = 0;
+        g_settings.repeat_interval_ms[1] = c.interval;
+        cs.acc = cs.last_tick = 0;
+        g_app.view_state[1] = 2;
+        g_app.alarm_view = 1;
+        g_app.step_interval = c.interval;
+        std::vector<uint32_t> steps;
+        uint32_t last = state(1);
+        passes.after_pass = [&](uint32_t at) {
+            if (state(1) != last) steps.push_back(at);
+            last = state(1);
+        };
+        passes.run_for(c.steps.back() + 200);
+        EXPECT_EQ(steps, c.steps);
+        g_app.alarm_view = kNoView;
+    }
+}
+
+TEST_F(PacedCounting, AnAutomaticRestartKeepsItsSequenceAndItsDeadlines) {
+    g_settings.auto_restart[0] = 1;
+    g_settings.repeat_sound[0] = 1;
+    g_settings.alarm_kind[0] = 3;
+    std::strcpy(g_settings.alarm_file[0], "C:\\run.bat");
+    g_settings.show_window = 0;
+    start_view(0, 10);
+    uint32_t start = fake.tick;
+    std::vector<uint32_t> ends, sequence;
+    passes.after_pass = [&](uint32_t) {
+        uint32_t s = state(0);
+        if (s == 11 && (sequence.empty() || sequence.back() != 11)) {
+            ends.push_back(fake.tick);
+            fake_run_deferred_threads();
+        }
+        if (sequence.empty() || sequence.back() != s) sequence.push_back(s);
+    };
+    passes.run_for(30500);
+    EXPECT_EQ(ends, (std::vector<uint32_t>{shows(start, 10, 0), shows(start, 20, 0), shows(start, 30, 0)}));
+    const std::vector<uint32_t> one_alarm = {11, 12, 13, 14, 10};
+    std::vector<uint32_t> expected = {10};
+    for (int i = 0; i < 3; ++i) expected.insert(expected.end(), one_alarm.begin(), one_alarm.end());
+    expected.pop_back();  // the third alarm is still stepping
+    expected.resize(expected.size() - 3);
+    EXPECT_EQ(sequence, expected);
+    EXPECT_EQ(std::count(fake.actions.begin(), fake.actions.end(), "open C:\\run.bat"), 2 * 5 + 1);
 }
 
 }  // namespace

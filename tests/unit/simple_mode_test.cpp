@@ -39,7 +39,6 @@ TEST_F(FirstRun, DecliningKeepsAllFeaturesAndShowsTheHint) {
     EXPECT_EQ(line(h.msg_line3), "(absent)");
     EXPECT_FALSE(fake.message_owned[0] || fake.message_owned[1]) << "no window exists yet";
     EXPECT_EQ(g_settings.feature_level, 6u);
-    EXPECT_EQ(g_app.dialog_result.load(), kResultOk);
     EXPECT_EQ(g_app.modal_open.load(), 0u);
 }
 

@@ -5,23 +5,59 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "alarm/alarm.h"
+#include "app/word_file.h"
 #include "fake/engine_fixture.h"
+#include "options/chess_options.h"
+#include "options/options_logic.h"
 #include "resources/resource_ids.h"
 #include "timing/counting.h"
 #include "timing/views.h"
-#include "ui/time_text.h"
+#include "timing/time_text.h"
 
 namespace {
 
 using Threads = EngineTest;
+
+char g_word_texts[2 * kTextEntrySize] = "First text\0";
+char g_word_sounds[2 * kSoundEntrySize] = {};
+
+// What the main thread's menus and pages write while alarms copy their texts.
+void write_alarm_texts(int round) {
+    switch (round % 4) {
+    case 0: run_command(CMD_WORD_TEXT_FIRST + round / 4 % 2); break;
+    case 1: run_command(CMD_WORD_SOUND_FIRST + round / 4 % 2); break;
+    case 2:
+        store_alarm_texts(round / 4 % 4, round % 8 ? "Page text" : "Another page text",
+                          "C:\\page.bat", 3);
+        break;
+    default: {
+        ChessEntries e = {round % 8 ? "Ann" : "Annabel", "Bob", "5", "0", "5", "0", "5", "",
+                          0, 0, 0};
+        store_chess_entries(e);
+        break;
+    }
+    }
+}
 
 TEST_F(Threads, CountingThreadCommandsAndPaintingShareStateSafely) {
     g_settings.auto_restart[1] = 1;
     g_settings.warning[0] = 1;
     g_settings.repeat_sound[1] = 1;
     g_settings.alarm_kind[0] = 3;
+    g_settings.hide_buttons = 1;
+    g_app.window_mode = 5;  // minimised: the title follows the counting
+    std::strcpy(g_word_texts + kTextEntrySize, "Second text");
+    std::strcpy(g_word_sounds + kSoundFileOffset, "C:\\one.wav");
+    std::strcpy(g_word_sounds + kSoundEntrySize + kSoundFileOffset, "C:\\two.wav");
+    g_app.word_texts = g_word_texts;
+    g_app.word_sounds = g_word_sounds;
+    g_app.word_text_count = g_app.word_sound_count = 2;
     fake_set_time_boxes(0, 0, 0, 4);
     fake.real_threads = true;  // alarm threads run for real, beside the others
     std::atomic<bool> stop{false};
@@ -50,6 +86,7 @@ TEST_F(Threads, CountingThreadCommandsAndPaintingShareStateSafely) {
     for (int round = 0; round < 300; ++round) {
         pump();
         run_command(script[round % 10]);
+        write_alarm_texts(round);
         std::this_thread::yield();
     }
     while (passes.load() < 200) std::this_thread::yield();
@@ -63,7 +100,36 @@ TEST_F(Threads, CountingThreadCommandsAndPaintingShareStateSafely) {
     }
     pump();
     for (uint32_t v = 0; v < kViewCount; ++v) EXPECT_LE(std::strlen(g_app.time_text[v]), 12u);
+    EXPECT_EQ(fake.off_main_thread_calls, std::vector<std::string>{})
+        << "the worker threads leave the windows to the main thread";
     std::printf("alarm windows shown: %zu\n", fake.messages.size());
+}
+
+TEST_F(Threads, AChessTimeOutCopiesTheNamesWhileTheOptionsStoreThem) {
+    g_app.chess_mode = 2;
+    g_settings.show_window = 0;
+    fake.real_threads = true;
+    std::mutex lines_lock;
+    std::vector<std::string> lines;
+    fake.answer = [&](const MessageRequest& m) {
+        std::lock_guard<std::mutex> guard(lines_lock);
+        lines.push_back(m.msg_line2 ? m.msg_line2 : "");
+        return kResultOk;
+    };
+    for (int round = 0; round < 40; ++round) {
+        g_app.chess_mode = 2;
+        g_app.view_state[round % 2] = 1;
+        start_alarm(round % 2);
+        write_alarm_texts(3 + 4 * round);
+        while (fake.live_threads.load() > 0) std::this_thread::yield();
+        pump();
+    }
+    ASSERT_EQ(lines.size(), 40u);
+    for (const std::string& line : lines)
+        EXPECT_TRUE(line == "Time has expired for Ann" || line == "Time has expired for Annabel" ||
+                    line == "Time has expired for Bob" || line == "Time has expired for White")
+            << "a whole name, never a torn one: " << line;
+    EXPECT_EQ(fake.off_main_thread_calls, std::vector<std::string>{});
 }
 
 }  // namespace

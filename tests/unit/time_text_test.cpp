@@ -1,4 +1,4 @@
-#include "ui/time_text.h"
+#include "timing/time_text.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "app/app_state.h"
 #include "app/text_util.h"
 #include "fake/platform_fake.h"
-#include "ui/time_text.h"
+#include "timing/time_text.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
-#include "ui/time_text.h"
+#include "timing/time_text.h"
 
 #include <cstring>
 
+#include "app/state_changes.h"
+#include "app/states.h"
 #include "app/text_util.h"
 #include "platform/platform.h"
 
@@ -78,7 +80,10 @@ void update_view_text(uint32_t ms, uint32_t v) {
     g_app.text_weight[v] = compose_time_text(ms, g_app.time_text[v]);
     std::memcpy(shown, g_app.time_text[v], kTimeTextSize);
     g_app.text_lock[v].unlock();
-    if (g_app.window_mode.load() == 5 && title_view() == v) plat_set_title(shown);
+    if (g_app.window_mode.load() == window_phase::kMinimised && title_view() == v) {
+        if (plat_on_main_thread()) plat_set_title(shown);
+        else show_change(ui_change::kTitle);
+    }
 }
 
 void set_view_text(uint32_t v, const char* text) {
@@ -102,9 +107,9 @@ void copy_view_text(uint32_t v, char* text, uint32_t* weight) {
 
 uint32_t title_view() {
     uint32_t current = g_app.current_view.load();
-    if (current < kViewCount && g_app.view_state[current].load() >= 10) return current;
+    if (current < kViewCount && view_counts(g_app.view_state[current].load())) return current;
     uint32_t last = shown_extra_views();
     for (uint32_t v = 0; v <= last; ++v)
-        if (g_app.view_state[v].load() >= 10) return v;
+        if (view_counts(g_app.view_state[v].load())) return v;
     return kNoView;
 }

@@ -1,0 +1,20 @@
+// How a worker thread tells the main window that shared state changed. The main thread owns
+// every window: on it a change is shown at once; on any other thread the change is noted and
+// one "state changed" message is posted, which the main window turns into the caption, the
+// strip's layout, the system menu, the time boxes and the title.
+#pragma once
+
+#include <cstdint>
+
+namespace ui_change {
+constexpr uint32_t kCaption = 1u << 0;      // the Start/Stop caption
+constexpr uint32_t kStrip = 1u << 1;        // the strip's controls and the display's layout
+constexpr uint32_t kSystemMenu = 1u << 2;   // the system menu's Start/Stop entry
+constexpr uint32_t kTimeBoxes = 1u << 3;    // the time boxes show edit_days..edit_seconds
+constexpr uint32_t kTitle = 1u << 4;        // the minimised window's title
+constexpr uint32_t kMediaWatch = 1u << 5;   // has the media sound reached its end?
+}  // namespace ui_change
+
+void show_change(uint32_t what);
+// The main window's handler of the "state changed" message.
+void apply_state_changes();

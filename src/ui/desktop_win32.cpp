@@ -1,0 +1,88 @@
+#include "ui/desktop_win32.h"
+
+#include <atomic>
+
+#include "app/app_state.h"
+#include "ui/layout.h"
+#include "ui/main_window_win32.h"
+
+namespace {
+
+template <class F> F user32_function(const char* name) {
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    return user32 ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(user32, name)))
+                  : nullptr;
+}
+
+// Windows 10 1607 and later.
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+// Windows 98 and 2000 and later.
+using MonitorFromWindowFn = HMONITOR(WINAPI*)(HWND, DWORD);
+using GetMonitorInfoFn = BOOL(WINAPI*)(HMONITOR, MONITORINFO*);
+
+std::atomic<int> g_open_modals{0};
+
+bool inside(const RECT& r, POINT p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+} // namespace
+
+uint32_t window_dpi(HWND window) {
+    static const auto for_window = user32_function<GetDpiForWindowFn>("GetDpiForWindow");
+    if (for_window && window) {
+        UINT dpi = for_window(window);
+        if (dpi != 0) return dpi;
+    }
+    HDC dc = GetDC(nullptr);
+    int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 0;
+    if (dc) ReleaseDC(nullptr, dc);
+    return dpi > 0 ? static_cast<uint32_t>(dpi) : kBaseDpi;
+}
+
+RECT kobu_work_area() {
+    static const auto from_window = user32_function<MonitorFromWindowFn>("MonitorFromWindow");
+    static const auto monitor_info = user32_function<GetMonitorInfoFn>("GetMonitorInfoA");
+    if (from_window && monitor_info && g_main_window) {
+        MONITORINFO info = {};
+        info.cbSize = sizeof info;
+        if (monitor_info(from_window(g_main_window, MONITOR_DEFAULTTONEAREST), &info))
+            return info.rcWork;
+    }
+    RECT area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+void keep_on_screen(HWND window) {
+    RECT r = {};
+    if (!GetWindowRect(window, &r)) return;
+    RECT a = kobu_work_area();
+    Rect fitted = fit_inside({r.left, r.top, r.right, r.bottom}, {a.left, a.top, a.right, a.bottom});
+    if (fitted.left != r.left || fitted.top != r.top)
+        SetWindowPos(window, nullptr, fitted.left, fitted.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+POINT anchor_point() {
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    RECT window = {};
+    if (!g_main_window || !GetWindowRect(g_main_window, &window) || inside(window, cursor))
+        return cursor;
+    RECT client = {};
+    GetClientRect(g_main_window, &client);
+    LONG top = static_cast<LONG>(g_app.display_top.load());
+    POINT middle = {client.right / 2, top + (client.bottom - top) / 2};
+    ClientToScreen(g_main_window, &middle);
+    return middle;
+}
+
+ModalScope::ModalScope() { ++g_open_modals; }
+
+ModalScope::~ModalScope() { --g_open_modals; }
+
+// The closing window is still counted, so more than one means another one stays open.
+void keep_main_window_disabled(HWND main_window, bool enabled) {
+    if (enabled && g_open_modals.load() > 1) EnableWindow(main_window, FALSE);
+}

@@ -1,0 +1,48 @@
+#include "app/state_changes.h"
+
+#include "app/app_state.h"
+#include "app/states.h"
+#include "platform/platform.h"
+#include "resources/resource_ids.h"
+#include "timing/time_text.h"
+#include "timing/views.h"
+#include "ui/layout.h"
+
+namespace {
+
+void show_title() {
+    uint32_t v = title_view();
+    if (g_app.window_mode.load() != window_phase::kMinimised || v >= kViewCount) return;
+    char text[kTimeTextSize];
+    copy_view_text(v, text, nullptr);
+    plat_set_title(text);
+}
+
+// The media window belongs to the main thread, so only this thread asks it for its position.
+void watch_media() {
+    uint32_t window = g_app.sound_window.load();
+    if (window != 0 && plat_sound_position(window) == g_app.sound_end.load())
+        plat_post_command(CMD_TERMINATE_SOUND);
+}
+
+void apply(uint32_t what) {
+    if (what & ui_change::kTimeBoxes) fill_time_boxes();
+    if (what & ui_change::kStrip) update_control_strip();
+    if (what & ui_change::kCaption) update_start_caption();
+    if (what & ui_change::kSystemMenu) add_system_menu_items();
+    if (what & ui_change::kTitle) show_title();
+    if (what & ui_change::kMediaWatch) watch_media();
+}
+
+}  // namespace
+
+void show_change(uint32_t what) {
+    if (plat_on_main_thread()) {
+        apply(what);
+        return;
+    }
+    // One message carries every change noted until the main thread takes them.
+    if (g_app.ui_pending.fetch_or(what) == 0) plat_post_state_changed();
+}
+
+void apply_state_changes() { apply(g_app.ui_pending.exchange(0)); }

@@ -1,0 +1,37 @@
+// Counting passes run as the counting thread runs them: each one after the sleep the one
+// before asked for, plus a wake-up lateness; events (a start, a reset) happen at their own
+// ticks in between. Times are milliseconds after the run's first pass.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "fake/platform_fake.h"
+#include "timing/counting.h"
+
+struct PacedPasses {
+    CountingState& cs;
+    std::function<uint32_t()> lateness = [] { return 0u; };
+    std::multimap<uint32_t, std::function<void()>> events;
+    std::function<void(uint32_t at)> after_pass;
+    uint32_t base = 0;
+
+    void run_for(uint32_t ms) {
+        base = fake.tick;
+        uint32_t wake = 0;
+        for (;;) {
+            while (!events.empty() && events.begin()->first <= wake && events.begin()->first <= ms) {
+                fake.tick = base + events.begin()->first;
+                auto event = events.begin()->second;
+                events.erase(events.begin());
+                event();
+            }
+            if (wake > ms) break;
+            fake.tick = base + wake;
+            uint32_t sleep = counting_pass(cs);
+            if (after_pass) after_pass(wake);
+            wake += sleep + lateness();
+        }
+    }
+};

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fake/engine_fixture.h"
+#include "paced_passes.h"
+#include "resources/resource_ids.h"
+#include "timing/counting.h"
+#include "timing/schedule.h"
+#include "timing/views.h"
+#include "timing/time_text.h"
+
+namespace {
+
+TEST(ScheduleRules, SecondsChangeWhereTheRoundedTextChanges) {
+    struct Case {
+        uint32_t shown;
+        bool down;
+        uint32_t since_change;
+    };
+    const Case cases[] = {
+        {300000, true, 999},  // "5:00" turns into "4:59" in 1 ms
+        {299999, true, 0},    // it just did
+        {299500, true, 499},
+        {999, true, 0},       // the end, which reads "0"
+        {0, false, 0},
+        {1499, false, 499},
+        {61250, false, 250},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ms_since_second_change(c.shown, c.down), c.since_change) << c.shown;
+    EXPECT_EQ(shown_ms(5, 0xFFFFFFF0u, 0, 60000, true), 60000u - 21);
+    EXPECT_EQ(shown_ms(5, 0xFFFFFFF0u, 9000, 0, false), 9021u);
+}
+
+TEST(ScheduleRules, TickMomentsAtTheChangeAndHalfASecondLater) {
+    struct Case {
+        uint32_t since_change, since_tick;
+        bool due;
+        uint32_t next;  // after a tick now, or no tick when not due
+    };
+    const Case cases[] = {
+        {0, 1, true, 500},      // its second changed after its last tick
+        {0, 0, false, 500},
+        {3, 500, true, 497},    // a late wake-up keeps the phase
+        {499, 499, false, 1},
+        {500, 500, true, 500},  // the half second
+        {500, 499, true, 500},
+        {700, 150, false, 300}, // ticked after the half second: the next change
+        {700, 201, false, 300}, // a half second too close to the last tick is left out
+        {700, 250, true, 300},
+        {800, 400, false, 200}, // ... or to the next change
+        {800, 500, true, 200},  // half a second since the last tick is always a tick
+        {520, 240, false, 480}, // a half second just after a first tick out of phase is left out
+        {300, 0, false, 700},
+        {400, 0, false, 600},
+        {400, 200, false, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.since_change << " " << c.since_tick);
+        bool due = view_tick_due(c.since_change, true, c.since_tick);
+        EXPECT_EQ(due, c.due);
+        EXPECT_EQ(ms_to_next_view_tick(c.since_change, due ? 0 : c.since_tick), c.next);
+    }
+    EXPECT_TRUE(view_tick_due(0, false, 0)) << "never ticked since it runs";
+    EXPECT_EQ(ms_to_next_view_tick(100, 0xFFFFFFF0u), 400u);
+}
+
+TEST(ScheduleRules, TheEndOfADelayAcrossTheWrap) {
+    EXPECT_EQ(ms_to_pass(100, 100, 500), 1u);
+    EXPECT_EQ(ms_to_pass(100, 398, 500), 299u);
+    EXPECT_EQ(ms_to_pass(100, 99, 500), 500u) << "gone by";
+    EXPECT_EQ(ms_to_pass(100, 700, 500), 500u) << "later than the longest sleep";
+    EXPECT_EQ(ms_to_pass(0xFFFFFFF0u, 5, 500), 22u);
+}
+
+// Views counting on the fake clock, with passes at the times the schedule asks for.
+class Schedule : public EngineTest {
+protected:
+    static constexpr uint32_t kLateMs = 3;  // the most a wake-up comes late here
+    CountingState cs;
+    PacedPasses passes{cs};
+    std::vector<uint32_t> ticks[kViewCount];      // when each view was ticked
+    std::vector<uint32_t> lateness[kViewCount];   // of each change of its second
+    uint32_t next_change[kViewCount] = {};
+    uint32_t clock_mark[kViewCount] = {};
+    bool watched[kViewCount] = {};
+    int wrong_texts = 0;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        passes.after_pass = [this](uint32_t at) { check_pass(at); };
+    }
+    void start_at(uint32_t at, uint32_t v, uint32_t seconds, bool down = true) {
+        passes.events.emplace(at, [this, v, seconds, down] {
+            st(g_settings.counts_down[v], down ? 1 : 0);
+            fake_set_time_boxes(0, 0, 0, seconds);
+            g_app.current_view = v;
+            reset_view(v);
+            toggle_view(v);
+        });
+    }
+    std::string truth(uint32_t v) {
+        bool down = ld(g_settings.counts_down[v]) == 1;
+        uint32_t shown = shown_ms(fake.tick, g_app.view_start[v], g_app.view_offset[v],
+                                  g_app.view_total[v], down);
+        char text[kTimeTextSize] = {};
+        uint32_t dirty = g_app.display_dirty;
+        compose_time_text(shown, text);
+        g_app.display_dirty = dirty;
+        return text;
+    }
+    // After every pass each counting view shows the true time, and each change of its second
+    // since the pass before came at most kLateMs before this pass.
+    void check_pass(uint32_t at) {
+        for (uint32_t v = 0; v <= shown_extra_views(); ++v) {
+            if (state(v) < 10) {
+                watched[v] = false;
+                continue;
+            }
+            if (cs.view_ticked[v] && cs.view_tick[v] == fake.tick) ticks[v].push_back(at);
+            if (text(v) != truth(v)) {
+                ++wrong_texts;
+                ADD_FAILURE() << "view " << v << " at " << at << " shows " << text(v) << ", not " << truth(v);
+            }
+            // A start or reset moves the view's phase: its changes are followed from then on.
+            if (watched[v] && clock_mark[v] == g_app.view_start[v] && next_change[v] <= at)
+                lateness[v].push_back(at - next_change[v]);
+            bool down = ld(g_settings.counts_down[v]) == 1;
+            uint32_t shown = shown_ms(fake.tick, g_app.view_start[v], g_app.view_offset[v],
+                                      g_app.view_total[v], down);
+            next_change[v] = at + 1000 - ms_since_second_change(shown, down);
+            clock_mark[v] = g_app.view_start[v];
+            watched[v] = true;
+        }
+    }
+    // The first tick after a start, or after `moved_at` (a reset that moved the view's phase),
+    // comes at any phase: from the second change after it on, the view keeps its own.
+    void expect_on_time_and_twice_a_second(uint32_t v, size_t changes, uint32_t moved_at = ~0u) {
+        SCOPED_TRACE(v);
+        EXPECT_GE(lateness[v].size(), changes);
+        for (uint32_t late : lateness[v]) EXPECT_LE(late, kLateMs);
+        ASSERT_GE(ticks[v].size(), 2u);
+        for (size_t i = 1; i < ticks[v].size(); ++i) {
+            uint32_t gap = ticks[v][i] - ticks[v][i - 1];
+            bool locking_in = i <= 2 || (i >= 2 && ticks[v][i - 2] < moved_at && moved_at <= ticks[v][i - 1]) ||
+                              (i >= 3 && ticks[v][i - 3] < moved_at && moved_at <= ticks[v][i - 2]);
+            if ((ticks[v][i - 1] < moved_at && moved_at <= ticks[v][i]) || locking_in) {
+                EXPECT_LE(gap, 750 + kLateMs) << "tick " << i;
+                continue;
+            }
+            EXPECT_GE(gap, 500 - kLateMs) << "tick " << i;
+            EXPECT_LE(gap, 500 + kLateMs) << "tick " << i;
+        }
+    }
+};
+
+TEST_F(Schedule, OneViewIsTickedAtEachChangeOfItsSecondAndHalfASecondLater) {
+    start_at(230, 0, 300);
+    passes.run_for(20000);
+    expect_on_time_and_twice_a_second(0, 18);
+    for (uint32_t late : lateness[0]) EXPECT_EQ(late, 0u) << "with punctual wake-ups";
+    EXPECT_EQ(wrong_texts, 0);
+}
+
+TEST_F(Schedule, FourViewsAtDifferentPhasesAreEachTickedOnTheirOwn) {
+    g_settings.extra_views = 3;
+    uint32_t wake = 0;
+    passes.lateness = [&wake] { return (wake++ * 7) % (kLateMs + 1); };
+    start_at(10, 0, 300);
+    start_at(147, 1, 90);
+    start_at(431, 2, 600);
+    start_at(777, 3, 0, false);  // counts up
+    // A reset in mid-second moves view 1 to a new phase.
+    passes.events.emplace(9321, [] {
+        fake_set_time_boxes(0, 0, 0, 45);
+        g_app.current_view = 1;
+        run_command(CMD_RESET);
+    });
+    passes.run_for(30000);
+    for (uint32_t v = 0; v < kViewCount; ++v) expect_on_time_and_twice_a_second(v, 27, v == 1 ? 9321 : ~0u);
+    EXPECT_EQ(wrong_texts, 0);
+}
+
+TEST_F(Schedule, ATickWrapChangesNoTickOfAnyView) {
+    g_settings.extra_views = 3;
+    auto run = [this](uint32_t from) {
+        stop_all_views();
+        fake.tick = from;
+        cs = CountingState{};
+        for (auto& t : ticks) t.clear();
+        start_at(10, 0, 300);
+        start_at(147, 1, 90);
+        start_at(431, 2, 600);
+        start_at(777, 3, 0, false);
+        passes.run_for(20000);
+        std::vector<std::vector<uint32_t>> out(std::begin(ticks), std::end(ticks));
+        return out;
+    };
+    auto plain = run(100000);
+    auto wrapped = run(0xFFFFFFFFu - 9000);  // wraps in the tenth second
+    EXPECT_EQ(plain, wrapped);
+    EXPECT_EQ(wrong_texts, 0);
+}
+
+TEST_F(Schedule, ViewsThatDoNotCountSetNoWakeUps) {
+    g_settings.extra_views = 1;
+    g_app.view_state[1] = 2;  // an ended count whose alarm thread still waits
+    g_app.any_view_active = 1;
+    EXPECT_EQ(counting_pass(cs), 500u);
+    start_at(0, 0, 300);
+    passes.run_for(3000);
+    EXPECT_LE(ticks[0].size(), 7u) << "the ended view adds no tick moments";
+}
+
+}  // namespace
