@@ -26,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* bytes = reinterpret_cast<const char*>(data);
     fake.command_line.assign(bytes, strnlen(bytes, size));
     const std::string& line = fake.command_line;
+    const uint32_t loaded[3] = {g_settings.edit_hours, g_settings.edit_minutes,
+                                g_settings.edit_seconds};
 
     start_up_read_command_line();
 
@@ -61,8 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(g_app.startup_request.load() == request, "the request counts the switches");
     FUZZ_CHECK(g_app.startup_request_ready.load() == 1, "the request is published");
     if (time_switches == 0)
-        FUZZ_CHECK(!g_settings.edit_hours && !g_settings.edit_minutes && !g_settings.edit_seconds,
-                   "no time switch leaves the times cleared");
+        FUZZ_CHECK(g_settings.edit_hours == loaded[0] && g_settings.edit_minutes == loaded[1] &&
+                       g_settings.edit_seconds == loaded[2],
+                   "without a time switch the times stay as loaded");
 
     FUZZ_CHECK(fuzz_terminated(g_settings.time_up_text[0]), "time_up_text terminated");
     FUZZ_CHECK(fuzz_terminated(g_app.saved_time_up_text), "saved_time_up_text terminated");
