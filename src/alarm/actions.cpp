@@ -135,7 +135,9 @@ void play_media(const char* file) {
 
 void media_opened(uint32_t window, uint32_t end_position) {
     g_app.sound_end = end_position;
-    g_app.sound_window = window;
+    // Two plays posted before the first opened: the later one replaces the earlier window.
+    uint32_t earlier = g_app.sound_window.exchange(window);
+    if (earlier != 0 && earlier != window) plat_media_close(earlier);
 }
 
 void stop_sound() {

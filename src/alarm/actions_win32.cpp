@@ -10,7 +10,7 @@
 #include "alarm/actions.h"
 #include "alarm/actions_win32.h"
 #include "platform/platform.h"
-#include "ui/main_window_win32.h"
+#include "platform/win32_handles.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-extern HINSTANCE g_instance;
-extern HWND g_main_window;
+#include "platform/win32_handles.h"
+
 extern HWND g_tooltip;
 extern HICON g_small_icon;
 extern HICON g_large_icon;

@@ -437,8 +437,9 @@ E2E_CASE(keyboard_menu_and_popup_at_window) {
     }
     check(menu != nullptr, "no context menu after M");
     RECT m = window_rect(menu);
-    // Its bottom-right corner at the point, or flipped to another corner there by the system.
-    check((m.right == at.x || m.left == at.x) && (m.bottom == at.y || m.top == at.y),
+    // Its bottom-right corner at the point; the system may flip it to the point's other side or
+    // slide it up or down to keep it on the screen, but it stays beside the point.
+    check((m.right == at.x || m.left == at.x) && m.top <= at.y && at.y <= m.bottom,
           "the menu %s does not open at %ld,%ld in Kobu's window", describe_rect(m).c_str(),
           at.x, at.y);
     close_menu(k, menu);

@@ -233,7 +233,9 @@ std::string alarm_file(Kobu& k, uint32_t kind, int v) {
     const std::string& dir = k.folder();
     switch (kind) {
     case kAudioFile: return dir + (v % 2 ? "tone.mid" : "tone.wav");
-    case kRandomAudio: return dir + "sounds";
+    // Views 1 and 3 pick from a folder of one media-window file, so that the first round
+    // surely brings in what the media window loads once.
+    case kRandomAudio: return dir + (v % 2 ? "media" : "sounds");
     case kRunFile: return dir + "quick.bat";
     case kRandomFile: return dir + "scripts";
     default: return "";
@@ -247,6 +249,8 @@ void put_alarm_files(Kobu& k) {
     k.put_file("tone.mid", wave);
     CreateDirectoryA((dir + "sounds").c_str(), nullptr);
     CreateDirectoryA((dir + "scripts").c_str(), nullptr);
+    CreateDirectoryA((dir + "media").c_str(), nullptr);
+    write_file(dir + "media\\tone.mid", wave);
     for (const char* name : {"a.wav", "b.wav", "c.WAV", "d.mid"})
         write_file(dir + "sounds\\" + name, wave);
     // Each run adds a line, so the case can tell that the action really ran.

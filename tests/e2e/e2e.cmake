@@ -12,6 +12,7 @@ add_executable(kobu_e2e
     tests/e2e/cases_frame_win32.cpp
     tests/e2e/cases_timer_win32.cpp
     tests/e2e/cases_alarm_win32.cpp
+    tests/e2e/cases_alarm_sequence_win32.cpp
     tests/e2e/cases_menu_win32.cpp
     tests/e2e/cases_measure_win32.cpp
     tests/e2e/cases_dialogs_win32.cpp
@@ -73,6 +74,13 @@ set(KOBU_E2E_CASES_ALARM
     at_time_end_counts_on
     when_button_pressed_restarts
     presentation_stays_at_zero
+)
+# tests/e2e/cases_alarm_sequence_win32.cpp
+set(KOBU_E2E_CASES_ALARM_SEQUENCE
+    button_restart_short_count_shows_every_window
+    at_time_end_short_count_alarms_every_end
+    at_time_end_steps_stop_the_view
+    auto_started_views_all_count
 )
 # tests/e2e/cases_menu_win32.cpp
 set(KOBU_E2E_CASES_MENU
@@ -136,6 +144,7 @@ set(KOBU_E2E_CASES_KILLED_SAVE
 set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE}
     ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER} ${KOBU_E2E_CASES_ALARM}
+    ${KOBU_E2E_CASES_ALARM_SEQUENCE}
     ${KOBU_E2E_CASES_MENU} ${KOBU_E2E_CASES_MEASURE} ${KOBU_E2E_CASES_DIALOGS} ${KOBU_E2E_CASES_DESKTOP}
     ${KOBU_E2E_DPI_CASES})
 

@@ -26,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* bytes = reinterpret_cast<const char*>(data);
     fake.command_line.assign(bytes, strnlen(bytes, size));
     const std::string& line = fake.command_line;
+    const uint32_t loaded[3] = {g_settings.edit_hours, g_settings.edit_minutes,
+                                g_settings.edit_seconds};
 
     start_up_read_command_line();
 
@@ -33,11 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t quotes = 0;
     for (char c : line) quotes += c == '"';
     uint32_t request = 0, time_switches = 0;
-    const char* last_text = nullptr;
-    static char args[64][kArgumentSize];
-    uint32_t n = 1;
-    for (;; ++n) {
-        char* arg = args[n % 64];
+    bool text_given = false;
+    std::string last_text;
+    char arg[kArgumentSize];
+    for (uint32_t n = 1;; ++n) {
         std::memset(arg, 0x55, kArgumentSize);
         int status = read_argument(n, arg);
         FUZZ_CHECK((status == kArgumentOddQuotes) == (quotes % 2 != 0), "odd quotes read nothing");
@@ -55,20 +56,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             request += 1;
             ++time_switches;
         } else if (starts(arg, "/a=")) {
+            text_given = true;
             last_text = arg + 3;
         }
     }
     FUZZ_CHECK(g_app.startup_request.load() == request, "the request counts the switches");
     FUZZ_CHECK(g_app.startup_request_ready.load() == 1, "the request is published");
     if (time_switches == 0)
-        FUZZ_CHECK(!g_settings.edit_hours && !g_settings.edit_minutes && !g_settings.edit_seconds,
-                   "no time switch leaves the times cleared");
+        FUZZ_CHECK(g_settings.edit_hours == loaded[0] && g_settings.edit_minutes == loaded[1] &&
+                       g_settings.edit_seconds == loaded[2],
+                   "without a time switch the times stay as loaded");
 
     FUZZ_CHECK(fuzz_terminated(g_settings.time_up_text[0]), "time_up_text terminated");
     FUZZ_CHECK(fuzz_terminated(g_app.saved_time_up_text), "saved_time_up_text terminated");
-    FUZZ_CHECK(g_app.cmdline_time_up_text == (last_text ? 1u : 0u), "a text switch is recorded");
-    if (last_text) {
-        FUZZ_CHECK(std::strcmp(g_settings.time_up_text[0], last_text) == 0, "the last text wins");
+    FUZZ_CHECK(g_app.cmdline_time_up_text == (text_given ? 1u : 0u), "a text switch is recorded");
+    if (text_given) {
+        FUZZ_CHECK(last_text == g_settings.time_up_text[0], "the last text wins");
         FUZZ_CHECK(std::strcmp(g_app.saved_time_up_text, kOwnText) == 0, "view 0's text is kept");
     } else {
         FUZZ_CHECK(std::strcmp(g_settings.time_up_text[0], kOwnText) == 0, "the text is untouched");

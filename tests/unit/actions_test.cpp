@@ -56,6 +56,15 @@ TEST_F(Actions, ASecondMediaSoundClosesTheFirst) {
     EXPECT_EQ(g_app.sound_end, 0u);
 }
 
+TEST_F(Actions, AMediaWindowOpenedAfterAnotherReplacesIt) {
+    // Two plays posted from another thread before the main thread opened the first.
+    media_opened(5, 3000);
+    media_opened(6, 4000);
+    EXPECT_EQ(fake.actions, std::vector<std::string>{"close 5"});
+    EXPECT_EQ(g_app.sound_window, 6u);
+    EXPECT_EQ(g_app.sound_end, 4000u);
+}
+
 TEST_F(Actions, RandomFileFromAFolderOfOnlyFoldersKeepsTheFolder) {
     fake.folders["C:\\Sounds/*.*"] = {".", "..", "sub"};
     char path[600] = "C:\\Sounds";
