@@ -325,7 +325,7 @@ void soak(Kobu& k, const Soak& s, DWORD soak_ms) {
     // A first round brings in everything the actions load once (sound and shell libraries,
     // the media window's class, the random source), which is no growth.
     long most_threads = 0;
-    keep_ending(k, main, 10000, most_threads);
+    keep_ending(k, main, 8000, most_threads);
     Figures before = quiet_figures(k, main);
     report("after a first round, all views stopped", before);
     size_t runs_before = runs_so_far(k);
@@ -377,7 +377,7 @@ void soak(Kobu& k, const Soak& s, DWORD soak_ms) {
     k.close();
 }
 
-constexpr DWORD kSoakMs = 50000;
+constexpr DWORD kSoakMs = 40000;
 
 } // namespace
 

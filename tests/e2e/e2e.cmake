@@ -116,7 +116,7 @@ set(KOBU_E2E_DPI_CASES
     long_time_up_text_shown_whole
     main_window_disabled_under_sheet
 )
-# tests/e2e/cases_soak_win32.cpp: about a minute and a half each, side by side
+# tests/e2e/cases_soak_win32.cpp: about a minute each, side by side
 set(KOBU_E2E_CASES_SOAK
     soak_system_sound
     soak_system_sound_window
@@ -198,4 +198,19 @@ endforeach()
 # The prefix has one per-user data folder.
 foreach(case IN LISTS KOBU_E2E_USER_FOLDER_CASES)
     set_tests_properties(e2e.${case} PROPERTIES RESOURCE_LOCK kobu_user_data_folder)
+endforeach()
+# The soaks and the killed saves start Kobu, alarm windows and consoles again and again; each
+# of them takes the foreground and closes any menu open on the desktop, which other cases open
+# and read. They begin once every other case has ended, side by side among themselves.
+set(KOBU_E2E_QUIET_CASES e2e.case_list)
+foreach(case IN LISTS KOBU_E2E_CASES KOBU_E2E_USER_FOLDER_CASES)
+    if(NOT case IN_LIST KOBU_E2E_CASES_SOAK AND NOT case IN_LIST KOBU_E2E_CASES_KILLED_SAVE)
+        list(APPEND KOBU_E2E_QUIET_CASES e2e.${case})
+    endif()
+endforeach()
+foreach(case IN LISTS KOBU_E2E_DPI_CASES)
+    list(APPEND KOBU_E2E_QUIET_CASES e2e.dpi144.${case})
+endforeach()
+foreach(case IN LISTS KOBU_E2E_CASES_SOAK KOBU_E2E_CASES_KILLED_SAVE)
+    set_tests_properties(e2e.${case} PROPERTIES DEPENDS "${KOBU_E2E_QUIET_CASES}")
 endforeach()
