@@ -458,6 +458,30 @@ E2E_CASE(keyboard_menu_and_popup_at_window) {
     k.close();
 }
 
+// The closing menu's own activation and focus changes may still be on their way, and may take
+// the foreground back after a first request: ask again until it holds.
+static void bring_to_foreground(HWND main) {
+    DWORD start = GetTickCount(), asked = 0;
+    bool first = true;
+    while (GetForegroundWindow() != main) {
+        DWORD now = GetTickCount();
+        if (now - start > deadline_ms()) {
+            HWND fg = GetForegroundWindow();
+            std::string text;
+            if (fg) try_window_text(fg, text);
+            DWORD pid = 0;
+            if (fg) GetWindowThreadProcessId(fg, &pid);
+            fail("timed out waiting for Kobu in the foreground: it is %s \"%s\" of process %lu",
+                 fg ? class_of(fg).c_str() : "no window", text.c_str(), pid);
+        }
+        if (first || now - asked > 500) {
+            SetForegroundWindow(main);
+            asked = now, first = false;
+        }
+        Sleep(20);
+    }
+}
+
 // Shift+F10 and the Menu key open the context menu as M does.
 E2E_CASE(shift_f10_and_menu_key_open_menu) {
     k.put_file(kSettings, SettingsImage::defaults().bytes());
@@ -471,8 +495,7 @@ E2E_CASE(shift_f10_and_menu_key_open_menu) {
     close_menu(k, wait_menu(k, "the context menu after the Menu key"));
 
     // Shift+F10 as typed: the shift state travels only with real input.
-    SetForegroundWindow(main);
-    wait_until([&] { return GetForegroundWindow() == main; }, "Kobu in the foreground");
+    bring_to_foreground(main);
     INPUT keys[4] = {};
     const WORD vks[4] = {VK_SHIFT, VK_F10, VK_F10, VK_SHIFT};
     for (int i = 0; i < 4; ++i) {
