@@ -196,6 +196,7 @@ endfunction()
 
 kobu_e2e_desktop(main 96)
 kobu_e2e_desktop(soak 96)
+kobu_e2e_desktop(kill 96)
 kobu_e2e_desktop(dpi96 96)
 kobu_e2e_desktop(dpi144 144)
 
@@ -210,10 +211,12 @@ list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES
 kobu_e2e_cases(main "" 120 "" ${KOBU_E2E_ORDINARY_CASES})
 # The prefix has one per-user data folder.
 kobu_e2e_cases(main "" 120 kobu_user_data_folder ${KOBU_E2E_USER_FOLDER_CASES})
-# The soaks and the killed saves start Kobu, alarm windows and consoles again and again, each
-# taking the foreground and closing any menu open on its desktop; they read the process's
-# counters and the files, not the screen, so they share a desktop of their own.
-kobu_e2e_cases(soak "" 300 "" ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE})
+# The soaks start alarm windows and consoles again and again, each taking the foreground and
+# closing any menu open on its desktop; they read the process's counters, not the screen, so
+# they share a desktop of their own. The killed saves end Kobu eighty times in the middle of
+# what it does, which took the other cases of a shared prefix down with it: a desktop apart.
+kobu_e2e_cases(soak "" 300 "" ${KOBU_E2E_CASES_SOAK})
+kobu_e2e_cases(kill "" 300 "" ${KOBU_E2E_CASES_KILLED_SAVE})
 # The DPI cases take the foreground and the screen's corners: one at a time on each desktop, the
 # second at one and a half times the first's 96 DPI.
 kobu_e2e_cases(dpi96 "" 120 kobu_desktop_dpi96 ${KOBU_E2E_DPI_CASES})
