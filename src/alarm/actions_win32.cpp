@@ -11,7 +11,7 @@
 #include "alarm/actions_win32.h"
 #include "app/app_state.h"
 #include "platform/platform.h"
-#include "ui/main_window_win32.h"
+#include "platform/win32_handles.h"
 
 namespace {
 

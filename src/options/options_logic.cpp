@@ -47,7 +47,10 @@ bool begin_options() {
 
 void end_options() {
     g_app.options_open = 0;
-    if (ld(g_settings.feature_level) == 0) apply_simple_profile();
+    if (ld(g_settings.feature_level) == 0) {
+        AlarmTextGuard guard;  // the profile resets view 0's alarm text
+        apply_simple_profile();
+    }
     save_settings();
     if (all_views_idle()) plat_invalidate_window(false);
 }

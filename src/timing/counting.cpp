@@ -64,7 +64,7 @@ uint32_t next_view_tick(const CountingState& state, uint32_t longest, bool& any)
         any = true;
     }
     uint32_t delay_end = g_app.chess_delay_end.load();
-    if (g_app.chess_mode.load() == 2 && delay_end != 0) {
+    if (g_app.chess_mode.load() == chess_phase::kRunning && delay_end != 0) {
         sleep = ms_to_pass(now, delay_end, sleep);
         any = true;
     }
@@ -91,8 +91,10 @@ void counting_start_up(CountingState& state) {
 
     while (g_app.startup_request_ready.load(std::memory_order_acquire) == 0) plat_sleep(kIdleQuickMs);
     uint32_t request = g_app.startup_request.exchange(0);
-    if (request >= 10) {
-        if (request > 10) plat_post_command(CMD_START_UP_RESET_FIRST);
+    // The command line adds 10 for every go switch and 1 for every time switch.
+    constexpr uint32_t kGo = 10;
+    if (request >= kGo) {
+        if (request > kGo) plat_post_command(CMD_START_UP_RESET_FIRST);
         plat_post_command(CMD_START_UP_START_FIRST);
     } else if (request >= 1) {
         plat_post_command(CMD_START_UP_RESET_FIRST);

@@ -156,9 +156,8 @@ void on_create(HWND window) {
     g_main_window = window;
     take_dpi(window, window_dpi(window));
     create_controls(window);
-    create_tooltips(window);
     fill_time_boxes();
-    read_word_file();
+    PostMessageA(window, WM_KOBU_AFTER_SHOW, 0, 0);
     restore_placement(window);
     start_counting_thread();
 }
@@ -244,6 +243,10 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
     case WM_KOBU_MEDIA: return on_media_request(wparam, lparam);
     case WM_KOBU_DROP_BITMAPS: release_display_bitmaps(); return 0;
     case WM_KOBU_STATE_CHANGED: apply_state_changes(); return 0;
+    case WM_KOBU_AFTER_SHOW:
+        create_tooltips(window);
+        read_word_file();
+        return 0;
     case WM_ENABLE: keep_main_window_disabled(window, wparam != 0); return 0;
     case WM_GETMINMAXINFO: on_min_max_info(lparam); return 0;
     case kWmDpiChanged: on_dpi_changed(window, wparam, lparam); return 0;

@@ -2,6 +2,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <atomic>
+
 #include "app/settings_block.h"
 #include "app/text_util.h"
 #include "platform/platform.h"
@@ -13,7 +15,15 @@
 bool plat_has_main_window() { return g_main_window != nullptr; }
 
 bool plat_on_main_thread() {
-    return !g_main_window || GetWindowThreadProcessId(g_main_window, nullptr) == GetCurrentThreadId();
+    if (!g_main_window) return true;
+    // Kept from the first look, so the answer stays right while the window is being destroyed.
+    static std::atomic<DWORD> main_thread{0};
+    DWORD id = main_thread.load();
+    if (id == 0) {
+        id = GetWindowThreadProcessId(g_main_window, nullptr);
+        main_thread.store(id);
+    }
+    return id == 0 || id == GetCurrentThreadId();
 }
 
 void plat_post_command(uint32_t id) { PostMessageA(g_main_window, WM_COMMAND, id, 0); }

@@ -1,4 +1,4 @@
-// kobu_bench.exe [--quick] KOBU_DIR FLOOR_DIR: how late Kobu.exe shows its seconds and its
+// kobu_bench.exe [--quick | --start] KOBU_DIR FLOOR_DIR: how late Kobu.exe shows its seconds and its
 // alarm window, how much CPU it takes, how fast it starts and how much memory it holds, each
 // beside a floor measured the same way in the same run (a countdown that repaints exactly at
 // each change, and an empty window importing the same DLLs). It prints figures and ratios; it
@@ -451,12 +451,16 @@ int main(int argc, char** argv) {
     setvbuf(stdout, nullptr, _IONBF, 0);
     Plan plan;
     int a = 1;
+    bool start_only = false;
     if (argc > 1 && std::strcmp(argv[1], "--quick") == 0) {
         plan = {6000, 3000, 4, 2};
         ++a;
+    } else if (argc > 1 && std::strcmp(argv[1], "--start") == 0) {
+        start_only = true;
+        ++a;
     }
     if (argc - a != 2) {
-        std::fprintf(stderr, "usage: kobu_bench [--quick] KOBU_DIR FLOOR_DIR\n");
+        std::fprintf(stderr, "usage: kobu_bench [--quick | --start] KOBU_DIR FLOOR_DIR\n");
         return 2;
     }
     auto dir = [](const char* d) {
@@ -478,7 +482,15 @@ int main(int argc, char** argv) {
         alarm.set_u32(e2e::kEditSeconds, 2);
 
         std::printf("Kobu against its floors, one run, Kobu and floor alternating (ms unless said)\n\n");
-        std::printf("%-34s %27s   %27s   %6s\n", "", "Kobu p50 p95 p99 max", "floor p50 p95 p99 max", "p99 +");
+        if (start_only) {
+            auto [ks, es] = measure_start(kobu(one), floor_empty(), 20);
+            std::printf("start to a visible window (median) %6.0f %6.0f %6.2f\nPSS (MB) %6.1f %6.1f %+6.1f\n", ks.ms,
+                        es.ms, ks.ms / es.ms, ks.pss, es.pss, ks.pss - es.pss);
+            return 0;
+        }
+        std::printf("%-34s %-27s   %-27s   %s\n", "", "Kobu", "floor", "Kobu's p99");
+        std::printf("%-34s %6s %6s %6s %6s   %6s %6s %6s %6s   %s\n", "", "p50", "p95", "p99", "max", "p50",
+                    "p95", "p99", "max", "over floor's");
         Timing k1 = measure_timing(kobu(one), 1, plan.timing_ms);
         Timing f1 = measure_timing(floor_countdown(1, 300), 1, plan.timing_ms);
         print_stats("shown second late, one view", k1.late, f1.late);

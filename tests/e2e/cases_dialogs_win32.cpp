@@ -497,28 +497,38 @@ Shot wait_arrow(HWND main, Arrow want, const char* what) {
 }
 
 // The clock `running` changes its picture twice (a second's count at least) while the clock
-// `still` keeps its picture the whole time.
-void check_only_clock_runs(HWND main, int running, int still) {
+// `still` keeps its picture the whole time. A failure leaves both pictures of the standing clock
+// in `folder`.
+void check_only_clock_runs(HWND main, int running, int still, const std::string& folder) {
     RECT run = view_rect(main, running, 2), stay = view_rect(main, still, 2);
     Shot before = settled_shot(main, run, "the running clock to settle");
     char what[96];
     std::snprintf(what, sizeof what, "clock %d to count while clock %d stands", running, still);
     Shot kept;
+    auto check_stays = [&] {
+        Shot now = shoot(main, stay);
+        if (now.pixels == kept.pixels) return;
+        char name[64];
+        std::snprintf(name, sizeof name, "clock%d-kept.bmp", still);
+        kept.save_bmp(folder + name);
+        std::snprintf(name, sizeof name, "clock%d-now.bmp", still);
+        now.save_bmp(folder + name);
+        fail("clock %d changed while clock %d was running: %s; windows over it:%s", still,
+             running, describe_difference(kept, now).c_str(),
+             describe_windows_over(main, stay).c_str());
+    };
     for (int change = 0; change < 2; ++change) {
         wait_until(
             [&] {
                 Shot now = shoot(main, run);
-                if (change == 1)
-                    check(shoot(main, stay).pixels == kept.pixels,
-                          "clock %d changed while clock %d was running", still, running);
+                if (change == 1) check_stays();
                 return now.pixels != before.pixels;
             },
             what);
         before = settled_shot(main, run, "the running clock to settle");
         if (change == 0) kept = settled_shot(main, stay, "the standing clock to settle");
     }
-    check(shoot(main, stay).pixels == kept.pixels, "clock %d changed while clock %d was running",
-          still, running);
+    check_stays();
 }
 
 // Left White, 5 minutes each: Start hides the strip for the chess bar and runs the left clock
@@ -553,12 +563,12 @@ E2E_CASE(chess_game_space_moves) {
         [&] { return !item_visible(main, kStartButton) && !item_visible(main, kMinutesBox); },
         "chess mode to hide the buttons and time boxes");
     Shot left = wait_arrow(main, Arrow::left, "after Start");
-    check_only_clock_runs(main, 0, 1);
+    check_only_clock_runs(main, 0, 1, k.folder());
 
     post_key(main, VK_SPACE);
     Shot right = wait_arrow(main, Arrow::right, "after a Space");
     check(right.pixels != left.pixels, "the arrow's picture did not change");
-    check_only_clock_runs(main, 1, 0);
+    check_only_clock_runs(main, 1, 0, k.folder());
 
     post_key(main, VK_SPACE);
     Shot back = wait_arrow(main, Arrow::left, "after a second Space");

@@ -12,6 +12,7 @@ add_executable(kobu_e2e
     tests/e2e/cases_frame_win32.cpp
     tests/e2e/cases_timer_win32.cpp
     tests/e2e/cases_alarm_win32.cpp
+    tests/e2e/cases_alarm_sequence_win32.cpp
     tests/e2e/cases_menu_win32.cpp
     tests/e2e/cases_measure_win32.cpp
     tests/e2e/cases_dialogs_win32.cpp
@@ -73,6 +74,13 @@ set(KOBU_E2E_CASES_ALARM
     at_time_end_counts_on
     when_button_pressed_restarts
     presentation_stays_at_zero
+)
+# tests/e2e/cases_alarm_sequence_win32.cpp
+set(KOBU_E2E_CASES_ALARM_SEQUENCE
+    button_restart_short_count_shows_every_window
+    at_time_end_short_count_alarms_every_end
+    at_time_end_steps_stop_the_view
+    auto_started_views_all_count
 )
 # tests/e2e/cases_menu_win32.cpp
 set(KOBU_E2E_CASES_MENU
@@ -136,6 +144,7 @@ set(KOBU_E2E_CASES_KILLED_SAVE
 set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE}
     ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER} ${KOBU_E2E_CASES_ALARM}
+    ${KOBU_E2E_CASES_ALARM_SEQUENCE}
     ${KOBU_E2E_CASES_MENU} ${KOBU_E2E_CASES_MEASURE} ${KOBU_E2E_CASES_DIALOGS} ${KOBU_E2E_CASES_DESKTOP}
     ${KOBU_E2E_DPI_CASES})
 
@@ -152,65 +161,60 @@ if(CMAKE_HOST_WIN32)
     return()
 endif()
 
-set(KOBU_E2E_STATE ${CMAKE_BINARY_DIR}/e2e)
-set(KOBU_E2E_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(KOBU_E2E_FIXTURE ${CMAKE_SOURCE_DIR}/tests/e2e/wine_fixture.sh)
 
-add_test(NAME e2e_wine_setup
-    COMMAND bash ${KOBU_E2E_FIXTURE} setup ${KOBU_E2E_STATE} ${KOBU_E2E_PREFIX}
-            $<TARGET_FILE:kobu_e2e> --warm-up)
-set_tests_properties(e2e_wine_setup PROPERTIES FIXTURES_SETUP wine TIMEOUT 240)
-add_test(NAME e2e_wine_cleanup
-    COMMAND bash ${KOBU_E2E_FIXTURE} cleanup ${KOBU_E2E_STATE} ${KOBU_E2E_PREFIX})
-set_tests_properties(e2e_wine_cleanup PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
+# One desktop: an Xvfb, a Wine prefix and a wineserver of its own, set up and ended by a CTest
+# fixture. Cases that read pixels must never have another case's windows over their own, so the
+# cases that put windows anywhere on the screen (the soaks' alarm boxes, the DPI cases' corners
+# and foreground keys) each run on a desktop apart from the ordinary ones.
+function(kobu_e2e_desktop name dpi)
+    set(state ${CMAKE_BINARY_DIR}/e2e-${name})
+    set(prefix ${CMAKE_BINARY_DIR}/wineprefix-${name})
+    add_test(NAME e2e_${name}_setup
+        COMMAND ${CMAKE_COMMAND} -E env KOBU_E2E_DPI=${dpi}
+                bash ${KOBU_E2E_FIXTURE} setup ${state} ${prefix} $<TARGET_FILE:kobu_e2e> --warm-up)
+    set_tests_properties(e2e_${name}_setup PROPERTIES FIXTURES_SETUP wine_${name} TIMEOUT 240)
+    add_test(NAME e2e_${name}_cleanup
+        COMMAND bash ${KOBU_E2E_FIXTURE} cleanup ${state} ${prefix})
+    set_tests_properties(e2e_${name}_cleanup PROPERTIES FIXTURES_CLEANUP wine_${name} TIMEOUT 60)
+    set(KOBU_E2E_STATE_${name} ${state} PARENT_SCOPE)
+endfunction()
+
+# kobu_e2e_cases(DESKTOP TEST-PREFIX TIMEOUT [LOCK] CASES...)
+function(kobu_e2e_cases desktop test_prefix timeout lock)
+    foreach(case IN LISTS ARGN)
+        set(test e2e.${test_prefix}${case})
+        add_test(NAME ${test}
+            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e.sh ${KOBU_E2E_STATE_${desktop}}
+                    $<TARGET_FILE:kobu_e2e> ${case} $<TARGET_FILE_DIR:Kobu>)
+        set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED wine_${desktop} TIMEOUT ${timeout})
+        if(lock)
+            set_tests_properties(${test} PROPERTIES RESOURCE_LOCK ${lock})
+        endif()
+    endforeach()
+endfunction()
+
+kobu_e2e_desktop(main 96)
+kobu_e2e_desktop(soak 96)
+kobu_e2e_desktop(dpi96 96)
+kobu_e2e_desktop(dpi144 144)
 
 add_test(NAME e2e.case_list
-    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e.sh ${KOBU_E2E_STATE}
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e.sh ${KOBU_E2E_STATE_main}
             $<TARGET_FILE:kobu_e2e> --check-list ${KOBU_E2E_CASES} ${KOBU_E2E_USER_FOLDER_CASES})
-set_tests_properties(e2e.case_list PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 60)
-foreach(case IN LISTS KOBU_E2E_CASES KOBU_E2E_USER_FOLDER_CASES)
-    add_test(NAME e2e.${case}
-        COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e.sh ${KOBU_E2E_STATE}
-                $<TARGET_FILE:kobu_e2e> ${case} $<TARGET_FILE_DIR:Kobu>)
-    set_tests_properties(e2e.${case} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 120)
-endforeach()
-foreach(case IN LISTS KOBU_E2E_CASES_SOAK KOBU_E2E_CASES_KILLED_SAVE)
-    set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 300)
-endforeach()
-# The cases that depend on the desktop's DPI run a second time in a prefix of their own at 144
-# DPI (one and a half times the 96 of the first).
-set(KOBU_E2E_STATE_144 ${CMAKE_BINARY_DIR}/e2e144)
-set(KOBU_E2E_PREFIX_144 ${CMAKE_BINARY_DIR}/wineprefix144)
-add_test(NAME e2e_wine144_setup
-    COMMAND ${CMAKE_COMMAND} -E env KOBU_E2E_DPI=144
-            bash ${KOBU_E2E_FIXTURE} setup ${KOBU_E2E_STATE_144} ${KOBU_E2E_PREFIX_144}
-            $<TARGET_FILE:kobu_e2e> --warm-up)
-set_tests_properties(e2e_wine144_setup PROPERTIES FIXTURES_SETUP wine144 TIMEOUT 240)
-add_test(NAME e2e_wine144_cleanup
-    COMMAND bash ${KOBU_E2E_FIXTURE} cleanup ${KOBU_E2E_STATE_144} ${KOBU_E2E_PREFIX_144})
-set_tests_properties(e2e_wine144_cleanup PROPERTIES FIXTURES_CLEANUP wine144 TIMEOUT 60)
-foreach(case IN LISTS KOBU_E2E_DPI_CASES)
-    add_test(NAME e2e.dpi144.${case}
-        COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e.sh ${KOBU_E2E_STATE_144}
-                $<TARGET_FILE:kobu_e2e> ${case} $<TARGET_FILE_DIR:Kobu>)
-    set_tests_properties(e2e.dpi144.${case} PROPERTIES FIXTURES_REQUIRED wine144 TIMEOUT 120)
-endforeach()
+set_tests_properties(e2e.case_list PROPERTIES FIXTURES_REQUIRED wine_main TIMEOUT 60)
+
+set(KOBU_E2E_ORDINARY_CASES ${KOBU_E2E_CASES})
+list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES
+    ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE} ${KOBU_E2E_DPI_CASES})
+kobu_e2e_cases(main "" 120 "" ${KOBU_E2E_ORDINARY_CASES})
 # The prefix has one per-user data folder.
-foreach(case IN LISTS KOBU_E2E_USER_FOLDER_CASES)
-    set_tests_properties(e2e.${case} PROPERTIES RESOURCE_LOCK kobu_user_data_folder)
-endforeach()
-# The soaks and the killed saves start Kobu, alarm windows and consoles again and again; each
-# of them takes the foreground and closes any menu open on the desktop, which other cases open
-# and read. They begin once every other case has ended, side by side among themselves.
-set(KOBU_E2E_QUIET_CASES e2e.case_list)
-foreach(case IN LISTS KOBU_E2E_CASES KOBU_E2E_USER_FOLDER_CASES)
-    if(NOT case IN_LIST KOBU_E2E_CASES_SOAK AND NOT case IN_LIST KOBU_E2E_CASES_KILLED_SAVE)
-        list(APPEND KOBU_E2E_QUIET_CASES e2e.${case})
-    endif()
-endforeach()
-foreach(case IN LISTS KOBU_E2E_DPI_CASES)
-    list(APPEND KOBU_E2E_QUIET_CASES e2e.dpi144.${case})
-endforeach()
-foreach(case IN LISTS KOBU_E2E_CASES_SOAK KOBU_E2E_CASES_KILLED_SAVE)
-    set_tests_properties(e2e.${case} PROPERTIES DEPENDS "${KOBU_E2E_QUIET_CASES}")
-endforeach()
+kobu_e2e_cases(main "" 120 kobu_user_data_folder ${KOBU_E2E_USER_FOLDER_CASES})
+# The soaks and the killed saves start Kobu, alarm windows and consoles again and again, each
+# taking the foreground and closing any menu open on its desktop; they read the process's
+# counters and the files, not the screen, so they share a desktop of their own.
+kobu_e2e_cases(soak "" 300 "" ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE})
+# The DPI cases take the foreground and the screen's corners: one at a time on each desktop, the
+# second at one and a half times the first's 96 DPI.
+kobu_e2e_cases(dpi96 "" 120 kobu_desktop_dpi96 ${KOBU_E2E_DPI_CASES})
+kobu_e2e_cases(dpi144 "dpi144." 120 kobu_desktop_dpi144 ${KOBU_E2E_DPI_CASES})

@@ -404,4 +404,29 @@ TEST_F(PacedCounting, AnAutomaticRestartKeepsItsSequenceAndItsDeadlines) {
     EXPECT_EQ(std::count(fake.actions.begin(), fake.actions.end(), "open C:\\run.bat"), 2 * 5 + 1);
 }
 
+TEST_F(Counting, APassThatChangesNoTextShowsNothing) {
+    g_settings.extra_views = 3;
+    for (uint32_t v = 0; v < 4; ++v) start_view(v, 30);
+    advance(500);
+    pass();  // every view shows 29
+    g_app.display_dirty = 0;  // as a paint leaves it
+    fake.system_menu_builds.clear();
+    int invalidations = fake.display_invalidations;
+    std::string caption = fake.start_caption;
+    for (int i = 0; i < 4; ++i) {
+        advance(100);  // 29.4 .. 29.1 s left: still 29
+        pass();
+    }
+    EXPECT_EQ(fake.display_invalidations, invalidations) << "no text changed";
+    EXPECT_TRUE(fake.system_menu_builds.empty()) << "the system menu shows what it showed";
+    EXPECT_EQ(fake.start_caption, caption);
+    advance(1000);
+    pass();
+    EXPECT_GT(fake.display_invalidations, invalidations) << "a second later the texts changed";
+    EXPECT_TRUE(fake.system_menu_builds.empty());
+    run_command(CMD_START_STOP);  // the current view stops: the menu offers Start
+    ASSERT_EQ(fake.system_menu_builds.size(), 1u);
+    EXPECT_FALSE(fake.system_menu_builds[0]);
+}
+
 }  // namespace
