@@ -509,11 +509,14 @@ ClockColours clock_colours(const SettingsImage& file, int v) {
 // stays in the screen's pixels until the part it uncovered has been repainted, while no window
 // lies over the clock any more. A picture with anything in it but the clock's own two colours
 // is such a leftover: it is read again.
+int g_leftovers = 0; // pictures read again, reported by the case
+
 Shot clock_shot(HWND main, const RECT& part, const ClockColours& c) {
     DWORD start = GetTickCount();
     for (;;) {
         Shot shot = shoot(main, part);
         if (shot.only_mixes_of(c.back, c.text)) return shot;
+        ++g_leftovers;
         if (GetTickCount() - start > deadline_ms())
             fail("a clock stays covered by another window's picture; windows over it:%s",
                  describe_windows_over(main, part).c_str());
@@ -612,6 +615,7 @@ E2E_CASE(chess_game_space_moves) {
     post_key(main, VK_SPACE);
     Shot back = wait_arrow(main, Arrow::left, "after a second Space");
     check(back.pixels == left.pixels, "the arrow after two moves differs from the first");
+    if (g_leftovers) note("%d pictures of a clock held another window's pixels", g_leftovers);
 
     post_command(main, kChessCommand);
     wait_until([&] { return item_visible(main, kStartButton); },

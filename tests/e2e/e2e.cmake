@@ -196,6 +196,7 @@ endfunction()
 
 kobu_e2e_desktop(main 96)
 kobu_e2e_desktop(soak 96)
+kobu_e2e_desktop(consoles 96)
 kobu_e2e_desktop(dpi96 96)
 kobu_e2e_desktop(dpi144 144)
 
@@ -204,14 +205,24 @@ add_test(NAME e2e.case_list
             $<TARGET_FILE:kobu_e2e> --check-list ${KOBU_E2E_CASES} ${KOBU_E2E_USER_FOLDER_CASES})
 set_tests_properties(e2e.case_list PROPERTIES FIXTURES_REQUIRED wine_main TIMEOUT 60)
 
+# The batch files that these cases' alarms run open console windows at the screen's top-left,
+# large enough to reach into the places where the pixel readers put their windows; under Wine
+# with no window manager a closed window's pixels even outlast it on the screen for a while.
+set(KOBU_E2E_CONSOLE_CASES
+    run_file_five_times
+    random_file_from_folder
+    at_time_end_short_count_alarms_every_end
+)
 set(KOBU_E2E_ORDINARY_CASES ${KOBU_E2E_CASES})
-list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_DPI_CASES})
+list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_DPI_CASES}
+     ${KOBU_E2E_CONSOLE_CASES})
 kobu_e2e_cases(main "" 120 "" ${KOBU_E2E_ORDINARY_CASES})
 # The prefix has one per-user data folder.
 kobu_e2e_cases(main "" 120 kobu_user_data_folder ${KOBU_E2E_USER_FOLDER_CASES})
 foreach(case IN LISTS KOBU_E2E_CASES_KILLED_SAVE)
     set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 300)
 endforeach()
+kobu_e2e_cases(consoles "" 120 "" ${KOBU_E2E_CONSOLE_CASES})
 # The soaks read the process's counters, not the screen: they may share their desktop.
 kobu_e2e_cases(soak "" 300 "" ${KOBU_E2E_CASES_SOAK})
 # The DPI cases take the foreground and the screen's corners: one at a time on each desktop, the
