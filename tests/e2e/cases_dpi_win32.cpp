@@ -463,6 +463,7 @@ E2E_CASE(keyboard_menu_and_popup_at_window) {
 static void bring_to_foreground(HWND main) {
     DWORD start = GetTickCount(), asked = 0;
     bool first = true;
+    int requests = 0;
     while (GetForegroundWindow() != main) {
         DWORD now = GetTickCount();
         if (now - start > deadline_ms()) {
@@ -477,9 +478,11 @@ static void bring_to_foreground(HWND main) {
         if (first || now - asked > 500) {
             SetForegroundWindow(main);
             asked = now, first = false;
+            ++requests;
         }
         Sleep(20);
     }
+    if (requests > 1) note("Kobu came to the foreground at the %d. request", requests);
 }
 
 // Shift+F10 and the Menu key open the context menu as M does.
