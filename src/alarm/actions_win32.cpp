@@ -9,12 +9,17 @@
 
 #include "alarm/actions.h"
 #include "alarm/actions_win32.h"
+#include "app/app_state.h"
 #include "platform/platform.h"
 #include "platform/win32_handles.h"
 
 namespace {
 
 void open_media(const char* path) {
+    // Two plays posted close together both reach here: the window the earlier one opened is
+    // closed first, or nothing would ever close it.
+    if (uint32_t earlier = g_app.sound_window.exchange(0))
+        SendMessageA(reinterpret_cast<HWND>(static_cast<uintptr_t>(earlier)), WM_CLOSE, 0, 0);
     HWND window = MCIWndCreateA(g_main_window, g_instance,
                                 WS_CHILD | MCIWNDF_NOOPEN | MCIWNDF_NOERRORDLG | MCIWNDF_NOMENU |
                                     MCIWNDF_NOPLAYBAR,

@@ -124,7 +124,7 @@ set(KOBU_E2E_DPI_CASES
     long_time_up_text_shown_whole
     main_window_disabled_under_sheet
 )
-# tests/e2e/cases_soak_win32.cpp: about a minute and a half each, side by side
+# tests/e2e/cases_soak_win32.cpp: about a minute each, side by side
 set(KOBU_E2E_CASES_SOAK
     soak_system_sound
     soak_system_sound_window
@@ -214,17 +214,17 @@ set(KOBU_E2E_CONSOLE_CASES
     at_time_end_short_count_alarms_every_end
 )
 set(KOBU_E2E_ORDINARY_CASES ${KOBU_E2E_CASES})
-list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_DPI_CASES}
-     ${KOBU_E2E_CONSOLE_CASES})
+list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES
+    ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE} ${KOBU_E2E_DPI_CASES}
+    ${KOBU_E2E_CONSOLE_CASES})
 kobu_e2e_cases(main "" 120 "" ${KOBU_E2E_ORDINARY_CASES})
 # The prefix has one per-user data folder.
 kobu_e2e_cases(main "" 120 kobu_user_data_folder ${KOBU_E2E_USER_FOLDER_CASES})
-foreach(case IN LISTS KOBU_E2E_CASES_KILLED_SAVE)
-    set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 300)
-endforeach()
 kobu_e2e_cases(consoles "" 120 "" ${KOBU_E2E_CONSOLE_CASES})
-# The soaks read the process's counters, not the screen: they may share their desktop.
-kobu_e2e_cases(soak "" 300 "" ${KOBU_E2E_CASES_SOAK})
+# The soaks and the killed saves start Kobu, alarm windows and consoles again and again, each
+# taking the foreground and closing any menu open on its desktop; they read the process's
+# counters and the files, not the screen, so they share a desktop of their own.
+kobu_e2e_cases(soak "" 300 "" ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE})
 # The DPI cases take the foreground and the screen's corners: one at a time on each desktop, the
 # second at one and a half times the first's 96 DPI.
 kobu_e2e_cases(dpi96 "" 120 kobu_desktop_dpi96 ${KOBU_E2E_DPI_CASES})
