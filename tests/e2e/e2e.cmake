@@ -197,6 +197,7 @@ endfunction()
 kobu_e2e_desktop(main 96)
 kobu_e2e_desktop(soak 96)
 kobu_e2e_desktop(kill 96)
+kobu_e2e_desktop(consoles 96)
 kobu_e2e_desktop(dpi96 96)
 kobu_e2e_desktop(dpi144 144)
 
@@ -205,12 +206,22 @@ add_test(NAME e2e.case_list
             $<TARGET_FILE:kobu_e2e> --check-list ${KOBU_E2E_CASES} ${KOBU_E2E_USER_FOLDER_CASES})
 set_tests_properties(e2e.case_list PROPERTIES FIXTURES_REQUIRED wine_main TIMEOUT 60)
 
+# The batch files that these cases' alarms run open console windows at the screen's top-left,
+# large enough to reach into the places where the pixel readers put their windows; under Wine
+# with no window manager a closed window's pixels even outlast it on the screen for a while.
+set(KOBU_E2E_CONSOLE_CASES
+    run_file_five_times
+    random_file_from_folder
+    at_time_end_short_count_alarms_every_end
+)
 set(KOBU_E2E_ORDINARY_CASES ${KOBU_E2E_CASES})
 list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES
-    ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE} ${KOBU_E2E_DPI_CASES})
+    ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE} ${KOBU_E2E_DPI_CASES}
+    ${KOBU_E2E_CONSOLE_CASES})
 kobu_e2e_cases(main "" 120 "" ${KOBU_E2E_ORDINARY_CASES})
 # The prefix has one per-user data folder.
 kobu_e2e_cases(main "" 120 kobu_user_data_folder ${KOBU_E2E_USER_FOLDER_CASES})
+kobu_e2e_cases(consoles "" 120 "" ${KOBU_E2E_CONSOLE_CASES})
 # The soaks start alarm windows and consoles again and again, each taking the foreground and
 # closing any menu open on its desktop; they read the process's counters, not the screen, so
 # they share a desktop of their own. The killed saves end Kobu eighty times in the middle of

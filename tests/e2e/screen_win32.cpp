@@ -1,6 +1,7 @@
 #include "screen_win32.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -43,6 +44,36 @@ int Shot::ink() const {
     for (COLORREF p : pixels)
         n += p != back;
     return n;
+}
+
+namespace {
+// A smoothed text edge has each channel between the two colours' channels, and though the
+// channels blend at different rates, none is still all `a` where another is all `b` (black,
+// greys and white of other windows fail one of the two for most pairs of colours).
+bool mix_of(COLORREF p, COLORREF a, COLORREF b) {
+    const int pc[3] = {GetRValue(p), GetGValue(p), GetBValue(p)};
+    const int ac[3] = {GetRValue(a), GetGValue(a), GetBValue(a)};
+    const int bc[3] = {GetRValue(b), GetGValue(b), GetBValue(b)};
+    double lo = 1, hi = 0;
+    for (int c = 0; c < 3; ++c) {
+        int from = std::min(ac[c], bc[c]) - 2, to = std::max(ac[c], bc[c]) + 2;
+        if (pc[c] < from || pc[c] > to) return false;
+        if (std::abs(bc[c] - ac[c]) < 32) continue;
+        double t = double(pc[c] - ac[c]) / (bc[c] - ac[c]);
+        lo = std::min(lo, t), hi = std::max(hi, t);
+    }
+    return hi - lo <= 0.75;
+}
+} // namespace
+
+bool Shot::only_mixes_of(COLORREF a, COLORREF b) const {
+    std::unordered_map<COLORREF, bool> known;
+    for (COLORREF p : pixels) {
+        auto [it, added] = known.try_emplace(p, false);
+        if (added) it->second = mix_of(p, a, b);
+        if (!it->second) return false;
+    }
+    return true;
 }
 
 bool Shot::save_bmp(const std::string& path) const {

@@ -23,6 +23,9 @@ struct Shot {
     // view still reads as its text.
     uint64_t shape() const;
     int ink() const; // how many pixels differ from the background
+    // Whether every pixel is `a`, `b` or a smoothed edge between them: a picture of a view drawn
+    // in those two colours, with nothing of another window's in it.
+    bool only_mixes_of(COLORREF a, COLORREF b) const;
     // Writes the picture as a 24-bit BMP, to look at when a case fails on it.
     bool save_bmp(const std::string& path) const;
 };
