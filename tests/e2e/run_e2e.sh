@@ -19,8 +19,14 @@ else
 fi
 # Output into files: a pipe may be held open by Wine's own processes.
 out="$state/$name.out" err="$state/$name.err"
-wine "$driver" "$case" "${args[@]}" </dev/null >"$out" 2>"$err"
-rc=$?
+# Under load this Wine now and then ends a program it has not yet run, with status 0 and no
+# output at all. A case that printed nothing has done nothing, so it is started once more.
+for attempt in 1 2; do
+    wine "$driver" "$case" "${args[@]}" </dev/null >"$out" 2>"$err"
+    rc=$?
+    if [ $rc -ne 0 ] || [ -s "$out" ]; then break; fi
+    echo "  the driver ended at once with no output; starting it again"
+done
 cat "$out"
 # A driver that never ran (Wine failing to start it) can end with 0 and print nothing.
 if [ $rc -eq 0 ] && ! grep -q "^PASS " "$out"; then
