@@ -133,9 +133,10 @@ void play_media(const char* file) {
     plat_media_play(file);
 }
 
+// Plays posted by other threads may reach the main thread before it has opened the window of
+// the first: the window recorded then is still open, and nothing else would ever close it.
 void media_opened(uint32_t window, uint32_t end_position) {
     g_app.sound_end = end_position;
-    // Two plays posted before the first opened: the later one replaces the earlier window.
     uint32_t earlier = g_app.sound_window.exchange(window);
     if (earlier != 0 && earlier != window) plat_media_close(earlier);
 }

@@ -1,6 +1,7 @@
 // Cases of the alarms and their actions; listed in KOBU_E2E_CASES_ALARM in tests/e2e/e2e.cmake.
 #include <cstdio>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "cases_win32.h"
@@ -91,17 +92,22 @@ std::vector<std::string> wait_marks(const Marks& marks, size_t want, DWORD last_
     DWORD first = GetTickCount();
     size_t count = 0;
     DWORD changed = first;
+    std::string seen; // when each line came, after the first, for a failure's message
     wait_until(
         [&] {
             size_t n = marks.lines().size();
-            if (n != count) count = n, changed = GetTickCount();
             DWORD now = GetTickCount();
+            if (n != count) {
+                count = n, changed = now;
+                seen += " " + std::to_string(now - first) + " ms";
+            }
             return n >= want && now - first > last_after_ms + 3000 && now - changed > 3000;
         },
         "the performances of the action to end", last_after_ms + 6000);
     std::vector<std::string> lines = marks.lines();
-    check(lines.size() == want, "the action was performed %zu times, expected %zu", lines.size(),
-          want);
+    check(lines.size() == want, "the action was performed %zu times, expected %zu; lines came at%s",
+          lines.size(), want, seen.c_str());
+    note("lines came at%s", seen.c_str());
     return lines;
 }
 

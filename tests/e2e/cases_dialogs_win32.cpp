@@ -496,29 +496,81 @@ Shot wait_arrow(HWND main, Arrow want, const char* what) {
     }
 }
 
+// A clock's text and back colours, as the settings file gives them.
+struct ClockColours {
+    COLORREF text, back;
+};
+
+ClockColours clock_colours(const SettingsImage& file, int v) {
+    return {file.u32(kTextColour + 4 * v), file.u32(kBackColour + 4 * v)};
+}
+
+// Under Wine with no window manager, another case's window that has just been hidden or closed
+// stays in the screen's pixels until the part it uncovered has been repainted, while no window
+// lies over the clock any more. A picture with anything in it but the clock's own two colours
+// is such a leftover: it is read again.
+int g_leftovers = 0; // pictures read again, reported by the case
+
+Shot clock_shot(HWND main, const RECT& part, const ClockColours& c) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        Shot shot = shoot(main, part);
+        if (shot.only_mixes_of(c.back, c.text)) return shot;
+        ++g_leftovers;
+        if (GetTickCount() - start > deadline_ms())
+            fail("a clock stays covered by another window's picture; windows over it:%s",
+                 describe_windows_over(main, part).c_str());
+        Sleep(20);
+    }
+}
+
+Shot settled_clock(HWND main, const RECT& part, const ClockColours& c, const char* what) {
+    Shot shot;
+    wait_until(
+        [&] {
+            shot = clock_shot(main, part, c);
+            Sleep(50);
+            return clock_shot(main, part, c).pixels == shot.pixels;
+        },
+        what);
+    return shot;
+}
+
 // The clock `running` changes its picture twice (a second's count at least) while the clock
-// `still` keeps its picture the whole time.
-void check_only_clock_runs(HWND main, int running, int still) {
+// `still` keeps its picture the whole time. A failure leaves both pictures of the standing clock
+// in `folder`.
+void check_only_clock_runs(HWND main, const SettingsImage& file, int running, int still,
+                           const std::string& folder) {
     RECT run = view_rect(main, running, 2), stay = view_rect(main, still, 2);
-    Shot before = settled_shot(main, run, "the running clock to settle");
+    ClockColours run_colours = clock_colours(file, running), stay_colours = clock_colours(file, still);
+    Shot before = settled_clock(main, run, run_colours, "the running clock to settle");
     char what[96];
     std::snprintf(what, sizeof what, "clock %d to count while clock %d stands", running, still);
     Shot kept;
+    auto check_stays = [&] {
+        Shot now = clock_shot(main, stay, stay_colours);
+        if (now.pixels == kept.pixels) return;
+        char name[64];
+        std::snprintf(name, sizeof name, "clock%d-kept.bmp", still);
+        kept.save_bmp(folder + name);
+        std::snprintf(name, sizeof name, "clock%d-now.bmp", still);
+        now.save_bmp(folder + name);
+        fail("clock %d changed while clock %d was running: %s", still, running,
+             describe_difference(kept, now).c_str());
+    };
     for (int change = 0; change < 2; ++change) {
         wait_until(
             [&] {
-                Shot now = shoot(main, run);
-                if (change == 1)
-                    check(shoot(main, stay).pixels == kept.pixels,
-                          "clock %d changed while clock %d was running", still, running);
+                Shot now = clock_shot(main, run, run_colours);
+                if (change == 1) check_stays();
                 return now.pixels != before.pixels;
             },
             what);
-        before = settled_shot(main, run, "the running clock to settle");
-        if (change == 0) kept = settled_shot(main, stay, "the standing clock to settle");
+        before = settled_clock(main, run, run_colours, "the running clock to settle");
+        if (change == 0)
+            kept = settled_clock(main, stay, stay_colours, "the standing clock to settle");
     }
-    check(shoot(main, stay).pixels == kept.pixels, "clock %d changed while clock %d was running",
-          still, running);
+    check_stays();
 }
 
 // Left White, 5 minutes each: Start hides the strip for the chess bar and runs the left clock
@@ -553,16 +605,17 @@ E2E_CASE(chess_game_space_moves) {
         [&] { return !item_visible(main, kStartButton) && !item_visible(main, kMinutesBox); },
         "chess mode to hide the buttons and time boxes");
     Shot left = wait_arrow(main, Arrow::left, "after Start");
-    check_only_clock_runs(main, 0, 1);
+    check_only_clock_runs(main, file, 0, 1, k.folder());
 
     post_key(main, VK_SPACE);
     Shot right = wait_arrow(main, Arrow::right, "after a Space");
     check(right.pixels != left.pixels, "the arrow's picture did not change");
-    check_only_clock_runs(main, 1, 0);
+    check_only_clock_runs(main, file, 1, 0, k.folder());
 
     post_key(main, VK_SPACE);
     Shot back = wait_arrow(main, Arrow::left, "after a second Space");
     check(back.pixels == left.pixels, "the arrow after two moves differs from the first");
+    if (g_leftovers) note("%d pictures of a clock held another window's pixels", g_leftovers);
 
     post_command(main, kChessCommand);
     wait_until([&] { return item_visible(main, kStartButton); },

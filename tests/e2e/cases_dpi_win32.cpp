@@ -101,8 +101,15 @@ std::string describe(const Control& c) {
     return text;
 }
 
+// The message box's four text lines: its layout sets them 8 units apart at 12 units high, so
+// each reaches into the next one's top, where a single line of text leaves no ink.
+bool message_lines(const Control& a, const Control& b) {
+    auto line = [](const Control& c) { return c.id >= 850 && c.id <= 853; };
+    return line(a) && line(b);
+}
+
 // Every shown control lies inside the client area, and no two overlap; a group box only frames
-// others. `skip` names a page's parent sheet controls that are checked with the sheet instead.
+// others.
 void check_layout(HWND dialog, const char* what) {
     RECT client{};
     GetClientRect(dialog, &client);
@@ -123,7 +130,7 @@ void check_layout(HWND dialog, const char* what) {
             if (is_group_box(b) || lstrcmpiA(b.cls.c_str(), "#32770") == 0) continue;
             // The sheet's tab control holds the pages' area.
             if (a.id == 12320 || b.id == 12320) continue;
-            if (spin_and_buddy(a, b)) continue;
+            if (spin_and_buddy(a, b) || message_lines(a, b)) continue;
             check(!overlap(a.r, b.r), "%s: %s overlaps %s", what, describe(a).c_str(),
                   describe(b).c_str());
         }
@@ -244,7 +251,8 @@ void check_pointer_outside(HWND main) {
 
 } // namespace
 
-// The sheet's three pages, the chess clock options and the About box.
+// The sheet's three pages, a message box, the quick-set popup, the chess clock options and the
+// About box.
 E2E_CASE(dialogs_laid_out) {
     k.put_file(kSettings, SettingsImage::defaults().bytes());
     k.start();
@@ -266,8 +274,19 @@ E2E_CASE(dialogs_laid_out) {
         check_layout(page, pages[i]);
     }
     check_layout(sheet, "options sheet");
-    PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    k.wait_gone(sheet, "the options sheet");
+    HWND misc = current_page(sheet);
+    PostMessageA(misc, WM_COMMAND, MAKEWPARAM(kMiscReset, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(item(misc, kMiscReset)));
+    HWND question = wait_box(k, "the Misc page's Reset question");
+    check_layout(question, "message box");
+    close_with(question, k, IDCANCEL, "the question");
+    close_with(sheet, k, IDCANCEL, "the options sheet");
+
+    post_key(main, 'Q');
+    HWND popup = k.wait_window("#32770");
+    check(GetDlgItem(popup, 1201) != nullptr, "the dialog that opened is not the quick-set popup");
+    check_layout(popup, "quick-set popup");
+    close_with(popup, k, IDCANCEL, "the quick-set popup");
 
     post_command(main, kChessCommand);
     HWND chess = k.wait_dialog("Chess Clock Options");
@@ -470,9 +489,9 @@ E2E_CASE(shift_f10_and_menu_key_open_menu) {
     post_key(main, VK_APPS);
     close_menu(k, wait_menu(k, "the context menu after the Menu key"));
 
-    // Shift+F10 as typed: the shift state travels only with real input.
-    SetForegroundWindow(main);
-    wait_until([&] { return GetForegroundWindow() == main; }, "Kobu in the foreground");
+    // Shift+F10 as typed: the shift state travels only with real input, which goes to the
+    // foreground window; the windows of the cases beside this one may take that meanwhile, so
+    // the keys are typed again until a menu shows.
     INPUT keys[4] = {};
     const WORD vks[4] = {VK_SHIFT, VK_F10, VK_F10, VK_SHIFT};
     for (int i = 0; i < 4; ++i) {
@@ -480,8 +499,22 @@ E2E_CASE(shift_f10_and_menu_key_open_menu) {
         keys[i].ki.wVk = vks[i];
         keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
     }
-    check(SendInput(4, keys, sizeof keys[0]) == 4, "cannot type Shift+F10");
-    HWND menu = wait_menu(k, "the context menu after Shift+F10");
+    HWND menu = nullptr;
+    for (int attempt = 0; attempt < 8 && !menu; ++attempt) {
+        SetForegroundWindow(main);
+        DWORD start = GetTickCount();
+        while (GetForegroundWindow() != main && GetTickCount() - start < deadline_ms() / 8)
+            Sleep(20);
+        if (GetForegroundWindow() != main) continue;
+        check(SendInput(4, keys, sizeof keys[0]) == 4, "cannot type Shift+F10");
+        start = GetTickCount();
+        while (!menu && GetTickCount() - start < deadline_ms() / 8) {
+            HWND m = k.find_window("#32768");
+            if (m && IsWindowVisible(m)) menu = m;
+            else Sleep(20);
+        }
+    }
+    check(menu != nullptr, "no context menu after Shift+F10");
     note("menu at %s, Kobu's middle at %ld,%ld", describe_rect(window_rect(menu)).c_str(), at.x,
          at.y);
     close_menu(k, menu);

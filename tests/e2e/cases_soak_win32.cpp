@@ -15,6 +15,7 @@
 #include <winternl.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -110,10 +111,13 @@ long gdi_objects(HANDLE process) {
 
 struct WindowCount {
     DWORD pid;
+    std::map<std::string, long> by_class;
     long n;
 };
-BOOL CALLBACK count_child(HWND, LPARAM lp) {
-    ++reinterpret_cast<WindowCount*>(lp)->n;
+BOOL CALLBACK count_child(HWND w, LPARAM lp) {
+    auto* c = reinterpret_cast<WindowCount*>(lp);
+    ++c->n;
+    ++c->by_class[class_of(w)];
     return TRUE;
 }
 BOOL CALLBACK count_top(HWND w, LPARAM lp) {
@@ -121,15 +125,15 @@ BOOL CALLBACK count_top(HWND w, LPARAM lp) {
     DWORD pid = 0;
     GetWindowThreadProcessId(w, &pid);
     if (pid != c->pid) return TRUE;
-    ++c->n;
+    count_child(w, lp);
     EnumChildWindows(w, count_child, lp);
     return TRUE;
 }
 
-long windows_of(DWORD pid) {
-    WindowCount c{pid, 0};
+WindowCount windows_of(DWORD pid) {
+    WindowCount c{pid, {}, 0};
     EnumWindows(count_top, reinterpret_cast<LPARAM>(&c));
-    return c.n;
+    return c;
 }
 
 // Committed private memory, summed over the address space: this Wine reports no PrivateUsage
@@ -150,6 +154,7 @@ struct Figures {
     long threads, handles, gdi, windows;
     double private_mb;
     HandleCount handle_types;
+    std::map<std::string, long> window_classes;
 };
 
 Figures figures_of(DWORD pid) {
@@ -162,7 +167,9 @@ Figures figures_of(DWORD pid) {
     f.threads = threads_of(pid);
     f.handle_types = kernel_handles(pid);
     f.handles = f.handle_types.total;
-    f.windows = windows_of(pid);
+    WindowCount windows = windows_of(pid);
+    f.windows = windows.n;
+    f.window_classes = windows.by_class;
     return f;
 }
 
@@ -318,7 +325,7 @@ void soak(Kobu& k, const Soak& s, DWORD soak_ms) {
     // A first round brings in everything the actions load once (sound and shell libraries,
     // the media window's class, the random source), which is no growth.
     long most_threads = 0;
-    keep_ending(k, main, 10000, most_threads);
+    keep_ending(k, main, 8000, most_threads);
     Figures before = quiet_figures(k, main);
     report("after a first round, all views stopped", before);
     size_t runs_before = runs_so_far(k);
@@ -336,6 +343,14 @@ void soak(Kobu& k, const Soak& s, DWORD soak_ms) {
         if (grew) types += " type " + std::to_string(t) + ": " + std::to_string(grew) + ";";
     }
     if (!types.empty()) note("kernel handles by object type, growth:%s", types.c_str());
+    std::string classes;
+    std::map<std::string, long> all = after.window_classes;
+    for (const auto& [name, n] : before.window_classes) all[name] += 0;
+    for (const auto& [name, n] : all) {
+        long grew = n - before.window_classes[name];
+        if (grew) classes += " " + name + ": " + std::to_string(grew) + ";";
+    }
+    if (!classes.empty()) note("windows by class, growth:%s", classes.c_str());
     note("growth: threads %+ld, kernel handles %+ld, GDI %+ld, windows %+ld, private %+.1f MB",
          after.threads - before.threads, after.handles - before.handles, after.gdi - before.gdi,
          after.windows - before.windows, after.private_mb - before.private_mb);
@@ -362,7 +377,7 @@ void soak(Kobu& k, const Soak& s, DWORD soak_ms) {
     k.close();
 }
 
-constexpr DWORD kSoakMs = 50000;
+constexpr DWORD kSoakMs = 40000;
 
 } // namespace
 

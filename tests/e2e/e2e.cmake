@@ -124,7 +124,7 @@ set(KOBU_E2E_DPI_CASES
     long_time_up_text_shown_whole
     main_window_disabled_under_sheet
 )
-# tests/e2e/cases_soak_win32.cpp: about a minute and a half each, side by side
+# tests/e2e/cases_soak_win32.cpp: about a minute each, side by side
 set(KOBU_E2E_CASES_SOAK
     soak_system_sound
     soak_system_sound_window
@@ -196,6 +196,8 @@ endfunction()
 
 kobu_e2e_desktop(main 96)
 kobu_e2e_desktop(soak 96)
+kobu_e2e_desktop(kill 96)
+kobu_e2e_desktop(consoles 96)
 kobu_e2e_desktop(dpi96 96)
 kobu_e2e_desktop(dpi144 144)
 
@@ -204,16 +206,28 @@ add_test(NAME e2e.case_list
             $<TARGET_FILE:kobu_e2e> --check-list ${KOBU_E2E_CASES} ${KOBU_E2E_USER_FOLDER_CASES})
 set_tests_properties(e2e.case_list PROPERTIES FIXTURES_REQUIRED wine_main TIMEOUT 60)
 
+# The batch files that these cases' alarms run open console windows at the screen's top-left,
+# large enough to reach into the places where the pixel readers put their windows; under Wine
+# with no window manager a closed window's pixels even outlast it on the screen for a while.
+set(KOBU_E2E_CONSOLE_CASES
+    run_file_five_times
+    random_file_from_folder
+    at_time_end_short_count_alarms_every_end
+)
 set(KOBU_E2E_ORDINARY_CASES ${KOBU_E2E_CASES})
-list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_DPI_CASES})
+list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES
+    ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE} ${KOBU_E2E_DPI_CASES}
+    ${KOBU_E2E_CONSOLE_CASES})
 kobu_e2e_cases(main "" 120 "" ${KOBU_E2E_ORDINARY_CASES})
 # The prefix has one per-user data folder.
 kobu_e2e_cases(main "" 120 kobu_user_data_folder ${KOBU_E2E_USER_FOLDER_CASES})
-foreach(case IN LISTS KOBU_E2E_CASES_KILLED_SAVE)
-    set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 300)
-endforeach()
-# The soaks read the process's counters, not the screen: they may share their desktop.
+kobu_e2e_cases(consoles "" 120 "" ${KOBU_E2E_CONSOLE_CASES})
+# The soaks start alarm windows and consoles again and again, each taking the foreground and
+# closing any menu open on its desktop; they read the process's counters, not the screen, so
+# they share a desktop of their own. The killed saves end Kobu eighty times in the middle of
+# what it does, which took the other cases of a shared prefix down with it: a desktop apart.
 kobu_e2e_cases(soak "" 300 "" ${KOBU_E2E_CASES_SOAK})
+kobu_e2e_cases(kill "" 300 "" ${KOBU_E2E_CASES_KILLED_SAVE})
 # The DPI cases take the foreground and the screen's corners: one at a time on each desktop, the
 # second at one and a half times the first's 96 DPI.
 kobu_e2e_cases(dpi96 "" 120 kobu_desktop_dpi96 ${KOBU_E2E_DPI_CASES})

@@ -22,6 +22,11 @@ out="$state/$name.out" err="$state/$name.err"
 wine "$driver" "$case" "${args[@]}" </dev/null >"$out" 2>"$err"
 rc=$?
 cat "$out"
+# A driver that never ran (Wine failing to start it) can end with 0 and print nothing.
+if [ $rc -eq 0 ] && ! grep -q "^PASS " "$out"; then
+    echo "FAIL $case: the driver ended without a result"
+    rc=1
+fi
 if [ $rc -ne 0 ] && [ -s "$err" ]; then
     echo "--- stderr:"
     tail -n 40 "$err"

@@ -1,6 +1,9 @@
 #include "screen_win32.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 
 #include "kobu_driver_win32.h"
@@ -41,6 +44,85 @@ int Shot::ink() const {
     for (COLORREF p : pixels)
         n += p != back;
     return n;
+}
+
+namespace {
+// A smoothed text edge has each channel between the two colours' channels, and though the
+// channels blend at different rates, none is still all `a` where another is all `b` (black,
+// greys and white of other windows fail one of the two for most pairs of colours).
+bool mix_of(COLORREF p, COLORREF a, COLORREF b) {
+    const int pc[3] = {GetRValue(p), GetGValue(p), GetBValue(p)};
+    const int ac[3] = {GetRValue(a), GetGValue(a), GetBValue(a)};
+    const int bc[3] = {GetRValue(b), GetGValue(b), GetBValue(b)};
+    double lo = 1, hi = 0;
+    for (int c = 0; c < 3; ++c) {
+        int from = std::min(ac[c], bc[c]) - 2, to = std::max(ac[c], bc[c]) + 2;
+        if (pc[c] < from || pc[c] > to) return false;
+        if (std::abs(bc[c] - ac[c]) < 32) continue;
+        double t = double(pc[c] - ac[c]) / (bc[c] - ac[c]);
+        lo = std::min(lo, t), hi = std::max(hi, t);
+    }
+    return hi - lo <= 0.75;
+}
+} // namespace
+
+bool Shot::only_mixes_of(COLORREF a, COLORREF b) const {
+    std::unordered_map<COLORREF, bool> known;
+    for (COLORREF p : pixels) {
+        auto [it, added] = known.try_emplace(p, false);
+        if (added) it->second = mix_of(p, a, b);
+        if (!it->second) return false;
+    }
+    return true;
+}
+
+bool Shot::save_bmp(const std::string& path) const {
+    int stride = (3 * width + 3) & ~3;
+    BITMAPFILEHEADER fh{};
+    BITMAPINFOHEADER ih{};
+    ih.biSize = sizeof ih;
+    ih.biWidth = width;
+    ih.biHeight = -height; // top-down
+    ih.biPlanes = 1;
+    ih.biBitCount = 24;
+    ih.biSizeImage = DWORD(stride) * height;
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof fh + sizeof ih;
+    fh.bfSize = fh.bfOffBits + ih.biSizeImage;
+    Bytes bytes(fh.bfSize, 0);
+    std::memcpy(bytes.data(), &fh, sizeof fh);
+    std::memcpy(bytes.data() + sizeof fh, &ih, sizeof ih);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = bytes.data() + fh.bfOffBits + size_t(y) * stride + 3 * size_t(x);
+            COLORREF c = at(x, y);
+            p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
+        }
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = WriteFile(f, bytes.data(), DWORD(bytes.size()), &written, nullptr) &&
+              written == bytes.size();
+    CloseHandle(f);
+    return ok;
+}
+
+std::string describe_difference(const Shot& a, const Shot& b) {
+    if (a.width != b.width || a.height != b.height) return "the pictures differ in size";
+    int n = 0, x0 = a.width, y0 = a.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.at(x, y) != b.at(x, y)) {
+                ++n;
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "%d of %d pixels differ, within (%d, %d)-(%d, %d); backgrounds %06lx and %06lx",
+                  n, a.width * a.height, x0, y0, x1 + 1, y1 + 1, a.background(), b.background());
+    return text;
 }
 
 namespace {
@@ -116,6 +198,22 @@ bool try_shoot(HWND w, const RECT& client_part, Shot& out, std::string& covered_
         return false;
     }
     return true;
+}
+
+std::string describe_windows_over(HWND w, const RECT& client_part) {
+    RECT screen = to_screen(w, client_part);
+    std::string out;
+    for (HWND top = GetTopWindow(nullptr); top; top = GetWindow(top, GW_HWNDNEXT)) {
+        RECT r, common;
+        if (!GetWindowRect(top, &r) || !IntersectRect(&common, &r, &screen)) continue;
+        DWORD pid = 0;
+        GetWindowThreadProcessId(top, &pid);
+        char line[40];
+        std::snprintf(line, sizeof line, " pid %lu%s%s;", pid, IsWindowVisible(top) ? "" : " hidden",
+                      top == w ? " (this)" : "");
+        out += " " + describe(top) + line;
+    }
+    return out;
 }
 
 Shot shoot(HWND w, const RECT& client_part) {

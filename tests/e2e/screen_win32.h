@@ -23,11 +23,22 @@ struct Shot {
     // view still reads as its text.
     uint64_t shape() const;
     int ink() const; // how many pixels differ from the background
+    // Whether every pixel is `a`, `b` or a smoothed edge between them: a picture of a view drawn
+    // in those two colours, with nothing of another window's in it.
+    bool only_mixes_of(COLORREF a, COLORREF b) const;
+    // Writes the picture as a 24-bit BMP, to look at when a case fails on it.
+    bool save_bmp(const std::string& path) const;
 };
+
+// Where and how much two pictures of the same size differ, for a failure's message.
+std::string describe_difference(const Shot& a, const Shot& b);
 
 // A rectangle of a window's client area as the screen shows it. False, with the covering
 // window described, when some other window lies over it.
 bool try_shoot(HWND w, const RECT& client_part, Shot& out, std::string& covered_by);
+// Every top-level window of any process, visible or not, that overlaps the rectangle, in
+// z-order from the top, for a failure's message.
+std::string describe_windows_over(HWND w, const RECT& client_part);
 // Waits until nothing covers the rectangle.
 Shot shoot(HWND w, const RECT& client_part);
 

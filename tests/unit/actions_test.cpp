@@ -56,13 +56,17 @@ TEST_F(Actions, ASecondMediaSoundClosesTheFirst) {
     EXPECT_EQ(g_app.sound_end, 0u);
 }
 
-TEST_F(Actions, AMediaWindowOpenedAfterAnotherReplacesIt) {
-    // Two plays posted from another thread before the main thread opened the first.
-    media_opened(5, 3000);
-    media_opened(6, 4000);
-    EXPECT_EQ(fake.actions, std::vector<std::string>{"close 5"});
-    EXPECT_EQ(g_app.sound_window, 6u);
-    EXPECT_EQ(g_app.sound_end, 4000u);
+// Two plays posted by other threads before the main thread opened the first: the second finds
+// no window to stop, so the window opened first must be closed as the second one opens.
+TEST_F(Actions, AMediaWindowOpenedOverAnotherClosesIt) {
+    media_opened(7, 1000);
+    media_opened(8, 2000);
+    EXPECT_EQ(fake.actions, (std::vector<std::string>{"close 7"}));
+    EXPECT_EQ(g_app.sound_window, 8u);
+    EXPECT_EQ(g_app.sound_end, 2000u);
+    media_opened(8, 2000);  // the same window again closes nothing
+    EXPECT_EQ(fake.actions.size(), 1u);
+    stop_sound();
 }
 
 TEST_F(Actions, RandomFileFromAFolderOfOnlyFoldersKeepsTheFolder) {
