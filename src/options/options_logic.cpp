@@ -6,6 +6,7 @@
 #include "app/app_state.h"
 #include "app/message_box.h"
 #include "app/settings_file.h"
+#include "app/states.h"
 #include "app/simple_mode.h"
 #include "app/text_util.h"
 #include "platform/platform.h"
@@ -27,7 +28,7 @@ bool confirmed(const char* line1, const char* line2, const char* line3, const ch
 
 bool all_views_idle() {
     for (uint32_t v = 0; v < kViewCount; ++v)
-        if (g_app.view_state[v].load() != 0) return false;
+        if (!view_stopped(g_app.view_state[v].load())) return false;
     return true;
 }
 
@@ -76,7 +77,7 @@ uint32_t font_size_from_height(int32_t chosen_height) {
 }
 
 bool is_folder_kind(uint32_t kind) {
-    return kind == 2 || kind == 4;
+    return alarm_kind_picks_random(kind);
 }
 
 TimerEnabling timer_enabling(uint32_t v) {

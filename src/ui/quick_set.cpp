@@ -1,6 +1,7 @@
 #include "ui/quick_set.h"
 
 #include "app/app_state.h"
+#include "app/states.h"
 #include "app/text_util.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
@@ -49,7 +50,7 @@ void apply_quick_set_choice(uint32_t result) {
     st(*boxes[quick_set_unit(k)], amount_to_set(k));
     fill_time_boxes();
     // Read before the posted Reset runs: a running view is only reset, never toggled.
-    bool stopped = current_view_state() == 0;
+    bool stopped = view_stopped(current_view_state());
     plat_post_command(CMD_RESET);
     if (ld(s.quick_set_auto_start) == 1 && stopped) plat_post_command(CMD_START_STOP);
 }
