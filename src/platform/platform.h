@@ -73,7 +73,7 @@ uint32_t plat_show_message(MessageRequest& request, bool owned_by_main_window);
 bool plat_get_window_placement(uint32_t placement[11]);
 
 // Four bytes from the cryptographic provider (container "KOBU"); false when none can be had.
-bool plat_random_bytes(uint32_t* out);
+bool plat_random_bytes(uint32_t* out);  // a failed draw leaves *out as it was
 // The media window's current position (MCIWNDM_GETPOSITIONA).
 uint32_t plat_sound_position(uint32_t window);
 

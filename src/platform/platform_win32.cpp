@@ -141,8 +141,7 @@ HCRYPTPROV random_provider() {
 bool plat_random_bytes(uint32_t* out) {
     HCRYPTPROV provider = random_provider();
     if (!provider) return false;
-    // A failed draw leaves the previous state to be reduced, as the caller expects.
-    *out = ld(g_settings.random_state);
+    // A failed draw leaves *out as the caller set it.
     CryptGenRandom(provider, sizeof *out, reinterpret_cast<BYTE*>(out));
     return true;
 }

@@ -22,7 +22,8 @@ uint32_t fallback_draw(uint32_t n) {
 
 uint32_t random_number(uint32_t n) {
     if (n <= 1) return 1;
-    uint32_t bytes = 0;
+    // A draw the provider fails leaves the previous state to be reduced.
+    uint32_t bytes = ld(g_settings.random_state);
     if (!plat_random_bytes(&bytes)) return fallback_draw(n);
     uint32_t r = bytes % n + 1;
     st(g_settings.random_state, r);
