@@ -19,6 +19,11 @@ bool plat_start_thread(void (*body)(void*), void* arg);
 uint32_t plat_alarm_turn_ticket();
 void plat_wait_alarm_turn(uint32_t ticket, uint32_t ms);
 void plat_wake_alarm_waiters();
+// The counting thread sleeps here: `ms`, or less when a wake comes meanwhile. A wake that
+// comes while no one waits ends the next wait at once. Waking is safe from every thread, and
+// before the counting thread exists.
+void plat_wait_wake(uint32_t ms);
+void plat_wake_counting();
 
 // --- files -----------------------------------------------------------------------------
 using PlatFile = intptr_t;

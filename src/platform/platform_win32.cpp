@@ -67,6 +67,20 @@ void plat_wake_alarm_waiters() {
     if (waiters > 0 && g_alarm_turn) ReleaseSemaphore(g_alarm_turn, waiters, nullptr);
 }
 
+namespace {
+// Auto-reset: a wake sets it once, the wait it ends clears it.
+HANDLE g_counting_wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+}  // namespace
+
+void plat_wait_wake(uint32_t ms) {
+    if (g_counting_wake) WaitForSingleObject(g_counting_wake, ms);
+    else Sleep(ms);
+}
+
+void plat_wake_counting() {
+    if (g_counting_wake) SetEvent(g_counting_wake);
+}
+
 PlatFile plat_open_read(const char* path) {
     HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                               nullptr);

@@ -66,6 +66,7 @@ void start_chess_game(uint32_t left_colour) {
         }
         g_app.chess_delay_end = delay_end();
         g_app.any_view_active = 1;
+        plat_wake_counting();  // the delay's end is a pass of its own
         return;
     }
     plat_post_command(CMD_START_STOP);
@@ -113,6 +114,8 @@ void chess_move() {
     // In chess mode the bar fills the strip above the clocks.
     plat_invalidate_chess_bar(g_app.display_width.load(), g_app.display_top.load());
     g_app.chess_mode = chess_phase::kRunning;
+    // A new delay's end, or the clock the move handed over, is timed from now.
+    plat_wake_counting();
 }
 
 void chess_delay_check() {

@@ -74,7 +74,7 @@ uint32_t next_view_tick(const CountingState& state, uint32_t longest, bool& any)
 void counting_thread(void*) {
     CountingState state;
     counting_start_up(state);
-    for (;;) plat_sleep(counting_pass(state));
+    for (;;) plat_wait_wake(counting_pass(state));
 }
 
 }  // namespace

@@ -182,6 +182,9 @@ void toggle_view(uint32_t v) {
         flip_view_start(v);
         g_app.view_state[v] = view_phase::kRunning;
         update_any_view_active();
+        // Its first second lasts a second only if the counting thread ticks it now, not after
+        // the sleep it is in.
+        plat_wake_counting();
         stop_sound_if_playing();
         show_change(ui_change::kStrip);
         if (ld(g_settings.auto_minimise) == 1) plat_minimise_main_window();
@@ -190,13 +193,16 @@ void toggle_view(uint32_t v) {
 }
 
 void start_all_views() {
+    bool started = false;
     for (uint32_t v = 0; v <= shown_extra_views(); ++v) {
         if (view_stopped(g_app.view_state[v].load())) {
             flip_view_start(v);
             g_app.view_state[v] = view_phase::kRunning;
+            started = true;
         }
     }
     update_any_view_active();
+    if (started) plat_wake_counting();
     if (g_app.alarm_view.load() != kNoView) release_alarm_view();
     update_start_caption();
     show_change(ui_change::kStrip);
@@ -228,6 +234,8 @@ void reset_view(uint32_t v) {
         load_view_time(v);
         if (view_counts(g_app.view_state[v].load())) g_app.view_start[v] = plat_tick();
     }
+    // A running view's seconds now fall at another phase.
+    if (view_counts(g_app.view_state[v].load())) plat_wake_counting();
     show_change(ui_change::kStrip);
 }
 
@@ -248,6 +256,7 @@ void reverse_view(uint32_t v) {
             g_app.view_offset[v] = total - (now - start);
         }
         g_app.view_start[v] = now;
+        plat_wake_counting();
     } else {
         if (!down) {
             st(g_settings.counts_down[v], 1);

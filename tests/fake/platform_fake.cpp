@@ -28,6 +28,8 @@ void fake_reset() {
     fake.alarm_turn_waits = 0;
     fake.alarm_turn_timeouts = 0;
     fake.turn_waits_block = false;
+    fake.counting_wakes = 0;
+    fake.counting_wake_pending = false;
     fake.posted.clear();
     fake.deferred_threads.clear();
     fake.real_threads = false;
@@ -121,6 +123,13 @@ void plat_sleep(uint32_t ms) {
     else std::this_thread::yield();
 }
 void plat_yield() { std::this_thread::yield(); }
+void plat_wait_wake(uint32_t ms) {
+    if (!fake.counting_wake_pending.exchange(false)) plat_sleep(ms);
+}
+void plat_wake_counting() {
+    ++fake.counting_wakes;
+    fake.counting_wake_pending = true;
+}
 uint32_t plat_alarm_turn_ticket() { return static_cast<uint32_t>(fake.alarm_turn_wakes.load()); }
 void plat_wait_alarm_turn(uint32_t ticket, uint32_t ms) {
     ++fake.alarm_turn_waits;

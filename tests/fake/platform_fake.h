@@ -33,6 +33,9 @@ struct FakePlatform {
     std::atomic<int> alarm_turn_waits{0}, alarm_turn_wakes{0}, alarm_turn_timeouts{0};
     // true: a waiting alarm sleeps until it is woken, however long (no timeout to rescue it)
     std::atomic<bool> turn_waits_block{false};
+    // The counting thread's wake: how many came, and whether one waits to end the next wait.
+    std::atomic<int> counting_wakes{0};
+    std::atomic<bool> counting_wake_pending{false};
 
     // Threads the program starts: kept for the test to run (the default), or really started.
     std::atomic<bool> real_threads{false};

@@ -1,6 +1,6 @@
 // Counting passes run as the counting thread runs them: each one after the sleep the one
-// before asked for, plus a wake-up lateness; events (a start, a reset) happen at their own
-// ticks in between. Times are milliseconds after the run's first pass.
+// before asked for, or sooner when an event wakes the thread, plus a wake-up lateness; events
+// (a start, a reset) happen at their own ticks in between. Times are milliseconds after the run's first pass.
 #pragma once
 
 #include <cstdint>
@@ -19,19 +19,30 @@ struct PacedPasses {
 
     void run_for(uint32_t ms) {
         base = fake.tick;
+        fake.counting_wake_pending = false;  // the run's first pass is the one it would bring
         uint32_t wake = 0;
         for (;;) {
             while (!events.empty() && events.begin()->first <= wake && events.begin()->first <= ms) {
-                fake.tick = base + events.begin()->first;
+                uint32_t at = events.begin()->first;
+                fake.tick = base + at;
                 auto event = events.begin()->second;
                 events.erase(events.begin());
                 event();
+                // A wake ends the sleep the thread is in; one that comes later than that
+                // sleep's end waits for the next sleep.
+                if (fake.counting_wake_pending.load()) {
+                    uint32_t woken = at + lateness();
+                    if (woken <= wake) {
+                        fake.counting_wake_pending = false;
+                        wake = woken;
+                    }
+                }
             }
             if (wake > ms) break;
             fake.tick = base + wake;
             uint32_t sleep = counting_pass(cs);
             if (after_pass) after_pass(wake);
-            wake += sleep + lateness();
+            wake += (fake.counting_wake_pending.exchange(false) ? 0 : sleep) + lateness();
         }
     }
 };
