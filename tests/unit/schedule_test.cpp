@@ -6,6 +6,7 @@
 #include "fake/engine_fixture.h"
 #include "paced_passes.h"
 #include "resources/resource_ids.h"
+#include "timing/chess.h"
 #include "timing/counting.h"
 #include "timing/schedule.h"
 #include "timing/views.h"
@@ -80,6 +81,7 @@ protected:
     static constexpr uint32_t kLateMs = 3;  // the most a wake-up comes late here
     CountingState cs;
     PacedPasses passes{cs};
+    std::vector<uint32_t> pass_times;
     std::vector<uint32_t> ticks[kViewCount];      // when each view was ticked
     std::vector<uint32_t> lateness[kViewCount];   // of each change of its second
     uint32_t next_change[kViewCount] = {};
@@ -113,6 +115,7 @@ protected:
     // After every pass each counting view shows the true time, and each change of its second
     // since the pass before came at most kLateMs before this pass.
     void check_pass(uint32_t at) {
+        pass_times.push_back(at);
         for (uint32_t v = 0; v <= shown_extra_views(); ++v) {
             if (state(v) < 10) {
                 watched[v] = false;
@@ -133,6 +136,20 @@ protected:
             clock_mark[v] = g_app.view_start[v];
             watched[v] = true;
         }
+    }
+    uint32_t first_at_or_after(const std::vector<uint32_t>& times, uint32_t at) {
+        for (uint32_t t : times)
+            if (t >= at) return t;
+        return ~0u;
+    }
+    // After an event that started view v or moved its clock at `at`, a pass comes at once,
+    // so every text is right again within kLateMs, and the first change of its second after
+    // it, at `first_change`, is shown on time too.
+    void expect_followed_at_once(uint32_t v, uint32_t at, uint32_t first_change) {
+        SCOPED_TRACE(testing::Message() << "view " << v << " moved at " << at);
+        EXPECT_LE(first_at_or_after(pass_times, at), at + kLateMs);
+        EXPECT_LE(first_at_or_after(pass_times, first_change), first_change + kLateMs);
+        EXPECT_LE(first_at_or_after(ticks[v], first_change), first_change + kLateMs);
     }
     // The first tick after a start, or after `moved_at` (a reset that moved the view's phase),
     // comes at any phase: from the second change after it on, the view keeps its own.
@@ -179,6 +196,173 @@ TEST_F(Schedule, FourViewsAtDifferentPhasesAreEachTickedOnTheirOwn) {
     });
     passes.run_for(30000);
     for (uint32_t v = 0; v < kViewCount; ++v) expect_on_time_and_twice_a_second(v, 27, v == 1 ? 9321 : ~0u);
+    EXPECT_EQ(wrong_texts, 0);
+}
+
+TEST_F(Schedule, AStartedViewIsTickedAtOnceAndThenOnItsOwnPhase) {
+    struct Case {
+        const char* what;
+        uint32_t command;
+        bool down;
+        uint32_t at;
+        bool other_counts;  // view 1 counts meanwhile, so the thread sleeps to its moments
+    };
+    const Case cases[] = {
+        {"Start during an idle wait", CMD_START_STOP, true, 230, false},
+        {"Start of a count up during an idle wait", CMD_START_STOP, false, 613, false},
+        {"Start while another view counts", CMD_START_STOP, true, 1371, true},
+        {"Start All while another view counts", CMD_START_ALL, true, 1777, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        cs = CountingState{};
+        pass_times.clear();
+        for (auto& t : ticks) t.clear();
+        for (auto& l : lateness) l.clear();
+        g_settings.extra_views = 1;
+        uint32_t wake = 0;
+        passes.lateness = [&wake] { return (wake++ * 5) % (kLateMs + 1); };
+        if (c.other_counts) start_at(10, 1, 90);
+        passes.events.emplace(c.at, [&c] {
+            st(g_settings.counts_down[0], c.down ? 1 : 0);
+            fake_set_time_boxes(0, 0, 0, 300);
+            g_app.current_view = 0;
+            reset_view(0);
+            run_command(c.command);
+        });
+        passes.run_for(12000);
+        ASSERT_EQ(state(0), 10u);
+        ASSERT_FALSE(ticks[0].empty());
+        EXPECT_LE(ticks[0].front() - c.at, kLateMs) << "the first tick";
+        expect_followed_at_once(0, c.at, c.at + (c.down ? 1 : 1000));
+        expect_on_time_and_twice_a_second(0, 10);
+        if (c.other_counts) expect_on_time_and_twice_a_second(1, 10);
+        EXPECT_EQ(wrong_texts, 0);
+    }
+}
+
+TEST_F(Schedule, AMovedClockOfARunningViewIsFollowedAtOnce) {
+    struct Case {
+        const char* what;
+        bool down;
+        uint32_t command;
+        uint32_t first_change;  // ms after the event
+    };
+    const Case cases[] = {
+        {"a reset of a count down", true, CMD_RESET, 1},
+        {"a reset of a count up", false, CMD_RESET, 1000},
+        // 5321 ms after its start at 10 a count down shows 294 689 ms: counting up from
+        // there its second changes 311 ms later.
+        {"a reversal", true, CMD_REVERSE, 311},
+    };
+    constexpr uint32_t kAt = 5321;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        cs = CountingState{};
+        pass_times.clear();
+        for (auto& t : ticks) t.clear();
+        for (auto& l : lateness) l.clear();
+        g_settings.extra_views = 1;
+        uint32_t wake = 0;
+        passes.lateness = [&wake] { return (wake++ * 5) % (kLateMs + 1); };
+        start_at(10, 0, 300, c.down);
+        start_at(147, 1, 90);
+        passes.events.emplace(kAt, [&c] {
+            fake_set_time_boxes(0, 0, 0, 45);
+            g_app.current_view = 0;
+            run_command(c.command);
+        });
+        passes.run_for(12000);
+        expect_followed_at_once(0, kAt, kAt + c.first_change);
+        expect_on_time_and_twice_a_second(0, 10, kAt);
+        expect_on_time_and_twice_a_second(1, 10);
+        EXPECT_EQ(wrong_texts, 0);
+    }
+}
+
+TEST_F(Schedule, AChessMoveStartsTheOtherClockOnTime) {
+    struct Case {
+        bool delay;  // a move's delay of no seconds ends at the pass after the move
+        uint32_t first_change;  // ms after the move
+    };
+    for (const Case& c : {Case{false, 1}, Case{true, 2}}) {
+        SCOPED_TRACE(c.delay);
+        SetUp();
+        cs = CountingState{};
+        pass_times.clear();
+        for (auto& t : ticks) t.clear();
+        for (auto& l : lateness) l.clear();
+        st(g_settings.chess_left_minutes, 5);
+        st(g_settings.chess_right_minutes, 5);
+        st(g_settings.chess_use_delay, 0);
+        st(g_settings.chess_delay_seconds, 0);
+        // The main thread runs what the passes post as soon as they post it.
+        passes.after_pass = [this](uint32_t at) {
+            check_pass(at);
+            pump();
+        };
+        passes.events.emplace(10, [this] {
+            start_chess_game(0);
+            pump();
+        });
+        constexpr uint32_t kMove = 2345;
+        passes.events.emplace(kMove, [this, &c] {
+            st(g_settings.chess_use_delay, c.delay ? 1 : 0);
+            chess_move();
+            pump();
+        });
+        passes.run_for(8000);
+        ASSERT_EQ(state(1), 10u);
+        ASSERT_FALSE(ticks[1].empty());
+        EXPECT_LE(ticks[1].front() - kMove, c.first_change + kLateMs) << "the first tick";
+        expect_followed_at_once(1, kMove, kMove + c.first_change);
+        expect_on_time_and_twice_a_second(1, 5);
+        EXPECT_EQ(wrong_texts, 0);
+    }
+}
+
+// A woken pass ticks only the view that woke it: the others are ticked at the very moments
+// they are ticked when nothing wakes the thread.
+TEST_F(Schedule, WakesAddNoTickToTheOtherViews) {
+    g_settings.extra_views = 3;
+    auto run = [this](bool with_wakes) {
+        stop_all_views();
+        fake.tick = 100000;
+        cs = CountingState{};
+        for (auto& t : ticks) t.clear();
+        start_at(147, 1, 90);
+        start_at(431, 2, 600);
+        start_at(777, 3, 0, false);
+        if (with_wakes) {
+            const std::pair<uint32_t, uint32_t> events[] = {
+                {1003, 0},              {1650, CMD_RESET},   {2148, CMD_REVERSE},
+                {2149, CMD_RESET},      {3431, CMD_START_STOP}, {3500, CMD_START_ALL},
+                {5777, CMD_RESET},      {6000, CMD_REVERSE}, {7001, CMD_START_STOP},
+                {7002, CMD_START_STOP},
+            };
+            for (auto [at, command] : events)
+                passes.events.emplace(at, [command]() mutable {
+                    fake_set_time_boxes(0, 0, 0, 30);
+                    g_app.current_view = 0;
+                    if (command == 0) {  // the first start takes the boxes' time
+                        reset_view(0);
+                        command = CMD_START_STOP;
+                    }
+                    run_command(command);
+                });
+        }
+        passes.run_for(10000);
+        std::vector<std::vector<uint32_t>> out(std::begin(ticks) + 1, std::end(ticks));
+        return out;
+    };
+    auto quiet = run(false);
+    int wakes_before = fake.counting_wakes;
+    auto woken = run(true);
+    EXPECT_GE(fake.counting_wakes - wakes_before, 8);
+    EXPECT_EQ(quiet, woken);
+    EXPECT_FALSE(ticks[0].empty()) << "view 0 did count";
     EXPECT_EQ(wrong_texts, 0);
 }
 
