@@ -24,10 +24,11 @@ constexpr uint32_t kShortestRestartedCount = 2000;  // a count of 2 s or less ne
 // name their view and are handled in order, so the wait only paces them: it never decides.
 constexpr uint32_t kStartWaitPolls = 20;
 
+// The start wakes this wait, so the next start and the first pass follow it at once.
 void start_view_and_wait(uint32_t v) {
     plat_post_command(CMD_START_UP_START_FIRST + v);
     for (uint32_t poll = 0; poll < kStartWaitPolls && view_stopped(g_app.view_state[v].load()); ++poll)
-        plat_sleep(kStartWaitMs);
+        plat_wait_wake(kStartWaitMs);
 }
 
 // A view that does not run is always due: its tick costs nothing, or checks a chess delay.

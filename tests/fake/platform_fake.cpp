@@ -123,8 +123,15 @@ void plat_sleep(uint32_t ms) {
     else std::this_thread::yield();
 }
 void plat_yield() { std::this_thread::yield(); }
+// What other threads do while the counting thread waits (on_sleep) comes at the wait's start,
+// so a wake it sends ends the wait with no time gone.
 void plat_wait_wake(uint32_t ms) {
-    if (!fake.counting_wake_pending.exchange(false)) plat_sleep(ms);
+    if (fake.counting_wake_pending.exchange(false)) return;
+    if (fake.on_sleep) fake.on_sleep();
+    if (fake.counting_wake_pending.exchange(false)) return;
+    fake.slept_ms += ms;
+    if (fake.sleep_advances.load()) fake.tick += ms;
+    else std::this_thread::yield();
 }
 void plat_wake_counting() {
     ++fake.counting_wakes;

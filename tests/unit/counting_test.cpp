@@ -188,6 +188,27 @@ TEST_F(Counting, StartUpRequestAutoStartsAndTheUsersKeysLeaveEveryIntendedViewRu
     }
 }
 
+// Each start wakes start-up's wait for it, so the views it starts are ticked at once.
+TEST_F(Counting, StartUpsAutoStartsAreTickedAtOnce) {
+    g_settings.extra_views = 2;
+    g_settings.auto_start[0] = 1;
+    g_settings.auto_start[2] = 1;  // both count the stored five minutes
+    publish_startup_request();
+    fake.on_sleep = [&] { pump(); };
+    uint32_t begin = fake.tick;
+    counting_start_up(cs);
+    EXPECT_EQ(fake.tick - begin, 0u) << "start-up waited out a poll";
+    fake.on_sleep = nullptr;
+    ASSERT_EQ(state(0), 10u);
+    ASSERT_EQ(state(2), 10u);
+    EXPECT_EQ(pass(), 1u) << "the next pass comes as their seconds change";
+    EXPECT_TRUE(cs.view_ticked[0] && cs.view_ticked[2]);
+    advance(1);
+    pass();
+    EXPECT_EQ(text(0), "04:59");
+    EXPECT_EQ(text(2), "04:59");
+}
+
 TEST_F(Counting, StartUpLeavesAViewTheUserChoseMeanwhile) {
     g_settings.extra_views = 1;
     g_app.current_view = 1;  // "Double" ran before the thread finished its start-up
