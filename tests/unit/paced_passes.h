@@ -1,6 +1,7 @@
 // Counting passes run as the counting thread runs them: each one after the sleep the one
 // before asked for, or sooner when an event wakes the thread, plus a wake-up lateness; events
-// (a start, a reset) happen at their own ticks in between. Times are milliseconds after the run's first pass.
+// (a start, a reset) happen at their own ticks in between. Times are milliseconds after the
+// run's first pass.
 #pragma once
 
 #include <cstdint>
