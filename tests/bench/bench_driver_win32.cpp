@@ -514,8 +514,7 @@ int main(int argc, char** argv) {
         auto [ks, es] = measure_start(kobu(one), floor_empty(), plan.start_runs);
         std::printf("%-34s %12.0f %12.0f %8.2f\n", "start to a visible window (median)", ks.ms, es.ms, es.ms > 0 ? ks.ms / es.ms : 0);
         std::printf("%-34s %12.1f %12.1f %+8.1f\n", "PSS after start (MB, median)", ks.pss, es.pss, ks.pss - es.pss);
-        std::printf("\nthe first two seconds of each count are left out: a count's first tick waits "
-                    "for the program's idle pass\n");
+        std::printf("\nthe first two seconds of each count are left out\n");
     } catch (const Failed& f) {
         std::printf("FAIL cannot measure: %s\n", f.message.c_str());
         return 1;
