@@ -19,6 +19,8 @@ using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 // Windows 98 and 2000 and later.
 using MonitorFromWindowFn = HMONITOR(WINAPI*)(HWND, DWORD);
 using GetMonitorInfoFn = BOOL(WINAPI*)(HMONITOR, MONITORINFO*);
+// Windows 10 1607 and later: the metrics as they are at a given DPI.
+using SystemParametersInfoForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
 
 std::atomic<int> g_open_modals{0};
 
@@ -38,6 +40,31 @@ uint32_t window_dpi(HWND window) {
     int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 0;
     if (dc) ReleaseDC(nullptr, dc);
     return dpi > 0 ? static_cast<uint32_t>(dpi) : kBaseDpi;
+}
+
+HFONT make_message_font(uint32_t dpi) {
+    static const auto for_dpi =
+        user32_function<SystemParametersInfoForDpiFn>("SystemParametersInfoForDpi");
+    if (for_dpi) {
+        // This call has no ANSI form; it takes the Vista layout, which ends in a padded border.
+        struct {
+            NONCLIENTMETRICSW metrics;
+            int padded_border;
+        } wide = {};
+        wide.metrics.cbSize = sizeof wide;
+        if (for_dpi(SPI_GETNONCLIENTMETRICS, sizeof wide, &wide, 0, dpi))
+            return CreateFontIndirectW(&wide.metrics.lfMessageFont);
+    }
+    // This build's NONCLIENTMETRICSA is the size that every Windows accepts.
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        return nullptr;
+    // These metrics are at the system's DPI.
+    uint32_t system_dpi = window_dpi(nullptr);
+    LOGFONTA& font = metrics.lfMessageFont;
+    font.lfHeight = MulDiv(font.lfHeight, static_cast<int>(dpi), static_cast<int>(system_dpi));
+    return CreateFontIndirectA(&font);
 }
 
 RECT kobu_work_area() {

@@ -11,6 +11,8 @@
 uint32_t window_dpi(HWND window);
 // The work area of the monitor that holds Kobu's main window (the primary's before it exists).
 RECT kobu_work_area();
+// The user's message font (the one dialogs and menus use) at `dpi`; the caller deletes it.
+HFONT make_message_font(uint32_t dpi);
 // Moves a top-level window into the work area when it sticks out of it.
 void keep_on_screen(HWND window);
 // Where a menu or popup opened from the keyboard goes: the pointer while it is over the main

@@ -99,6 +99,20 @@ void create_controls(HWND window) {
     }
 }
 
+// The strip's buttons and boxes in the user's message font instead of the bitmap System font,
+// which is coarse and does not follow the DPI. Without it the controls keep the System font.
+void apply_strip_font(HWND window) {
+    static HFONT font = nullptr;
+    HFONT made = make_message_font(layout_dpi());
+    if (!made) return;
+    for (const ChildControl& c : kControls) {
+        if (c.range_top != 0) continue;
+        SendMessageA(GetDlgItem(window, c.id), WM_SETFONT, reinterpret_cast<WPARAM>(made), TRUE);
+    }
+    if (font) DeleteObject(font);
+    font = made;
+}
+
 // The buttons keep their places; the layout moves the time boxes.
 void place_buttons(HWND window) {
     uint32_t dpi = layout_dpi();
@@ -121,11 +135,17 @@ void take_dpi(HWND window, uint32_t dpi) {
 void on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
     set_layout_dpi(HIWORD(wparam));
     place_buttons(window);
+    apply_strip_font(window);
     const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
     SetWindowPos(window, nullptr, suggested->left, suggested->top,
                  suggested->right - suggested->left, suggested->bottom - suggested->top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     layout_display();
+}
+
+// The user changed the message font in the display settings.
+void on_setting_change(HWND window, WPARAM wparam) {
+    if (wparam == SPI_SETNONCLIENTMETRICS) apply_strip_font(window);
 }
 
 void on_min_max_info(LPARAM lparam) {
@@ -156,6 +176,7 @@ void on_create(HWND window) {
     g_main_window = window;
     take_dpi(window, window_dpi(window));
     create_controls(window);
+    apply_strip_font(window);
     fill_time_boxes();
     PostMessageA(window, WM_KOBU_AFTER_SHOW, 0, 0);
     restore_placement(window);
@@ -250,6 +271,7 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
     case WM_ENABLE: keep_main_window_disabled(window, wparam != 0); return 0;
     case WM_GETMINMAXINFO: on_min_max_info(lparam); return 0;
     case kWmDpiChanged: on_dpi_changed(window, wparam, lparam); return 0;
+    case WM_SETTINGCHANGE: on_setting_change(window, wparam); return 0;
     default: return DefWindowProcA(window, message, wparam, lparam);
     }
 }

@@ -5,6 +5,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -390,6 +392,98 @@ E2E_CASE(size_entries_follow_dpi) {
           "the window took the size %ldx%ld, below Small", r.right - r.left, r.bottom - r.top);
     check(item_visible(main, kStartButton) && item_visible(main, kResetButton),
           "Start or Reset is hidden at the smallest size");
+    k.close();
+}
+
+// The width of the dark pixels in a picture: text drawn on a light face.
+struct Ink {
+    int left = -1, right = -1;
+    int width() const { return left < 0 ? 0 : right - left + 1; }
+};
+Ink dark_columns(HDC dc, int width, int height) {
+    Ink ink;
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y) {
+            COLORREF c = GetPixel(dc, x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) >= 3 * 96) continue;
+            if (ink.left < 0) ink.left = x;
+            ink.right = x;
+            break;
+        }
+    return ink;
+}
+
+// The ink width of `text` drawn in `font` on white.
+int drawn_width(HFONT font, const char* text) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 80);
+    HGDIOBJ old_bitmap = SelectObject(dc, bitmap), old_font = SelectObject(dc, font);
+    RECT r = {0, 0, 400, 80};
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    DrawTextA(dc, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    int width = dark_columns(dc, 400, 80).width();
+    SelectObject(dc, old_font);
+    SelectObject(dc, old_bitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return width;
+}
+
+// The ink width of a button's caption on screen, inside its border.
+int caption_width(HWND button) {
+    RECT r{};
+    GetClientRect(button, &r);
+    int inset = at_dpi(3), w = r.right - 2 * inset, h = r.bottom - 2 * inset;
+    HDC screen = GetDC(nullptr), window = GetDC(button);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    POINT at{inset, inset};
+    ClientToScreen(button, &at);
+    BitBlt(dc, 0, 0, w, h, screen, at.x, at.y, SRCCOPY);
+    int width = dark_columns(dc, w, h).width();
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(button, window);
+    ReleaseDC(nullptr, screen);
+    return width;
+}
+
+// The strip's buttons draw their captions in the user's message font at the window's DPI, not
+// in the bitmap System font that a control keeps when it is given none.
+E2E_CASE(strip_in_message_font) {
+    k.put_file(kSettings, SettingsImage::defaults().bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof metrics;
+    check(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0),
+          "the message font cannot be read");
+    HFONT message = CreateFontIndirectA(&metrics.lfMessageFont);
+    HFONT system = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    struct {
+        int id;
+        const char* caption;
+    } buttons[] = {{kStartButton, "Start"}, {kResetButton, "Reset"}};
+    for (const auto& b : buttons) {
+        int want = drawn_width(message, b.caption), old = drawn_width(system, b.caption);
+        check(std::abs(want - old) > 2, "\"%s\" is %d px wide in either font", b.caption, want);
+        // The window may be found while it is still being drawn.
+        int shown = caption_width(item(main, b.id));
+        for (DWORD start = GetTickCount();
+             std::abs(shown - want) > 1 && GetTickCount() - start < deadline_ms(); Sleep(20))
+            shown = caption_width(item(main, b.id));
+        check(std::abs(shown - want) <= 1,
+              "\"%s\" shows %d px wide; it is %d in %s, %d in the System font", b.caption, shown,
+              want, metrics.lfMessageFont.lfFaceName, old);
+    }
+    DeleteObject(message);
+    note("message font %s %ld", metrics.lfMessageFont.lfFaceName, metrics.lfMessageFont.lfHeight);
     k.close();
 }
 

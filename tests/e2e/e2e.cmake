@@ -118,6 +118,7 @@ set(KOBU_E2E_DPI_CASES
     dialogs_laid_out
     swatches_inside_frames
     size_entries_follow_dpi
+    strip_in_message_font
     windows_open_on_screen_from_corner
     keyboard_menu_and_popup_at_window
     shift_f10_and_menu_key_open_menu
