@@ -88,8 +88,9 @@ void change_file(HWND page) {
     char path[kPathSize];
     read_text(page, IDC_TIMER_FILE, path, sizeof path);
     uint32_t kind = read_selection(page, IDC_TIMER_ACTION);
-    bool chosen =
-        (kind == alarm_kind::kAudioFile || kind == alarm_kind::kRunFile) ? choose_audio_file(page, path) : choose_folder(page, path);
+    bool chosen = (kind == alarm_kind::kAudioFile || kind == alarm_kind::kRunFile)
+                      ? choose_audio_file(page, path)
+                      : choose_folder(page, path);
     if (chosen) SetDlgItemTextA(page, IDC_TIMER_FILE, path);
     g_app.file_chooser_open = 0;
 }

@@ -91,7 +91,8 @@ void fake_set_file(const std::string& path, const std::string& bytes) {
 std::string fake_file(const std::string& path) {
     std::lock_guard<std::mutex> guard(fake.lock);
     auto it = fake.files.find(path);
-    return it == fake.files.end() ? std::string() : std::string(it->second.begin(), it->second.end());
+    return it == fake.files.end() ? std::string()
+                                  : std::string(it->second.begin(), it->second.end());
 }
 
 bool fake_has_file(const std::string& path) {
