@@ -81,7 +81,9 @@ void apply_restart_mode(uint32_t v, uint32_t mode) {
     }
 }
 
-void alarm_thread_entry(void* param) { alarm_thread(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(param))); }
+void alarm_thread_entry(void* param) {
+    alarm_thread(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(param)));
+}
 
 }  // namespace
 
@@ -114,7 +116,8 @@ void alarm_thread(uint32_t v) {
         kind = ld(g_settings.alarm_kind[v]);
         if (chess) {
             copy_text(text, sizeof text, "Time has expired for ");
-            append_text(text, sizeof text, v == 0 ? g_settings.chess_left_name : g_settings.chess_right_name);
+            append_text(text, sizeof text,
+                        v == 0 ? g_settings.chess_left_name : g_settings.chess_right_name);
         } else {
             copy_text(text, sizeof text, g_settings.time_up_text[v]);
         }

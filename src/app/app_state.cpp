@@ -23,7 +23,7 @@ void reset_app_state() {
 
 uint32_t current_view_state() {
     uint32_t v = g_app.current_view.load();
-    return v < kViewCount ? g_app.view_state[v].load() : 0;
+    return v < kViewCount ? g_app.view_state[v].load() : view_phase::kStopped;
 }
 
 void invalidate_display(bool erase) {

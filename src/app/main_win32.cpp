@@ -93,7 +93,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     start_up_load();
     InitCommonControls();
     char os_text[kOsTextSize];
-    g_app.transparency_supported = os_code_supports_transparency(describe_os(os_text, sizeof os_text));
+    g_app.transparency_supported =
+        os_code_supports_transparency(describe_os(os_text, sizeof os_text));
     if (!register_window_class()) return 1;
     HWND window = CreateWindowExA(0, kWindowClass, "Kobu",
                                   WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,

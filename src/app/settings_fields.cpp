@@ -31,7 +31,7 @@ template <class T> constexpr uint32_t element_count() {
                   {__VA_ARGS__}, nullptr, 0}
 #define WORD_NO_DEFAULT(field)                                                                     \
     SettingsField{KOBU_PLACE(field), FieldKind::word, 0, 0, {}, nullptr, 0}
-#define TEXT(field, flags, initial)                                                                 \
+#define TEXT(field, flags, initial)                                                                \
     SettingsField{KOBU_PLACE(field), FieldKind::text, (flags), 0, {}, (initial), 0}
 #define RESERVED(field, flags)                                                                     \
     SettingsField{KOBU_PLACE(field), FieldKind::reserved, (flags), 1, {0}, nullptr, 0}

@@ -20,12 +20,21 @@ constexpr uint32_t kWarning = 17;       // first state of the warning window
 
 constexpr bool view_stopped(uint32_t s) { return s == view_phase::kStopped; }
 constexpr bool view_counts(uint32_t s) { return s >= view_phase::kRunning; }
-constexpr bool view_ended_alarm(uint32_t s) { return s >= 1 && s < view_phase::kRunning; }
+constexpr bool view_ended_alarm(uint32_t s) {
+    return s >= view_phase::kEnded && s < view_phase::kRunning;
+}
 constexpr bool view_restarted_alarm(uint32_t s) {
     return s >= view_phase::kRestarted && s <= view_phase::kRestartedLast;
 }
 constexpr bool view_in_alarm(uint32_t s) { return view_ended_alarm(s) || view_restarted_alarm(s); }
 constexpr bool view_in_warning(uint32_t s) { return s >= view_phase::kWarning; }
+// A flashing view draws inverted at every other step of its alarm, starting with the first,
+// and at every step from the sixth on.
+constexpr bool view_flash_inverted(uint32_t s) {
+    if (!view_in_alarm(s)) return false;
+    uint32_t step = s - (view_ended_alarm(s) ? view_phase::kEnded : view_phase::kRestarted);
+    return step % 2 == 0 || step >= view_phase::kEndedLast - view_phase::kEnded;
+}
 
 // chess_mode
 namespace chess_phase {

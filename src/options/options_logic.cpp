@@ -82,8 +82,8 @@ bool is_folder_kind(uint32_t kind) {
 
 TimerEnabling timer_enabling(uint32_t v) {
     v &= kViewCount - 1;
-    return {ld(g_settings.alarm_kind[v]) != 0, ld(g_settings.repeat_sound[v]) == 1,
-            g_app.cmdline_time_up_text != 1};
+    return {ld(g_settings.alarm_kind[v]) != alarm_kind::kSystemSound,
+            ld(g_settings.repeat_sound[v]) == 1, g_app.cmdline_time_up_text != 1};
 }
 
 bool quick_set_rows_enabled() {

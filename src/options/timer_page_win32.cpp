@@ -71,7 +71,10 @@ void on_view_selected(HWND page) {
 void on_action_selected(HWND page) {
     uint32_t kind = read_selection(page, IDC_TIMER_ACTION);
     if (kind == static_cast<uint32_t>(CB_ERR)) return;
-    st(g_settings.alarm_kind[options_view()], kind);
+    {
+        AlarmTextGuard guard;  // an alarm may be taking its copy of the kind
+        st(g_settings.alarm_kind[options_view()], kind);
+    }
     update_options_enabling(page);
 }
 
@@ -85,8 +88,9 @@ void change_file(HWND page) {
     char path[kPathSize];
     read_text(page, IDC_TIMER_FILE, path, sizeof path);
     uint32_t kind = read_selection(page, IDC_TIMER_ACTION);
-    bool chosen =
-        (kind == alarm_kind::kAudioFile || kind == alarm_kind::kRunFile) ? choose_audio_file(page, path) : choose_folder(page, path);
+    bool chosen = (kind == alarm_kind::kAudioFile || kind == alarm_kind::kRunFile)
+                      ? choose_audio_file(page, path)
+                      : choose_folder(page, path);
     if (chosen) SetDlgItemTextA(page, IDC_TIMER_FILE, path);
     g_app.file_chooser_open = 0;
 }

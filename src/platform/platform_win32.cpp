@@ -5,8 +5,6 @@
 
 #include <cstring>
 
-#include "app/app_state.h"
-#include "app/text_util.h"
 #include "platform/platform.h"
 
 uint32_t plat_tick() { return GetTickCount(); }

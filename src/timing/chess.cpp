@@ -121,7 +121,8 @@ void chess_move() {
 void chess_delay_check() {
     uint32_t end = g_app.chess_delay_end.load();
     // Compared as a difference, so a delay across the tick's wrap still lasts its length.
-    if (end == 0 || ld(g_settings.chess_use_delay) != 1 || static_cast<int32_t>(plat_tick() - end) <= 0)
+    if (end == 0 || ld(g_settings.chess_use_delay) != 1 ||
+        static_cast<int32_t>(plat_tick() - end) <= 0)
         return;
     g_app.chess_delay_end = 0;
     if (ld(g_settings.chess_hourglass) == 1) {

@@ -27,8 +27,10 @@ constexpr uint32_t kStartWaitPolls = 20;
 // The start wakes this wait, so the next start and the first pass follow it at once.
 void start_view_and_wait(uint32_t v) {
     plat_post_command(CMD_START_UP_START_FIRST + v);
-    for (uint32_t poll = 0; poll < kStartWaitPolls && view_stopped(g_app.view_state[v].load()); ++poll)
+    for (uint32_t poll = 0; poll < kStartWaitPolls; ++poll) {
+        if (!view_stopped(g_app.view_state[v].load())) return;
         plat_wait_wake(kStartWaitMs);
+    }
 }
 
 // A view that does not run is always due: its tick costs nothing, or checks a chess delay.
@@ -90,7 +92,8 @@ void counting_start_up(CountingState& state) {
     load_all_view_times();
     plat_invalidate_window(false);
 
-    while (g_app.startup_request_ready.load(std::memory_order_acquire) == 0) plat_sleep(kIdleQuickMs);
+    while (g_app.startup_request_ready.load(std::memory_order_acquire) == 0)
+        plat_sleep(kIdleQuickMs);
     uint32_t request = g_app.startup_request.exchange(0);
     // The command line adds 10 for every go switch and 1 for every time switch.
     constexpr uint32_t kGo = 10;

@@ -148,7 +148,8 @@ void reload_view_duration(uint32_t v) {
 
 void load_all_view_times() {
     for (uint32_t v = 0; v < kViewCount; ++v) {
-        g_app.view_total[v] = ld(g_settings.counts_down[v]) == 1 ? ld(g_settings.view_duration[v]) : 0;
+        g_app.view_total[v] =
+            ld(g_settings.counts_down[v]) == 1 ? ld(g_settings.view_duration[v]) : 0;
         update_view_text(g_app.view_total[v].load(), v);
         g_app.view_start[v] = 0;
         g_app.view_offset[v] = 0;

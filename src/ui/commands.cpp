@@ -22,7 +22,8 @@ void toggle(uint32_t& flag) { st(flag, ld(flag) ? 0 : 1); }
 void size_window(uint32_t id) {
     uint32_t i = id == CMD_SMALL ? 0 : id - CMD_SIZE_SMALL;
     Size size = main_window_size(i, layout_dpi());
-    plat_show_normal_and_size(static_cast<uint32_t>(size.width), static_cast<uint32_t>(size.height));
+    plat_show_normal_and_size(static_cast<uint32_t>(size.width),
+                              static_cast<uint32_t>(size.height));
 }
 
 void set_view_count(uint32_t id) {
@@ -38,7 +39,8 @@ void set_view_count(uint32_t id) {
 void toggle_random_mode() {
     uint32_t on = g_app.random_mode.load() ? 0 : 1;
     g_app.random_mode = on;
-    for (uint32_t id : {IDC_DAYS, IDC_HOURS, IDC_MINUTES, IDC_SECONDS}) plat_enable_control(id, !on);
+    for (uint32_t id : {IDC_DAYS, IDC_HOURS, IDC_MINUTES, IDC_SECONDS})
+        plat_enable_control(id, !on);
 }
 
 // The menu lists only the entries the word file has, but a posted id may come from anywhere.
@@ -89,10 +91,14 @@ bool run_command(uint32_t id) {
     case CMD_SIZE_LARGE: size_window(id); return true;
     case CMD_CHESS_RIGHT: g_app.current_view = 1; plat_post_command(CMD_START_STOP); return true;
     case CMD_CHESS_LEFT: g_app.current_view = 0; plat_post_command(CMD_START_STOP); return true;
-    case CMD_CHESS_RIGHT_REVERSE: g_app.current_view = 1; plat_post_command(CMD_REVERSE); return true;
+    case CMD_CHESS_RIGHT_REVERSE:
+        g_app.current_view = 1;
+        plat_post_command(CMD_REVERSE);
+        return true;
     case CMD_HIDE_BUTTONS:
         toggle(g_settings.hide_buttons);
-        if (g_app.any_view_active.load() == 1 || ld(g_settings.auto_restart[0]) == kRestartPresentation)
+        if (g_app.any_view_active.load() == 1 ||
+            ld(g_settings.auto_restart[0]) == kRestartPresentation)
             update_control_strip();
         return true;
     case CMD_ON_TOP:

@@ -92,7 +92,8 @@ bool sound_still_playing() {
 
 void append_tail(MenuTree& menu) {
     uint32_t extra = ld(g_settings.extra_views);
-    if (g_app.window_mode.load() != window_phase::kInTray && !is_one(g_settings.hide_buttons) && extra == 0) {
+    if (g_app.window_mode.load() != window_phase::kInTray && !is_one(g_settings.hide_buttons) &&
+        extra == 0) {
         menu.push_back(item(CMD_REVERSE, "Reverse"));
         return;
     }

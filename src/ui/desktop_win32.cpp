@@ -85,7 +85,8 @@ void keep_on_screen(HWND window) {
     RECT r = {};
     if (!GetWindowRect(window, &r)) return;
     RECT a = kobu_work_area();
-    Rect fitted = fit_inside({r.left, r.top, r.right, r.bottom}, {a.left, a.top, a.right, a.bottom});
+    Rect fitted =
+        fit_inside({r.left, r.top, r.right, r.bottom}, {a.left, a.top, a.right, a.bottom});
     if (fitted.left != r.left || fitted.top != r.top)
         SetWindowPos(window, nullptr, fitted.left, fitted.top, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -162,10 +162,7 @@ uint32_t font_height(uint32_t mode, uint32_t size, uint32_t weight, uint32_t w, 
 
 bool view_inverted(uint32_t v) {
     if (v >= kViewCount || ld(g_settings.flash_display[v]) != 1) return false;
-    constexpr uint32_t kInvertedPhases = 1u << 1 | 1u << 3 | 1u << 5 | 1u << 6 | 1u << 7 | 1u << 8 |
-                                         1u << 9 | 1u << 11 | 1u << 13 | 1u << 15 | 1u << 16;
-    uint32_t phase = g_app.view_state[v].load();
-    return phase < 32 && (kInvertedPhases >> phase & 1u) != 0;
+    return view_flash_inverted(g_app.view_state[v].load());
 }
 
 ViewColours view_colours(uint32_t v) {

@@ -45,7 +45,8 @@ struct TimeBoxPlaces {
 };
 
 TimeBoxPlaces time_box_places(uint32_t display_width, uint32_t dpi = kBaseDpi);
-// 0 or 60: the strip hides only while a view is active with "Hide Buttons" on.
+// 0 or kStripHeight at the window's DPI: the strip hides only while a view is active with
+// "Hide Buttons" on.
 uint32_t strip_height();
 // Where the bitmap goes: like the strip, but a signalled alarm also counts.
 uint32_t blit_offset();

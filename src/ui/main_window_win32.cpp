@@ -167,7 +167,8 @@ void restore_placement(HWND window) {
     if (ld(g_settings.remember_position) == 0) return;
     WINDOWPLACEMENT placement;
     static_assert(sizeof placement == sizeof g_settings.window_placement);
-    for (int i = 0; i < 11; ++i) reinterpret_cast<uint32_t*>(&placement)[i] = ld(g_settings.window_placement[i]);
+    for (int i = 0; i < 11; ++i)
+        reinterpret_cast<uint32_t*>(&placement)[i] = ld(g_settings.window_placement[i]);
     if (placement.length != sizeof placement) return;
     SetWindowPlacement(window, &placement);
 }

@@ -12,5 +12,6 @@ uint32_t alpha_from_percent(uint32_t percent);
 uint32_t percent_from_alpha(uint32_t alpha);
 // A stored alpha beyond 255 (a damaged file) counts as opaque, never as a wrapped byte.
 uint32_t bounded_alpha(uint32_t alpha);
-// The tray tip: the title view's time, or the program's title when no view runs; cut to 127 characters.
+// The tray tip: the title view's time, or the program's title when no view runs; cut to
+// 127 characters.
 void tray_tip_text(char out[kTipSize]);

@@ -1,7 +1,8 @@
 # The benchmark under Wine: kobu_bench.exe measures Kobu.exe beside two floors built here. Not a
 # test: `cmake --build --preset cross --target bench` (or bench_quick, which only shows that
 # it measures) runs it in a Wine prefix and display of its own and prints the figures.
-add_executable(kobu_floor_countdown WIN32 tests/bench/floor_countdown_win32.cpp tests/bench/floor.rc)
+add_executable(kobu_floor_countdown WIN32 tests/bench/floor_countdown_win32.cpp
+    tests/bench/floor.rc)
 add_executable(kobu_floor_empty WIN32 tests/bench/floor_empty_win32.cpp tests/bench/floor.rc)
 # The settings files are built as the end-to-end cases build them, from the program's defaults.
 get_target_property(kobu_settings_sources kobu_e2e SOURCES)
@@ -16,7 +17,8 @@ foreach(t kobu_floor_countdown kobu_floor_empty kobu_bench)
         target_link_options(${t} PRIVATE -static -static-libgcc -static-libstdc++)
     endif()
 endforeach()
-set_source_files_properties(tests/bench/floor.rc PROPERTIES OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/src/resources/kobu.manifest)
+set_source_files_properties(tests/bench/floor.rc PROPERTIES
+    OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/src/resources/kobu.manifest)
 # What Kobu.exe imports at start-up, and no more.
 target_link_libraries(kobu_floor_empty PRIVATE comctl32 advapi32 gdi32 user32 kernel32)
 target_link_libraries(kobu_floor_countdown PRIVATE gdi32 user32 kernel32)

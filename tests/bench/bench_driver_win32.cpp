@@ -1,5 +1,5 @@
-// kobu_bench.exe [--quick | --start] KOBU_DIR FLOOR_DIR: how late Kobu.exe shows its seconds and its
-// alarm window, how much CPU it takes, how fast it starts and how much memory it holds, each
+// kobu_bench.exe [--quick | --start] KOBU_DIR FLOOR_DIR: how late Kobu.exe shows its seconds and
+// its alarm window, how much CPU it takes, how fast it starts and how much memory it holds, each
 // beside a floor measured the same way in the same run (a countdown that repaints exactly at
 // each change, and an empty window importing the same DLLs). It prints figures and ratios; it
 // fails only when it cannot measure.
@@ -74,7 +74,9 @@ struct Program {
     std::vector<uint8_t> settings;  // dKobu.dat, for Kobu
 };
 
-Program kobu(const SettingsImage& settings) { return {"Kobu.exe", "VuzOviv", "", settings.bytes()}; }
+Program kobu(const SettingsImage& settings) {
+    return {"Kobu.exe", "VuzOviv", "", settings.bytes()};
+}
 Program floor_countdown(int views, int seconds) {
     return {"kobu_floor_countdown.exe", "KobuFloor",
             std::to_string(views) + " " + std::to_string(seconds), {}};
@@ -92,18 +94,21 @@ class Run {
         if (!CopyFileA((from + p.exe).c_str(), (folder_ + p.exe).c_str(), FALSE))
             fail("cannot copy %s%s", from.c_str(), p.exe.c_str());
         if (!p.settings.empty()) write_file(folder_ + "dKobu.dat", p.settings);
-        if (p.exe == "Kobu.exe") CopyFileA((from + "dWords.txt").c_str(), (folder_ + "dWords.txt").c_str(), FALSE);
+        if (p.exe == "Kobu.exe")
+            CopyFileA((from + "dWords.txt").c_str(), (folder_ + "dWords.txt").c_str(), FALSE);
     }
     ~Run() {
         if (pi_.hProcess) {
             if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) {
                 if (main_) PostMessageA(main_, WM_CLOSE, 0, 0);
-                if (WaitForSingleObject(pi_.hProcess, 5000) == WAIT_TIMEOUT) TerminateProcess(pi_.hProcess, 1);
+                if (WaitForSingleObject(pi_.hProcess, 5000) == WAIT_TIMEOUT)
+                    TerminateProcess(pi_.hProcess, 1);
             }
             CloseHandle(pi_.hProcess);
             CloseHandle(pi_.hThread);
         }
-        for (const char* f : {"dKobu.dat", "dWords.txt", "dKobu.tmp"}) DeleteFileA((folder_ + f).c_str());
+        for (const char* f : {"dKobu.dat", "dWords.txt", "dKobu.tmp"})
+            DeleteFileA((folder_ + f).c_str());
         DeleteFileA((folder_ + program_.exe).c_str());
         RemoveDirectoryA(folder_.c_str());
     }
@@ -118,7 +123,8 @@ class Run {
         std::vector<char> cmd(line.begin(), line.end());
         cmd.push_back(0);
         DWORD t0 = GetTickCount();
-        if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &si, &pi_))
+        if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            folder_.c_str(), &si, &pi_))
             fail("cannot start %s", line.c_str());
         for (;;) {
             HWND w = nullptr;
@@ -147,7 +153,8 @@ class Run {
         double ns = 0;
         do {
             if (found.cFileName[0] < '0' || found.cFileName[0] > '9') continue;
-            ns += std::strtod(read_text(dir + "task\\" + found.cFileName + "\\schedstat").c_str(), nullptr);
+            ns += std::strtod(read_text(dir + "task\\" + found.cFileName + "\\schedstat").c_str(),
+                              nullptr);
         } while (FindNextFileA(h, &found));
         FindClose(h);
         return ns / 1e6;
@@ -164,7 +171,8 @@ class Run {
             if (found.cFileName[0] < '0' || found.cFileName[0] > '9') continue;
             std::string dir = std::string("Z:\\proc\\") + found.cFileName + "\\";
             std::string cmdline = read_text(dir + "cmdline");
-            if (cmdline.find(tail) != std::string::npos && cmdline.find(program_.exe) != std::string::npos) {
+            if (cmdline.find(tail) != std::string::npos &&
+                cmdline.find(program_.exe) != std::string::npos) {
                 proc_dir_ = dir;
                 break;
             }
@@ -187,7 +195,8 @@ class Run {
     }
     void close() {
         PostMessageA(main_, WM_CLOSE, 0, 0);
-        if (WaitForSingleObject(pi_.hProcess, 10000) == WAIT_TIMEOUT) fail("%s did not close", program_.exe.c_str());
+        if (WaitForSingleObject(pi_.hProcess, 10000) == WAIT_TIMEOUT)
+            fail("%s did not close", program_.exe.c_str());
     }
 
   private:
@@ -201,8 +210,8 @@ class Run {
 std::string caption(HWND main) {
     char text[64] = {};
     DWORD_PTR got = 0;
-    SendMessageTimeoutA(GetDlgItem(main, kStartButton), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
-                        SMTO_ABORTIFHUNG, 2000, &got);
+    SendMessageTimeoutA(GetDlgItem(main, kStartButton), WM_GETTEXT, sizeof text,
+                        reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &got);
     return text;
 }
 
@@ -256,13 +265,16 @@ class Screen {
         BitBlt(mem_, 0, 0, width_, height_, screen_, origin.x, origin.y, SRCCOPY);
         GdiFlush();
         for (int v = 0; v < views_; ++v) {
-            int x0 = views_ == 1 ? 0 : (v % 2) * (width_ / 2), x1 = views_ == 1 || v % 2 ? width_ : width_ / 2;
-            int y0 = views_ == 1 || v < 2 ? 0 : height_ / 2, y1 = views_ == 1 || v >= 2 ? height_ : height_ / 2;
+            int x0 = views_ == 1 ? 0 : (v % 2) * (width_ / 2);
+            int x1 = views_ == 1 || v % 2 ? width_ : width_ / 2;
+            int y0 = views_ == 1 || v < 2 ? 0 : height_ / 2;
+            int y1 = views_ == 1 || v >= 2 ? height_ : height_ / 2;
             // Away from the edges, where a view's frame or the current view's mark may be drawn.
             x0 += 6, x1 -= 6, y0 += 6, y1 -= 6;
             uint64_t h = 1469598103934665603ull;
             for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x) h = (h ^ (bits_[size_t(y) * width_ + x] & 0xFFFFFF)) * 1099511628211ull;
+                for (int x = x0; x < x1; ++x)
+                    h = (h ^ (bits_[size_t(y) * width_ + x] & 0xFFFFFF)) * 1099511628211ull;
             hashes[v] = h;
         }
     }
@@ -285,7 +297,9 @@ Stats stats_of(std::vector<double> v) {
     s.n = v.size();
     if (v.empty()) return s;
     std::sort(v.begin(), v.end());
-    auto at = [&](double q) { return v[std::min(v.size() - 1, size_t(std::ceil(q * v.size())) - 1)]; };
+    auto at = [&](double q) {
+        return v[std::min(v.size() - 1, size_t(std::ceil(q * v.size())) - 1)];
+    };
     s.p50 = at(0.50), s.p95 = at(0.95), s.p99 = at(0.99), s.max = v.back();
     return s;
 }
@@ -441,8 +455,9 @@ std::pair<Start, Start> measure_start(const Program& a, const Program& b, int ru
 }
 
 void print_stats(const char* what, const Stats& k, const Stats& f) {
-    std::printf("%-34s %6.0f %6.0f %6.0f %6.0f   %6.0f %6.0f %6.0f %6.0f   %+6.0f  (%zu / %zu)\n", what, k.p50,
-                k.p95, k.p99, k.max, f.p50, f.p95, f.p99, f.max, k.p99 - f.p99, k.n, f.n);
+    std::printf("%-34s %6.0f %6.0f %6.0f %6.0f   %6.0f %6.0f %6.0f %6.0f   %+6.0f  (%zu / %zu)\n",
+                what, k.p50, k.p95, k.p99, k.max, f.p50, f.p95, f.p99, f.max, k.p99 - f.p99, k.n,
+                f.n);
 }
 
 }  // namespace
@@ -481,16 +496,18 @@ int main(int argc, char** argv) {
         alarm.set_u32(e2e::kEditMinutes, 0);
         alarm.set_u32(e2e::kEditSeconds, 2);
 
-        std::printf("Kobu against its floors, one run, Kobu and floor alternating (ms unless said)\n\n");
+        std::printf(
+            "Kobu against its floors, one run, Kobu and floor alternating (ms unless said)\n\n");
         if (start_only) {
             auto [ks, es] = measure_start(kobu(one), floor_empty(), 20);
-            std::printf("start to a visible window (median) %6.0f %6.0f %6.2f\nPSS (MB) %6.1f %6.1f %+6.1f\n", ks.ms,
-                        es.ms, ks.ms / es.ms, ks.pss, es.pss, ks.pss - es.pss);
+            std::printf("start to a visible window (median) %6.0f %6.0f %6.2f\n"
+                        "PSS (MB) %6.1f %6.1f %+6.1f\n",
+                        ks.ms, es.ms, ks.ms / es.ms, ks.pss, es.pss, ks.pss - es.pss);
             return 0;
         }
         std::printf("%-34s %-27s   %-27s   %s\n", "", "Kobu", "floor", "Kobu's p99");
-        std::printf("%-34s %6s %6s %6s %6s   %6s %6s %6s %6s   %s\n", "", "p50", "p95", "p99", "max", "p50",
-                    "p95", "p99", "max", "over floor's");
+        std::printf("%-34s %6s %6s %6s %6s   %6s %6s %6s %6s   %s\n", "", "p50", "p95", "p99",
+                    "max", "p50", "p95", "p99", "max", "over floor's");
         Timing k1 = measure_timing(kobu(one), 1, plan.timing_ms);
         Timing f1 = measure_timing(floor_countdown(1, 300), 1, plan.timing_ms);
         print_stats("shown second late, one view", k1.late, f1.late);
@@ -505,15 +522,20 @@ int main(int argc, char** argv) {
         std::printf("%-34s %12.1f %12.1f\n", "drift, four views (ms a minute)", k4.drift, f4.drift);
         auto per_minute = [](double ms, DWORD span) { return ms * 60000.0 / span; };
         double kc4 = per_minute(k4.cpu_ms, k4.span_ms), fc4 = per_minute(f4.cpu_ms, f4.span_ms);
-        std::printf("%-34s %12.0f %12.0f %8.2f\n", "CPU, four views counting (ms/min)", kc4, fc4, fc4 > 0 ? kc4 / fc4 : 0);
+        std::printf("%-34s %12.0f %12.0f %8.2f\n", "CPU, four views counting (ms/min)", kc4, fc4,
+                    fc4 > 0 ? kc4 / fc4 : 0);
         double kc1 = per_minute(k1.cpu_ms, k1.span_ms), fc1 = per_minute(f1.cpu_ms, f1.span_ms);
-        std::printf("%-34s %12.0f %12.0f %8.2f\n", "CPU, one view counting (ms/min)", kc1, fc1, fc1 > 0 ? kc1 / fc1 : 0);
+        std::printf("%-34s %12.0f %12.0f %8.2f\n", "CPU, one view counting (ms/min)", kc1, fc1,
+                    fc1 > 0 ? kc1 / fc1 : 0);
         double ki = per_minute(measure_idle_cpu(kobu(one), plan.idle_ms), plan.idle_ms);
-        double fi = per_minute(measure_idle_cpu(floor_countdown(1, 300), plan.idle_ms), plan.idle_ms);
+        double fi =
+            per_minute(measure_idle_cpu(floor_countdown(1, 300), plan.idle_ms), plan.idle_ms);
         std::printf("%-34s %12.0f %12.0f\n", "CPU, idle (ms/min)", ki, fi);
         auto [ks, es] = measure_start(kobu(one), floor_empty(), plan.start_runs);
-        std::printf("%-34s %12.0f %12.0f %8.2f\n", "start to a visible window (median)", ks.ms, es.ms, es.ms > 0 ? ks.ms / es.ms : 0);
-        std::printf("%-34s %12.1f %12.1f %+8.1f\n", "PSS after start (MB, median)", ks.pss, es.pss, ks.pss - es.pss);
+        std::printf("%-34s %12.0f %12.0f %8.2f\n", "start to a visible window (median)", ks.ms,
+                    es.ms, es.ms > 0 ? ks.ms / es.ms : 0);
+        std::printf("%-34s %12.1f %12.1f %+8.1f\n", "PSS after start (MB, median)", ks.pss, es.pss,
+                    ks.pss - es.pss);
         std::printf("\nthe first two seconds of each count are left out\n");
     } catch (const Failed& f) {
         std::printf("FAIL cannot measure: %s\n", f.message.c_str());

@@ -71,7 +71,8 @@ DWORD WINAPI timing_thread(void*) {
             if (elapsed > g_total - 1000) {
                 g_running[v] = 2;
                 set_text(v, 0);
-                CloseHandle(CreateThread(nullptr, 0, alarm_thread, reinterpret_cast<void*>(INT_PTR(v)), 0, nullptr));
+                CloseHandle(CreateThread(nullptr, 0, alarm_thread,
+                                         reinterpret_cast<void*>(INT_PTR(v)), 0, nullptr));
                 continue;
             }
             DWORD shown = g_total - elapsed;
@@ -92,8 +93,8 @@ HFONT g_font;
 void make_font() {
     if (g_font) DeleteObject(g_font);
     RECT r = view_rect(0);
-    g_font = CreateFontA(-(r.bottom - r.top) * 6 / 10, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0,
-                         NONANTIALIASED_QUALITY, 0, "Arial");
+    g_font = CreateFontA(-(r.bottom - r.top) * 6 / 10, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0,
+                         0, NONANTIALIASED_QUALITY, 0, "Arial");
 }
 
 // Only the views the update region touches, each drawn off screen and copied once.
@@ -103,7 +104,8 @@ void paint(HWND w) {
     RECT c;
     GetClientRect(w, &c);
     RECT strip = {0, 0, c.right, kStrip}, hit;
-    if (IntersectRect(&hit, &strip, &ps.rcPaint)) FillRect(dc, &strip, GetSysColorBrush(COLOR_BTNFACE));
+    if (IntersectRect(&hit, &strip, &ps.rcPaint))
+        FillRect(dc, &strip, GetSysColorBrush(COLOR_BTNFACE));
     for (int v = 0; v < g_views; ++v) {
         RECT r = view_rect(v);
         if (!IntersectRect(&hit, &r, &ps.rcPaint)) continue;
@@ -187,8 +189,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = "KobuFloor";
     RegisterClassA(&wc);
-    g_main = CreateWindowA("KobuFloor", "Floor", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 155,
-                           120, nullptr, nullptr, instance, nullptr);
+    g_main = CreateWindowA("KobuFloor", "Floor", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                           155, 120, nullptr, nullptr, instance, nullptr);
     g_button = CreateWindowA("BUTTON", "Start", WS_CHILD | WS_VISIBLE, 4, 4, 60, 24, g_main,
                              reinterpret_cast<HMENU>(1000), instance, nullptr);
     ShowWindow(g_main, SW_SHOWNORMAL);

@@ -29,8 +29,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = "KobuFloorEmpty";
     RegisterClassA(&wc);
-    HWND w = CreateWindowA("KobuFloorEmpty", "Empty", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                           155, 120, nullptr, nullptr, instance, nullptr);
+    HWND w = CreateWindowA("KobuFloorEmpty", "Empty", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                           CW_USEDEFAULT, 155, 120, nullptr, nullptr, instance, nullptr);
     ShowWindow(w, SW_SHOWNORMAL);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {

@@ -542,7 +542,8 @@ Shot settled_clock(HWND main, const RECT& part, const ClockColours& c, const cha
 void check_only_clock_runs(HWND main, const SettingsImage& file, int running, int still,
                            const std::string& folder) {
     RECT run = view_rect(main, running, 2), stay = view_rect(main, still, 2);
-    ClockColours run_colours = clock_colours(file, running), stay_colours = clock_colours(file, still);
+    ClockColours run_colours = clock_colours(file, running);
+    ClockColours stay_colours = clock_colours(file, still);
     Shot before = settled_clock(main, run, run_colours, "the running clock to settle");
     char what[96];
     std::snprintf(what, sizeof what, "clock %d to count while clock %d stands", running, still);

@@ -319,10 +319,12 @@ E2E_CASE(swatches_inside_frames) {
     HWND page = show_page(sheet, 0, "the Timer page");
     std::vector<RECT> frames;
     for (const Control& c : controls_of(page))
-        if (lstrcmpiA(c.cls.c_str(), "Static") == 0 && (style_of(c.w) & SS_TYPEMASK) == SS_BLACKFRAME)
+        if (lstrcmpiA(c.cls.c_str(), "Static") == 0 &&
+            (style_of(c.w) & SS_TYPEMASK) == SS_BLACKFRAME)
             frames.push_back(c.r);
     check(frames.size() == 2, "the Timer page has %zu black frames", frames.size());
-    std::sort(frames.begin(), frames.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
+    std::sort(frames.begin(), frames.end(),
+              [](const RECT& a, const RECT& b) { return a.top < b.top; });
     const COLORREF colours[2] = {kText, kBack};
     RECT client = client_rect(page);
     // Until the page has painted, the screen may still show what lay there before.

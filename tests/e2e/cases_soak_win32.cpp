@@ -56,8 +56,9 @@ HandleCount kernel_handles(DWORD pid) {
     static std::vector<char> buffer(1 << 20);
     LONG status;
     ULONG needed = 0;
-    while ((status = NtQuerySystemInformation(kSystemHandleInformation, buffer.data(), ULONG(buffer.size()),
-                           &needed)) == kInfoLengthMismatch)
+    while ((status = NtQuerySystemInformation(kSystemHandleInformation, buffer.data(),
+                                              ULONG(buffer.size()), &needed)) ==
+           kInfoLengthMismatch)
         buffer.resize(buffer.size() * 2);
     check(status == 0, "the system handle table cannot be read (status 0x%lx)", status);
     const auto* table = reinterpret_cast<const SystemHandles*>(buffer.data());

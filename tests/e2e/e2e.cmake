@@ -144,9 +144,10 @@ set(KOBU_E2E_CASES_KILLED_SAVE
 )
 set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE}
-    ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER} ${KOBU_E2E_CASES_ALARM}
-    ${KOBU_E2E_CASES_ALARM_SEQUENCE}
-    ${KOBU_E2E_CASES_MENU} ${KOBU_E2E_CASES_MEASURE} ${KOBU_E2E_CASES_DIALOGS} ${KOBU_E2E_CASES_DESKTOP}
+    ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER}
+    ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_ALARM_SEQUENCE}
+    ${KOBU_E2E_CASES_MENU} ${KOBU_E2E_CASES_MEASURE} ${KOBU_E2E_CASES_DIALOGS}
+    ${KOBU_E2E_CASES_DESKTOP}
     ${KOBU_E2E_DPI_CASES})
 
 if(CMAKE_HOST_WIN32)
@@ -188,7 +189,8 @@ function(kobu_e2e_cases desktop test_prefix timeout lock)
         add_test(NAME ${test}
             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e.sh ${KOBU_E2E_STATE_${desktop}}
                     $<TARGET_FILE:kobu_e2e> ${case} $<TARGET_FILE_DIR:Kobu>)
-        set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED wine_${desktop} TIMEOUT ${timeout})
+        set_tests_properties(${test} PROPERTIES
+            FIXTURES_REQUIRED wine_${desktop} TIMEOUT ${timeout})
         if(lock)
             set_tests_properties(${test} PROPERTIES RESOURCE_LOCK ${lock})
         endif()

@@ -209,8 +209,8 @@ std::string describe_windows_over(HWND w, const RECT& client_part) {
         DWORD pid = 0;
         GetWindowThreadProcessId(top, &pid);
         char line[40];
-        std::snprintf(line, sizeof line, " pid %lu%s%s;", pid, IsWindowVisible(top) ? "" : " hidden",
-                      top == w ? " (this)" : "");
+        std::snprintf(line, sizeof line, " pid %lu%s%s;", pid,
+                      IsWindowVisible(top) ? "" : " hidden", top == w ? " (this)" : "");
         out += " " + describe(top) + line;
     }
     return out;

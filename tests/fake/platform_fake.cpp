@@ -91,7 +91,8 @@ void fake_set_file(const std::string& path, const std::string& bytes) {
 std::string fake_file(const std::string& path) {
     std::lock_guard<std::mutex> guard(fake.lock);
     auto it = fake.files.find(path);
-    return it == fake.files.end() ? std::string() : std::string(it->second.begin(), it->second.end());
+    return it == fake.files.end() ? std::string()
+                                  : std::string(it->second.begin(), it->second.end());
 }
 
 bool fake_has_file(const std::string& path) {
@@ -295,8 +296,9 @@ void plat_beep() {
 
 // --- the main window ---
 namespace {
-// Every window operation notes a call from any thread but the main one.
-void window_call(const char* name) {
+// Every window operation notes a call from any thread but the main one. Any thread may add to
+// the list, so the caller passes its guard of fake.lock to show that it holds it.
+void window_call(const std::lock_guard<std::mutex>&, const char* name) {
     if (std::this_thread::get_id() == fake.main_thread) return;
     fake.off_main_thread_calls.push_back(name);
 }
@@ -328,56 +330,56 @@ void plat_invalidate_display(uint32_t, uint32_t, uint32_t, bool) {
 
 uint32_t plat_get_time_box(uint32_t id) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    window_call("plat_get_time_box");
+    window_call(guard, "plat_get_time_box");
     return fake.time_boxes[id];
 }
 
 void plat_set_time_box(uint32_t id, uint32_t value) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    window_call("plat_set_time_box");
+    window_call(guard, "plat_set_time_box");
     fake.time_boxes[id] = value;
 }
 
 void plat_set_start_caption(const char* text) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    window_call("plat_set_start_caption");
+    window_call(guard, "plat_set_start_caption");
     fake.start_caption = text;
 }
 
 void plat_set_title(const char* text) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    window_call("plat_set_title");
+    window_call(guard, "plat_set_title");
     fake.title = text;
 }
 
 void plat_minimise_main_window() {
     std::lock_guard<std::mutex> guard(fake.lock);
-    window_call("plat_minimise_main_window");
+    window_call(guard, "plat_minimise_main_window");
     ++fake.minimised;
 }
 
 void plat_rebuild_system_menu(bool running) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    window_call("plat_rebuild_system_menu");
+    window_call(guard, "plat_rebuild_system_menu");
     fake.system_menu_builds.push_back(running);
 }
 
 void plat_client_size(uint32_t* width, uint32_t* height) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    window_call("plat_client_size");
+    window_call(guard, "plat_client_size");
     *width = fake.client_width;
     *height = fake.client_height;
 }
 
 void plat_show_control(uint32_t id, bool visible) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    window_call("plat_show_control");
+    window_call(guard, "plat_show_control");
     fake.controls[id].visible = visible;
 }
 
 void plat_move_control(uint32_t id, int x, int y, int width, int height) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    window_call("plat_move_control");
+    window_call(guard, "plat_move_control");
     FakeControl& c = fake.controls[id];
     c.x = x;
     c.y = y;
@@ -388,19 +390,19 @@ void plat_move_control(uint32_t id, int x, int y, int width, int height) {
 
 void plat_enable_control(uint32_t id, bool enabled) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    window_call("plat_enable_control");
+    window_call(guard, "plat_enable_control");
     fake.controls[id].enabled = enabled;
 }
 
 void plat_drop_display_bitmaps() {
     std::lock_guard<std::mutex> guard(fake.lock);
-    window_call("plat_drop_display_bitmaps");
+    window_call(guard, "plat_drop_display_bitmaps");
     ++fake.bitmap_drops;
 }
 
 void plat_apply_on_top(bool) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    window_call("plat_apply_on_top");
+    window_call(guard, "plat_apply_on_top");
     ++fake.on_top_applied;
 }
 
@@ -417,7 +419,7 @@ uint32_t plat_show_message(MessageRequest& request, bool owned_by_main_window) {
 
 bool plat_get_window_placement(uint32_t placement[11]) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    window_call("plat_get_window_placement");
+    window_call(guard, "plat_get_window_placement");
     if (!fake.has_main_window) return false;
     for (int i = 0; i < 11; ++i) placement[i] = fake.placement[i];
     return true;
@@ -433,48 +435,48 @@ bool plat_random_bytes(uint32_t* out) {
 
 uint32_t plat_sound_position(uint32_t window) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    window_call("plat_sound_position");
+    window_call(guard, "plat_sound_position");
     return window ? fake.sound_position : 0;
 }
 
 void plat_show_normal_and_size(uint32_t width, uint32_t height) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    window_call("plat_show_normal_and_size");
+    window_call(guard, "plat_show_normal_and_size");
     fake.window_sizes.push_back({width, height});
 }
 void plat_destroy_main_window() {
     std::lock_guard<std::mutex> guard(fake.lock);
-    window_call("plat_destroy_main_window");
+    window_call(guard, "plat_destroy_main_window");
     fake.opened.push_back("destroy");
 }
 void plat_open_help(const char*) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    window_call("plat_open_help");
+    window_call(guard, "plat_open_help");
     fake.opened.push_back("help");
 }
 void plat_open_options() {
     std::lock_guard<std::mutex> guard(fake.lock);
-    window_call("plat_open_options");
+    window_call(guard, "plat_open_options");
     fake.opened.push_back("options");
 }
 void plat_open_about() {
     std::lock_guard<std::mutex> guard(fake.lock);
-    window_call("plat_open_about");
+    window_call(guard, "plat_open_about");
     fake.opened.push_back("about");
 }
 void plat_open_chess_options() {
     std::lock_guard<std::mutex> guard(fake.lock);
-    window_call("plat_open_chess_options");
+    window_call(guard, "plat_open_chess_options");
     fake.opened.push_back("chess");
 }
 void plat_quick_set_popup() {
     std::lock_guard<std::mutex> guard(fake.lock);
-    window_call("plat_quick_set_popup");
+    window_call(guard, "plat_quick_set_popup");
     fake.opened.push_back("quick set");
 }
 void plat_toggle_transparent() {
     std::lock_guard<std::mutex> guard(fake.lock);
-    window_call("plat_toggle_transparent");
+    window_call(guard, "plat_toggle_transparent");
     fake.opened.push_back("transparent");
 }
 void plat_invalidate_chess_bar(uint32_t, uint32_t) {

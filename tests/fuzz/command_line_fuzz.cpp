@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The text is for this run only: the file keeps view 0's own.
     static uint8_t file[kSettingsFileSize];
     build_settings_file(file);
-    const char* saved = reinterpret_cast<const char*>(file + 8 + offsetof(SettingsBlock, time_up_text));
+    const char* saved =
+        reinterpret_cast<const char*>(file + 8 + offsetof(SettingsBlock, time_up_text));
     FUZZ_CHECK(std::strcmp(saved, kOwnText) == 0, "the file keeps view 0's own text");
     return 0;
 }

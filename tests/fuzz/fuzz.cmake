@@ -31,7 +31,8 @@ foreach(target IN LISTS KOBU_FUZZ_TARGETS)
     set(found ${CMAKE_BINARY_DIR}/fuzz-corpus/${target})
     file(MAKE_DIRECTORY ${found} ${CMAKE_BINARY_DIR}/fuzz-artifacts)
     add_test(NAME fuzz.${target}
-        COMMAND fuzz_${target} -runs=${KOBU_FUZZ_RUNS_${target}} -max_len=${KOBU_FUZZ_MAX_LEN_${target}}
+        COMMAND fuzz_${target} -runs=${KOBU_FUZZ_RUNS_${target}}
+                -max_len=${KOBU_FUZZ_MAX_LEN_${target}}
                 -print_final_stats=1 -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-artifacts/${target}-
                 ${found} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${target})
     set_tests_properties(fuzz.${target} PROPERTIES TIMEOUT 300

@@ -120,6 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     load_settings();
     check_texts();
     build_settings_file(again);
-    FUZZ_CHECK(std::memcmp(saved, again, kSettingsFileSize) == 0, "a saved file loads back unchanged");
+    FUZZ_CHECK(std::memcmp(saved, again, kSettingsFileSize) == 0,
+               "a saved file loads back unchanged");
     return 0;
 }

@@ -53,7 +53,8 @@ protected:
         };
     }
     int performances() {
-        return static_cast<int>(std::count(fake.actions.begin(), fake.actions.end(), "open C:\\run.bat"));
+        return static_cast<int>(
+            std::count(fake.actions.begin(), fake.actions.end(), "open C:\\run.bat"));
     }
     // Runs the alarm threads as they are started. While one waits for its turn the counting
     // thread's passes go on, as they would beside it; one that waits for ever fails the test.

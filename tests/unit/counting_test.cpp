@@ -363,7 +363,8 @@ TEST_F(PacedCounting, WarningBeepsComeAsThreeTwoAndOneAppear) {
         if (state(0) == 1 && ends.empty()) ends.push_back(fake.tick);
     };
     passes.run_for(11000);
-    EXPECT_EQ(beeps, (std::vector<uint32_t>{shows(start, 10, 3), shows(start, 10, 2), shows(start, 10, 1)}));
+    EXPECT_EQ(beeps, (std::vector<uint32_t>{shows(start, 10, 3), shows(start, 10, 2),
+                                            shows(start, 10, 1)}));
     EXPECT_EQ(ends, std::vector<uint32_t>{shows(start, 10, 0)});
 }
 
@@ -415,7 +416,8 @@ TEST_F(PacedCounting, AnAutomaticRestartKeepsItsSequenceAndItsDeadlines) {
         if (sequence.empty() || sequence.back() != s) sequence.push_back(s);
     };
     passes.run_for(30500);
-    EXPECT_EQ(ends, (std::vector<uint32_t>{shows(start, 10, 0), shows(start, 20, 0), shows(start, 30, 0)}));
+    EXPECT_EQ(ends, (std::vector<uint32_t>{shows(start, 10, 0), shows(start, 20, 0),
+                                           shows(start, 30, 0)}));
     const std::vector<uint32_t> one_alarm = {11, 12, 13, 14, 10};
     std::vector<uint32_t> expected = {10};
     for (int i = 0; i < 3; ++i) expected.insert(expected.end(), one_alarm.begin(), one_alarm.end());

@@ -23,7 +23,8 @@ struct PacedPasses {
         fake.counting_wake_pending = false;  // the run's first pass is the one it would bring
         uint32_t wake = 0;
         for (;;) {
-            while (!events.empty() && events.begin()->first <= wake && events.begin()->first <= ms) {
+            while (!events.empty() && events.begin()->first <= wake &&
+                   events.begin()->first <= ms) {
                 uint32_t at = events.begin()->first;
                 fake.tick = base + at;
                 auto event = events.begin()->second;

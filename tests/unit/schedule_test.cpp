@@ -29,7 +29,8 @@ TEST(ScheduleRules, SecondsChangeWhereTheRoundedTextChanges) {
         {1499, false, 499},
         {61250, false, 250},
     };
-    for (const Case& c : cases) EXPECT_EQ(ms_since_second_change(c.shown, c.down), c.since_change) << c.shown;
+    for (const Case& c : cases)
+        EXPECT_EQ(ms_since_second_change(c.shown, c.down), c.since_change) << c.shown;
     EXPECT_EQ(shown_ms(5, 0xFFFFFFF0u, 0, 60000, true), 60000u - 21);
     EXPECT_EQ(shown_ms(5, 0xFFFFFFF0u, 9000, 0, false), 9021u);
 }
@@ -124,7 +125,8 @@ protected:
             if (cs.view_ticked[v] && cs.view_tick[v] == fake.tick) ticks[v].push_back(at);
             if (text(v) != truth(v)) {
                 ++wrong_texts;
-                ADD_FAILURE() << "view " << v << " at " << at << " shows " << text(v) << ", not " << truth(v);
+                ADD_FAILURE() << "view " << v << " at " << at << " shows " << text(v) << ", not "
+                              << truth(v);
             }
             // A start or reset moves the view's phase: its changes are followed from then on.
             if (watched[v] && clock_mark[v] == g_app.view_start[v] && next_change[v] <= at)
@@ -160,8 +162,9 @@ protected:
         ASSERT_GE(ticks[v].size(), 2u);
         for (size_t i = 1; i < ticks[v].size(); ++i) {
             uint32_t gap = ticks[v][i] - ticks[v][i - 1];
-            bool locking_in = i <= 2 || (i >= 2 && ticks[v][i - 2] < moved_at && moved_at <= ticks[v][i - 1]) ||
-                              (i >= 3 && ticks[v][i - 3] < moved_at && moved_at <= ticks[v][i - 2]);
+            bool locking_in =
+                i <= 2 || (i >= 2 && ticks[v][i - 2] < moved_at && moved_at <= ticks[v][i - 1]) ||
+                (i >= 3 && ticks[v][i - 3] < moved_at && moved_at <= ticks[v][i - 2]);
             if ((ticks[v][i - 1] < moved_at && moved_at <= ticks[v][i]) || locking_in) {
                 EXPECT_LE(gap, 750 + kLateMs) << "tick " << i;
                 continue;
@@ -195,7 +198,8 @@ TEST_F(Schedule, FourViewsAtDifferentPhasesAreEachTickedOnTheirOwn) {
         run_command(CMD_RESET);
     });
     passes.run_for(30000);
-    for (uint32_t v = 0; v < kViewCount; ++v) expect_on_time_and_twice_a_second(v, 27, v == 1 ? 9321 : ~0u);
+    for (uint32_t v = 0; v < kViewCount; ++v)
+        expect_on_time_and_twice_a_second(v, 27, v == 1 ? 9321 : ~0u);
     EXPECT_EQ(wrong_texts, 0);
 }
 

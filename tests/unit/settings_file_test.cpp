@@ -325,7 +325,8 @@ TEST_F(SettingsFile, ATemporaryNameThatCannotBeUsedFallsBackToAnother) {
 
     // With every temporary name held the save fails, is told, and the old file stays.
     fake_set_file(kPath, "old bytes");
-    for (const char* suffix : {".new", ".new1", ".new2", ".tmp"}) fake.locked.insert(kPath + suffix);
+    for (const char* suffix : {".new", ".new1", ".new2", ".tmp"})
+        fake.locked.insert(kPath + suffix);
     EXPECT_FALSE(save_settings());
     EXPECT_EQ(fake_file(kPath), "old bytes");
     EXPECT_EQ(failed_save_boxes(), 1u);

@@ -22,7 +22,9 @@ protected:
 };
 
 TEST_F(FirstRun, DecliningKeepsAllFeaturesAndShowsTheHint) {
-    fake.answer = [](const MessageRequest& r) { return r.msg_kind == 1 ? kResultCancel : kResultOk; };
+    fake.answer = [](const MessageRequest& r) {
+        return r.msg_kind == 1 ? kResultCancel : kResultOk;
+    };
     load_settings();
     ASSERT_EQ(fake.messages.size(), 2u);
     const MessageRequest& q = fake.messages[0];

@@ -80,9 +80,9 @@ TEST_F(Threads, CountingThreadCommandsAndPaintingShareStateSafely) {
 
     g_app.startup_request = 11;
     publish_startup_request();
-    const uint32_t script[] = {CMD_VIEWS_FIRST + 3, CMD_START_ALL, CMD_REVERSE, CMD_RESET,
-                               CMD_START_STOP,      CMD_STOP_ALL,  CMD_START_ALL, CMD_VIEWS_FIRST + 1,
-                               CMD_START_STOP,      CMD_START_STOP};
+    const uint32_t script[] = {
+        CMD_VIEWS_FIRST + 3, CMD_START_ALL, CMD_REVERSE,         CMD_RESET,      CMD_START_STOP,
+        CMD_STOP_ALL,        CMD_START_ALL, CMD_VIEWS_FIRST + 1, CMD_START_STOP, CMD_START_STOP};
     for (int round = 0; round < 300; ++round) {
         pump();
         run_command(script[round % 10]);
