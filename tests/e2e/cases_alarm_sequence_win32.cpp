@@ -15,7 +15,8 @@ namespace {
 constexpr uint32_t kRunFile = 3;
 constexpr uint32_t kAtTimeEnd = 1, kWhenButtonPressed = 2;
 constexpr size_t kHideButtons = 28;
-constexpr size_t kAutoStart = 9580; // four words
+constexpr size_t kAutoStart = 9580;                      // four words
+constexpr COLORREF kBlack = 0x000000, kWhite = 0xFFFFFF; // view 0's default colours
 
 const MessageLines kAlarmLines = {{"", "The Kobu is Done", "", ""}};
 
@@ -71,7 +72,7 @@ void close_consoles(Kobu& k) {
 } // namespace
 
 // "When button pressed" with a count shorter than the repeat interval: after OK the count runs
-// again and its next end shows the alarm window again, every time.
+// again and its next end shows the alarm window again, every time, without waiting for a step.
 E2E_CASE(button_restart_short_count_shows_every_window) {
     SettingsImage s = SettingsImage::defaults();
     s.set_u32(kAutoRestart, kWhenButtonPressed);
@@ -85,7 +86,11 @@ E2E_CASE(button_restart_short_count_shows_every_window) {
         DWORD ok = GetTickCount();
         k.wait_gone(box, "the alarm window to close");
         box = wait_message_box(k, kAlarmLines, false);
-        note("alarm window %d came %lu ms after OK", window, GetTickCount() - ok);
+        DWORD took = GetTickCount() - ok;
+        note("alarm window %d came %lu ms after OK", window, took);
+        // The 2 s count ends a second or so after OK; a step would come only 5 s apart.
+        check(took <= 4000, "alarm window %d came %lu ms after OK, expected at most 4000", window,
+              took);
     }
     press(box, IDOK);
     k.wait_gone(box, "the alarm window to close");
@@ -128,20 +133,51 @@ E2E_CASE(at_time_end_short_count_alarms_every_end) {
 }
 
 // "At time end" with a count of 2 s or less stops the view when its steps end: the caption
-// reads Start again and the hidden strip comes back.
+// reads Start again at once and the hidden strip comes back.
 E2E_CASE(at_time_end_steps_stop_the_view) {
     SettingsImage s = SettingsImage::defaults();
     s.set_u32(kAutoRestart, kAtTimeEnd);
     s.set_u32(kShowWindow, 0);
     s.set_u32(kHideButtons, 1);
     k.put_file(kSettings, s.bytes());
+    ScreenSlot slot;
     k.start("/s=2 g");
     HWND main = k.wait_main_window();
+    slot.place(main);
+    RECT view = view_rect(main, 0, 1);
     wait_until([&] { return !item_visible(main, 1000); }, "the strip to hide while counting");
-    // Six steps of 1500 ms follow the end.
     wait_start_caption(main, "Stop");
-    wait_until([&] { return start_caption(main) == "Start"; }, "the caption to read Start", 12000);
+    // The end and six steps, about 1.5 s apart, draw the flashing view swapped, plain, swapped,
+    // plain, swapped, swapped and plain: the step that stops the view ends the third swap.
+    // Only a colour that two pictures in a row agree on counts: moving and relayout of the
+    // window may show other colours for a moment.
+    auto background_is = [&](COLORREF c) {
+        if (shoot(main, view).background() != c) return false;
+        Sleep(30);
+        return shoot(main, view).background() == c;
+    };
+    DWORD last_swap_began = 0;
+    for (int swap = 1; swap <= 3; ++swap) {
+        wait_until([&] { return background_is(kWhite); }, "the view to flash", 4000);
+        last_swap_began = GetTickCount();
+        check_text(start_caption(main), "Stop", "Start button while the steps go on");
+        wait_until([&] { return background_is(kBlack); }, "the view to leave its swapped colours",
+                   4000);
+    }
+    DWORD steps_ended = GetTickCount();
+    DWORD last_swap = steps_ended - last_swap_began;
+    note("the last swap lasted %lu ms", last_swap);
+    check(last_swap >= 2000, "the last swap lasted %lu ms, not the two steps that end the flashing",
+          last_swap);
+    while (start_caption(main) != "Start") {
+        check(GetTickCount() - steps_ended <= 1500,
+              "the Start button still read \"%s\" 1.5 s after the steps stopped the view",
+              start_caption(main).c_str());
+        Sleep(20);
+    }
+    note("the Start button read Start %lu ms after the steps ended", GetTickCount() - steps_ended);
     check(item_visible(main, 1000), "the strip stayed hidden for a stopped view");
+    check(background_is(kBlack), "the stopped view is not in its own colours");
     k.close();
 }
 

@@ -318,17 +318,47 @@ E2E_CASE(presentation_stays_at_zero) {
     press(box, IDOK);
     k.wait_gone(box, "the alarm window to close");
     wait_start_caption(main, "Start");
-    // Nothing repaints the view when it stops here, so it may keep the swapped colours of the
-    // alarm phase it was last drawn in; only its text is compared.
-    check(view.settled(false) == zero, "after OK the view does not show 0");
+    // The stop repaints the view, which leaves the swapped colours of the alarm phase it was
+    // last drawn in.
+    check(view.settled() == zero, "after OK the view does not show 0 in its own colours");
     Sleep(1500); // three counting passes: nothing may reload the view meanwhile
-    check(view.settled(false) == zero, "the stopped view left 0");
+    check(view.settled() == zero, "the stopped view left 0");
     check_text(time_boxes(main), "0 0 0 3", "time boxes");
     k.close();
     SettingsImage saved(k.file(kSettings));
     check(saved.u32(kViewDuration) == 3000 && saved.u32(kEditSeconds) == 3,
           "saved view 0 duration %u ms and seconds %u, expected 3000 and 3",
           saved.u32(kViewDuration), saved.u32(kEditSeconds));
+}
+
+// "Off (Presentation)" keeps an ended count's time: Start at once after OK ends it again at the
+// next tick with a new alarm window, round after round. The count is long enough that a view
+// that counted it again would end well after that.
+E2E_CASE(presentation_start_after_ok_alarms_again) {
+    Alarm a;
+    a.restart = kPresentation;
+    k.put_file(kSettings, alarm_settings(a).bytes());
+    k.start("/s=5 g");
+    HWND main = k.wait_main_window();
+    HWND box = wait_message_box(k, kAlarmLines, false);
+    for (int round = 1; round <= 2; ++round) {
+        press(box, IDOK);
+        k.wait_gone(box, "the alarm window to close");
+        wait_start_caption(main, "Start");
+        press_start(main);
+        DWORD start = GetTickCount();
+        box = wait_message_box(k, kAlarmLines, false);
+        DWORD took = GetTickCount() - start;
+        note("round %d: the alarm window came %lu ms after Start", round, took);
+        // The next tick comes at once, as Start wakes the counting thread, and a second later
+        // at most; a busy machine adds its own delay. The count again would take four.
+        check(took <= 3000, "round %d: %lu ms from Start to the alarm window, not the next tick",
+              round, took);
+    }
+    press(box, IDOK);
+    k.wait_gone(box, "the alarm window to close");
+    wait_start_caption(main, "Start");
+    k.close();
 }
 
 } // namespace

@@ -74,6 +74,7 @@ set(KOBU_E2E_CASES_ALARM
     at_time_end_counts_on
     when_button_pressed_restarts
     presentation_stays_at_zero
+    presentation_start_after_ok_alarms_again
 )
 # tests/e2e/cases_alarm_sequence_win32.cpp
 set(KOBU_E2E_CASES_ALARM_SEQUENCE

@@ -209,6 +209,40 @@ TEST_F(Counting, StartUpsAutoStartsAreTickedAtOnce) {
     EXPECT_EQ(text(2), "04:59");
 }
 
+// A main thread that never runs start-up's commands (busy, or a start that cannot take effect)
+// holds each wait for a couple of seconds at most: the next start and the first pass follow.
+TEST_F(Counting, StartUpGivesUpWaitingForAStartThatNeverTakesEffect) {
+    g_settings.extra_views = 1;
+    g_settings.auto_start[0] = 1;
+    g_settings.auto_start[1] = 1;
+    publish_startup_request();
+    uint32_t begin = fake.tick, second_posted = 0;
+    int waits = 0;
+    fake.on_sleep = [&] {
+        if (++waits > 1000) throw std::runtime_error("start-up waits for ever");
+        std::lock_guard<std::mutex> guard(fake.lock);
+        if (second_posted == 0 && fake.posted.size() == 2) second_posted = fake.tick;
+    };
+    counting_start_up(cs);
+    fake.on_sleep = nullptr;
+    if (second_posted == 0) second_posted = fake.tick;  // asked with no wait between
+    for (uint32_t waited : {second_posted - begin, fake.tick - second_posted}) {
+        EXPECT_GE(waited, 1000u) << "start-up hardly gave the start a chance";
+        EXPECT_LE(waited, 3000u);
+    }
+    EXPECT_EQ(state(0), 0u);
+    EXPECT_EQ(state(1), 0u);
+    pass();  // the counting thread's loop begins with nothing running
+
+    // The commands are only late, not lost: once the main thread runs them, both views count.
+    const std::vector<uint32_t> starts = {CMD_START_UP_START_FIRST, CMD_START_UP_START_FIRST + 1};
+    EXPECT_EQ(pump(), starts);
+    EXPECT_EQ(state(0), 10u);
+    EXPECT_EQ(state(1), 10u);
+    pass();
+    EXPECT_TRUE(cs.view_ticked[0] && cs.view_ticked[1]);
+}
+
 TEST_F(Counting, StartUpLeavesAViewTheUserChoseMeanwhile) {
     g_settings.extra_views = 1;
     g_app.current_view = 1;  // "Double" ran before the thread finished its start-up
