@@ -174,6 +174,9 @@ void alarm_step(uint32_t v) {
     } else {
         s = view_counts(s) ? view_phase::kRunning : view_phase::kStopped;
     }
+    // An ended view still holds its start mark; stopped, it must hold its elapsed time, or a
+    // later Start would read the mark as one.
+    if (view_stopped(s)) flip_view_start(v);
     g_app.view_state[v] = s;
     take_alarm_view(v);
     if (view_stopped(s)) {

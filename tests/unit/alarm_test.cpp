@@ -250,18 +250,30 @@ TEST_F(Alarm, RestartOnButtonWithACountShorterThanTheIntervalShowsEveryWindow) {
 }
 
 TEST_F(Alarm, PresentationStartedRightAfterOkEndsAtTheNextTickWithANewWindow) {
-    fake.tick = 1000;  // an early tick: a raw start mark would read as a short elapsed time
-    g_settings.auto_restart[0] = 3;
-    g_settings.show_window = 1;
-    run_to_end(0, 5);
-    run_alarms();
-    ASSERT_EQ(state(0), 0u);
-    EXPECT_EQ(text(0), "0");
-    toggle_view(0);
-    pass_for(500);
-    EXPECT_EQ(state(0), 1u) << "the stopped view kept its ended clock";
-    run_alarms();
-    EXPECT_EQ(fake.messages.size(), 2u);
+    // Without flashing or repeats the first step stops the view before OK is pressed.
+    for (uint32_t flash : {1u, 0u}) {
+        SCOPED_TRACE(flash);
+        SetUp();
+        fake.tick = 1000;  // an early tick: a raw start mark would read as a short elapsed time
+        g_settings.auto_restart[0] = 3;
+        g_settings.show_window = 1;
+        g_settings.flash_display[0] = flash;
+        g_settings.repeat_sound[0] = 0;
+        run_to_end(0, 5);
+        answer_after(3000);
+        states.clear();
+        run_alarms();
+        if (!flash)
+            EXPECT_NE(std::find(states.begin(), states.end(), 0u), states.end())
+                << "the first step stops the view while the box is open";
+        ASSERT_EQ(state(0), 0u);
+        EXPECT_EQ(text(0), "0");
+        toggle_view(0);
+        pass_for(500);
+        EXPECT_EQ(state(0), 1u) << "the stopped view kept its ended clock";
+        run_alarms();
+        EXPECT_EQ(fake.messages.size(), 2u);
+    }
 }
 
 TEST_F(Alarm, AtTimeEndShorterThanItsStepsAlarmsAtEveryEndWithOneWaiting) {
