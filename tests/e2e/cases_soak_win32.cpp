@@ -135,9 +135,10 @@ std::map<std::string, long> thread_modules(HANDLE process, DWORD pid) {
     return by_module;
 }
 
-// The GDI handle table: 65536 entries of 24 bytes whose first 8 bytes point at the object, zero
-// for a free entry, and whose byte 14 is the object's type. The 32-bit PEB holds the table's
-// address at offset 0x94.
+// The GDI handle table: 65536 entries of 24 bytes whose first 8 bytes point at the object and
+// whose byte 14 is the object's type, 0 for a free entry. A freed entry keeps its first bytes
+// (they link the free entries), so counting those instead would give the most ever held. The
+// 32-bit PEB holds the table's address at offset 0x94.
 constexpr size_t kGdiEntries = 0x10000, kGdiEntrySize = 24, kGdiEntryType = 14;
 constexpr size_t kPebGdiTable = 0x94;
 
@@ -159,7 +160,8 @@ long gdi_objects(HANDLE process, std::map<std::string, long>& by_type) {
     long n = 0;
     for (size_t i = 0; i < kGdiEntries; ++i) {
         const BYTE* e = &entries[i * kGdiEntrySize];
-        if (std::none_of(e, e + 8, [](BYTE b) { return b != 0; })) continue;
+        if (e[kGdiEntryType] == 0 || std::none_of(e, e + 8, [](BYTE b) { return b != 0; }))
+            continue;
         ++n;
         ++by_type["type " + std::to_string(e[kGdiEntryType])];
     }
@@ -251,6 +253,14 @@ std::string growth_by_name(const std::map<std::string, long>& before,
     for (const auto& [name, n] : before) grew[name] -= n;
     std::erase_if(grew, [](const auto& entry) { return entry.second == 0; });
     return by_name(grew);
+}
+
+// Kobu's own threads: at a quiet moment the main thread and the counting thread.
+long own_threads(const Figures& f) {
+    long n = 0;
+    for (const auto& [where, count] : f.thread_modules)
+        if (where.rfind("kobu.exe+", 0) == 0) n += count;
+    return n;
 }
 
 // A quiet moment: every view stopped, no alarm window, no media window, and the threads
@@ -453,6 +463,10 @@ void soak(Kobu& k, const Soak& s, DWORD soak_ms) {
     }
     check(most_threads <= before.threads + kMostAlarmThreads,
           "%ld threads at most during the soak, %ld before it", most_threads, before.threads);
+    check(own_threads(before) >= 2, "Kobu's own threads are not told from the others");
+    // Wine's sound libraries keep a thread now and then, Kobu never.
+    check(own_threads(after) <= own_threads(before), "Kobu's own threads grew from %ld to %ld",
+          own_threads(before), own_threads(after));
     check(after.threads <= before.threads + kMoreThreads, "threads grew from %ld to %ld",
           before.threads, after.threads);
     check(after.handles <= before.handles + kMoreHandles, "kernel handles grew from %ld to %ld",
