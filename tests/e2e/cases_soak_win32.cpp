@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <map>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ namespace {
 constexpr uint32_t kSystemSound = 0, kAudioFile = 1, kRandomAudio = 2, kRunFile = 3,
                    kRandomFile = 4;
 constexpr uint32_t kAtTimeEnd = 1;
-constexpr int kStartAll = 2015, kStopAll = 2016;
+constexpr int kTerminateSound = 2010, kStartAll = 2015, kStopAll = 2016;
 
 // One entry of the system handle table as NtQuerySystemInformation class 16 gives it.
 struct SystemHandle {
@@ -83,11 +84,66 @@ long threads_of(DWORD pid) {
     return n;
 }
 
-// The GDI handle table: 65536 entries of 24 bytes whose first 8 bytes point at the object, zero
-// for a free entry. The 32-bit PEB holds the table's address at offset 0x94.
-constexpr size_t kGdiEntries = 0x10000, kGdiEntrySize = 24, kPebGdiTable = 0x94;
+// The threads by where they started, module and offset: Kobu's own threads start in Kobu.exe,
+// those that Wine's sound libraries keep start in theirs, which tells whose a thread is.
+constexpr auto kThreadStartAddress = static_cast<THREADINFOCLASS>(9);
 
-long gdi_objects(HANDLE process) {
+std::map<std::string, long> thread_modules(HANDLE process, DWORD pid) {
+    struct Module {
+        uintptr_t base, end;
+        std::string name;
+    };
+    std::vector<Module> modules;
+    HMODULE handles[512];
+    DWORD bytes = 0;
+    if (EnumProcessModules(process, handles, sizeof handles, &bytes)) {
+        for (DWORD i = 0; i < std::min<DWORD>(bytes / sizeof(HMODULE), 512); ++i) {
+            MODULEINFO info{};
+            char name[MAX_PATH] = "";
+            if (!GetModuleInformation(process, handles[i], &info, sizeof info)) continue;
+            GetModuleBaseNameA(process, handles[i], name, sizeof name);
+            CharLowerA(name);
+            auto base = reinterpret_cast<uintptr_t>(info.lpBaseOfDll);
+            modules.push_back({base, base + info.SizeOfImage, name});
+        }
+    }
+    std::map<std::string, long> by_module;
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    check(snap != INVALID_HANDLE_VALUE, "no thread snapshot");
+    THREADENTRY32 t{};
+    t.dwSize = sizeof t;
+    for (BOOL ok = Thread32First(snap, &t); ok; ok = Thread32Next(snap, &t)) {
+        if (t.th32OwnerProcessID != pid) continue;
+        std::string name = "?";
+        char offset[16];
+        if (HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, t.th32ThreadID)) {
+            void* start = nullptr;
+            if (NtQueryInformationThread(thread, kThreadStartAddress, &start, sizeof start,
+                                         nullptr) == 0) {
+                auto at = reinterpret_cast<uintptr_t>(start);
+                for (const Module& m : modules) {
+                    if (at < m.base || at >= m.end) continue;
+                    std::snprintf(offset, sizeof offset, "+%lx",
+                                  static_cast<unsigned long>(at - m.base));
+                    name = m.name + offset;
+                }
+            }
+            CloseHandle(thread);
+        }
+        ++by_module[name];
+    }
+    CloseHandle(snap);
+    return by_module;
+}
+
+// The GDI handle table: 65536 entries of 24 bytes whose first 8 bytes point at the object and
+// whose byte 14 is the object's type, 0 for a free entry. A freed entry keeps its first bytes
+// (they link the free entries), so counting those instead would give the most ever held. The
+// 32-bit PEB holds the table's address at offset 0x94.
+constexpr size_t kGdiEntries = 0x10000, kGdiEntrySize = 24, kGdiEntryType = 14;
+constexpr size_t kPebGdiTable = 0x94;
+
+long gdi_objects(HANDLE process, std::map<std::string, long>& by_type) {
     PROCESS_BASIC_INFORMATION basic{};
     ULONG length = 0;
     check(NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic,
@@ -105,7 +161,10 @@ long gdi_objects(HANDLE process) {
     long n = 0;
     for (size_t i = 0; i < kGdiEntries; ++i) {
         const BYTE* e = &entries[i * kGdiEntrySize];
-        n += std::any_of(e, e + 8, [](BYTE b) { return b != 0; });
+        if (e[kGdiEntryType] == 0 || std::none_of(e, e + 8, [](BYTE b) { return b != 0; }))
+            continue;
+        ++n;
+        ++by_type["type " + std::to_string(e[kGdiEntryType])];
     }
     return n;
 }
@@ -156,14 +215,17 @@ struct Figures {
     double private_mb;
     HandleCount handle_types;
     std::map<std::string, long> window_classes;
+    std::map<std::string, long> thread_modules;
+    std::map<std::string, long> gdi_types;
 };
 
 Figures figures_of(DWORD pid) {
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
     check(process != nullptr, "cannot open Kobu's process to measure it");
     Figures f{};
-    f.gdi = gdi_objects(process);
+    f.gdi = gdi_objects(process, f.gdi_types);
     f.private_mb = private_mb(process);
+    f.thread_modules = thread_modules(process, pid);
     CloseHandle(process);
     f.threads = threads_of(pid);
     f.handle_types = kernel_handles(pid);
@@ -179,8 +241,33 @@ void report(const char* when, const Figures& f) {
          when, f.threads, f.handles, f.gdi, f.windows, f.private_mb);
 }
 
-// A quiet moment: every view stopped, no alarm window, and the threads unchanged for a while,
-// so that alarms still ending do not count as growth.
+std::string by_name(const std::map<std::string, long>& counts) {
+    std::string text;
+    for (const auto& [name, n] : counts)
+        text += " " + name + ": " + std::to_string(n) + ";";
+    return text;
+}
+
+std::string growth_by_name(const std::map<std::string, long>& before,
+                           const std::map<std::string, long>& after) {
+    std::map<std::string, long> grew = after;
+    for (const auto& [name, n] : before) grew[name] -= n;
+    std::erase_if(grew, [](const auto& entry) { return entry.second == 0; });
+    return by_name(grew);
+}
+
+// Kobu's own threads: at a quiet moment the main thread and the counting thread.
+long own_threads(const Figures& f) {
+    long n = 0;
+    for (const auto& [where, count] : f.thread_modules)
+        if (where.rfind("kobu.exe+", 0) == 0) n += count;
+    return n;
+}
+
+// A quiet moment: every view stopped, no alarm window, no media window, and the threads
+// unchanged for a while, so that alarms still ending do not count as growth. A media window
+// outlives its alarm until the next count's end or the next play (a stopped view's counting
+// passes do not watch it), so it is closed here as the user would, with Terminate Sound.
 Figures quiet_figures(Kobu& k, HWND main) {
     post_command(main, kStopAll);
     Figures f = figures_of(k.pid());
@@ -188,6 +275,7 @@ Figures quiet_figures(Kobu& k, HWND main) {
     wait_until(
         [&] {
             Figures now = figures_of(k.pid());
+            if (now.window_classes["MCIWndClass"] != 0) post_command(main, kTerminateSound);
             if (now.threads != f.threads || now.windows != f.windows) {
                 f = now;
                 steady_since = GetTickCount();
@@ -241,9 +329,9 @@ std::string alarm_file(Kobu& k, uint32_t kind, int v) {
     const std::string& dir = k.folder();
     switch (kind) {
     case kAudioFile: return dir + (v % 2 ? "tone.mid" : "tone.wav");
-    // Views 1 and 3 pick from a folder of one media-window file, so that the first round
-    // surely brings in what the media window loads once.
-    case kRandomAudio: return dir + (v % 2 ? "media" : "sounds");
+    // Views 0 and 1, whose counts end first, pick from folders of one wave and one
+    // media-window file, so that the first round surely brings in what each loads once.
+    case kRandomAudio: return dir + (v == 0 ? "waves" : v % 2 ? "media" : "sounds");
     case kRunFile: return dir + "quick.bat";
     case kRandomFile: return dir + "scripts";
     default: return "";
@@ -258,7 +346,9 @@ void put_alarm_files(Kobu& k) {
     CreateDirectoryA((dir + "sounds").c_str(), nullptr);
     CreateDirectoryA((dir + "scripts").c_str(), nullptr);
     CreateDirectoryA((dir + "media").c_str(), nullptr);
+    CreateDirectoryA((dir + "waves").c_str(), nullptr);
     write_file(dir + "media\\tone.mid", wave);
+    write_file(dir + "waves\\tone.wav", wave);
     for (const char* name : {"a.wav", "b.wav", "c.WAV", "d.mid"})
         write_file(dir + "sounds\\" + name, wave);
     // Each run adds a line, so the case can tell that the action really ran.
@@ -298,18 +388,27 @@ SettingsImage soak_settings(Kobu& k, const Soak& s) {
 
 // Start All every 15 s, so that the views which stopped after their alarm end again, for `ms`
 // milliseconds. Not more often: Start All also lets the next waiting alarm begin, which would
-// hide alarms that pile up behind the one being signalled.
-void keep_ending(Kobu& k, HWND main, DWORD ms, long& most_threads) {
+// hide alarms that pile up behind the one being signalled. With `report_every`, the figures of
+// the running views are noted at that interval, so that a steady growth shows as one.
+void keep_ending(Kobu& k, HWND main, DWORD ms, long& most_threads, DWORD report_every = 0) {
     DWORD start = GetTickCount();
+    DWORD next_report = report_every;
     while (GetTickCount() - start < ms) {
         check(k.running(), "Kobu ended during the soak");
         post_command(main, kStartAll);
         for (int i = 0; i < 30 && GetTickCount() - start < ms; ++i) {
             Sleep(500);
             most_threads = std::max(most_threads, threads_of(k.pid()));
+            if (report_every && GetTickCount() - start >= next_report) {
+                std::string when = std::to_string(next_report / 1000) + " s into the soak";
+                report(when.c_str(), figures_of(k.pid()));
+                next_report += report_every;
+            }
         }
     }
 }
+
+constexpr DWORD kFirstRoundMs = 20000;
 
 // The fixed bounds of growth between the two quiet moments.
 constexpr long kMoreThreads = 2, kMoreHandles = 10, kMoreGdi = 10, kMoreWindows = 2;
@@ -323,16 +422,17 @@ void soak(Kobu& k, const Soak& s, DWORD soak_ms) {
     k.put_file(kSettings, soak_settings(k, s).bytes());
     k.start();
     HWND main = k.wait_main_window();
-    // A first round brings in everything the actions load once (sound and shell libraries,
-    // the media window's class, the random source), which is no growth.
+    // A first round, long enough for every view to have ended and shown its alarm window,
+    // brings in everything the actions load once (sound and shell libraries, the threads Wine's
+    // sound libraries keep, the media window's class, the random source), which is no growth.
     long most_threads = 0;
-    keep_ending(k, main, 8000, most_threads);
+    keep_ending(k, main, kFirstRoundMs, most_threads);
     Figures before = quiet_figures(k, main);
     report("after a first round, all views stopped", before);
     size_t runs_before = runs_so_far(k);
 
     most_threads = before.threads;
-    keep_ending(k, main, soak_ms, most_threads);
+    keep_ending(k, main, soak_ms, most_threads, 30000);
     Figures during = figures_of(k.pid());
     report("at the end of the soak, views running", during);
     Figures after = quiet_figures(k, main);
@@ -344,25 +444,30 @@ void soak(Kobu& k, const Soak& s, DWORD soak_ms) {
         if (grew) types += " type " + std::to_string(t) + ": " + std::to_string(grew) + ";";
     }
     if (!types.empty()) note("kernel handles by object type, growth:%s", types.c_str());
-    std::string classes;
-    std::map<std::string, long> all = after.window_classes;
-    for (const auto& [name, n] : before.window_classes) all[name] += 0;
-    for (const auto& [name, n] : all) {
-        long grew = n - before.window_classes[name];
-        if (grew) classes += " " + name + ": " + std::to_string(grew) + ";";
-    }
+    std::string gdi_types = growth_by_name(before.gdi_types, after.gdi_types);
+    if (!gdi_types.empty()) note("GDI objects by type, growth:%s", gdi_types.c_str());
+    std::string classes = growth_by_name(before.window_classes, after.window_classes);
     if (!classes.empty()) note("windows by class, growth:%s", classes.c_str());
+    note("threads by where they started, before:%s after:%s",
+         by_name(before.thread_modules).c_str(), by_name(after.thread_modules).c_str());
     note("growth: threads %+ld, kernel handles %+ld, GDI %+ld, windows %+ld, private %+.1f MB",
          after.threads - before.threads, after.handles - before.handles, after.gdi - before.gdi,
          after.windows - before.windows, after.private_mb - before.private_mb);
 
+    // One batch file per alarm: the soak must see more alarms than any bound allows, so that
+    // a handle or a thread left behind by every alarm fails it. The other kinds' views end as
+    // often.
     if (s.kind == kRunFile || s.kind == kRandomFile) {
         size_t runs = runs_so_far(k) - runs_before;
         note("the alarms ran %zu batch files during the soak", runs);
-        check(runs >= 5, "only %zu batch files ran during the soak", runs);
+        check(runs > 2 * kMoreHandles, "only %zu batch files ran during the soak", runs);
     }
     check(most_threads <= before.threads + kMostAlarmThreads,
           "%ld threads at most during the soak, %ld before it", most_threads, before.threads);
+    check(own_threads(before) >= 2, "Kobu's own threads are not told from the others");
+    // Wine's sound libraries keep a thread now and then, Kobu never.
+    check(own_threads(after) <= own_threads(before), "Kobu's own threads grew from %ld to %ld",
+          own_threads(before), own_threads(after));
     check(after.threads <= before.threads + kMoreThreads, "threads grew from %ld to %ld",
           before.threads, after.threads);
     check(after.handles <= before.handles + kMoreHandles, "kernel handles grew from %ld to %ld",
@@ -378,17 +483,22 @@ void soak(Kobu& k, const Soak& s, DWORD soak_ms) {
     k.close();
 }
 
-constexpr DWORD kSoakMs = 40000;
+// Three minutes, which tells a steady growth from what comes once; the figures of the running
+// views are noted every 30 s. KOBU_E2E_SOAK_MS, when set, measures for that long instead.
+DWORD soak_ms() {
+    const char* e = std::getenv("KOBU_E2E_SOAK_MS");
+    return e && *e ? static_cast<DWORD>(std::strtoul(e, nullptr, 10)) : 180000;
+}
 
 } // namespace
 
-E2E_CASE(soak_system_sound) { soak(k, {kSystemSound, 0}, kSoakMs); }
-E2E_CASE(soak_system_sound_window) { soak(k, {kSystemSound, 1}, kSoakMs); }
-E2E_CASE(soak_audio_file) { soak(k, {kAudioFile, 0}, kSoakMs); }
-E2E_CASE(soak_audio_file_window) { soak(k, {kAudioFile, 1}, kSoakMs); }
-E2E_CASE(soak_random_audio) { soak(k, {kRandomAudio, 0}, kSoakMs); }
-E2E_CASE(soak_random_audio_window) { soak(k, {kRandomAudio, 1}, kSoakMs); }
-E2E_CASE(soak_run_file) { soak(k, {kRunFile, 0}, kSoakMs); }
-E2E_CASE(soak_run_file_window) { soak(k, {kRunFile, 1}, kSoakMs); }
-E2E_CASE(soak_random_file) { soak(k, {kRandomFile, 0}, kSoakMs); }
-E2E_CASE(soak_random_file_window) { soak(k, {kRandomFile, 1}, kSoakMs); }
+E2E_CASE(soak_system_sound) { soak(k, {kSystemSound, 0}, soak_ms()); }
+E2E_CASE(soak_system_sound_window) { soak(k, {kSystemSound, 1}, soak_ms()); }
+E2E_CASE(soak_audio_file) { soak(k, {kAudioFile, 0}, soak_ms()); }
+E2E_CASE(soak_audio_file_window) { soak(k, {kAudioFile, 1}, soak_ms()); }
+E2E_CASE(soak_random_audio) { soak(k, {kRandomAudio, 0}, soak_ms()); }
+E2E_CASE(soak_random_audio_window) { soak(k, {kRandomAudio, 1}, soak_ms()); }
+E2E_CASE(soak_run_file) { soak(k, {kRunFile, 0}, soak_ms()); }
+E2E_CASE(soak_run_file_window) { soak(k, {kRunFile, 1}, soak_ms()); }
+E2E_CASE(soak_random_file) { soak(k, {kRandomFile, 0}, soak_ms()); }
+E2E_CASE(soak_random_file_window) { soak(k, {kRandomFile, 1}, soak_ms()); }

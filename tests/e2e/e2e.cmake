@@ -126,7 +126,7 @@ set(KOBU_E2E_DPI_CASES
     long_time_up_text_shown_whole
     main_window_disabled_under_sheet
 )
-# tests/e2e/cases_soak_win32.cpp: about a minute each, side by side
+# tests/e2e/cases_soak_win32.cpp: about four minutes each (three of them measured), side by side
 set(KOBU_E2E_CASES_SOAK
     soak_system_sound
     soak_system_sound_window
@@ -158,8 +158,11 @@ if(CMAKE_HOST_WIN32)
         add_test(NAME e2e.${case} COMMAND kobu_e2e ${case} $<TARGET_FILE_DIR:Kobu>)
         set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 120)
     endforeach()
-    foreach(case IN LISTS KOBU_E2E_CASES_SOAK KOBU_E2E_CASES_KILLED_SAVE)
+    foreach(case IN LISTS KOBU_E2E_CASES_KILLED_SAVE)
         set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 300)
+    endforeach()
+    foreach(case IN LISTS KOBU_E2E_CASES_SOAK)
+        set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 480)
     endforeach()
     return()
 endif()
@@ -230,7 +233,8 @@ kobu_e2e_cases(consoles "" 120 "" ${KOBU_E2E_CONSOLE_CASES})
 # closing any menu open on its desktop; they read the process's counters, not the screen, so
 # they share a desktop of their own. The killed saves end Kobu eighty times in the middle of
 # what it does, which took the other cases of a shared prefix down with it: a desktop apart.
-kobu_e2e_cases(soak "" 300 "" ${KOBU_E2E_CASES_SOAK})
+# A soak takes about 220 s: a 20 s first round, 180 s measured and two quiet moments.
+kobu_e2e_cases(soak "" 480 "" ${KOBU_E2E_CASES_SOAK})
 kobu_e2e_cases(kill "" 300 "" ${KOBU_E2E_CASES_KILLED_SAVE})
 # The DPI cases take the foreground and the screen's corners: one at a time on each desktop, the
 # second at one and a half times the first's 96 DPI.
