@@ -397,22 +397,18 @@ E2E_CASE(size_entries_follow_dpi) {
     k.close();
 }
 
-// The width of the dark pixels in a picture: text drawn on a light face.
-struct Ink {
+// The width of the dark columns of a picture: text drawn on a light face.
+int ink_width(const Shot& shot) {
     int left = -1, right = -1;
-    int width() const { return left < 0 ? 0 : right - left + 1; }
-};
-Ink dark_columns(HDC dc, int width, int height) {
-    Ink ink;
-    for (int x = 0; x < width; ++x)
-        for (int y = 0; y < height; ++y) {
-            COLORREF c = GetPixel(dc, x, y);
+    for (int x = 0; x < shot.width; ++x)
+        for (int y = 0; y < shot.height; ++y) {
+            COLORREF c = shot.at(x, y);
             if (GetRValue(c) + GetGValue(c) + GetBValue(c) >= 3 * 96) continue;
-            if (ink.left < 0) ink.left = x;
-            ink.right = x;
+            if (left < 0) left = x;
+            right = x;
             break;
         }
-    return ink;
+    return left < 0 ? 0 : right - left + 1;
 }
 
 // The ink width of `text` drawn in `font` on white.
@@ -426,34 +422,27 @@ int drawn_width(HFONT font, const char* text) {
     SetTextColor(dc, RGB(0, 0, 0));
     SetBkMode(dc, TRANSPARENT);
     DrawTextA(dc, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    int width = dark_columns(dc, 400, 80).width();
+    Shot shot;
+    shot.width = r.right;
+    shot.height = r.bottom;
+    for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < r.right; ++x) shot.pixels.push_back(GetPixel(dc, x, y));
     SelectObject(dc, old_font);
     SelectObject(dc, old_bitmap);
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
-    return width;
+    return ink_width(shot);
 }
 
-// The ink width of a button's caption on screen, inside its border.
-int caption_width(HWND button) {
+// The ink width of a strip button's caption on screen, inside its border.
+int caption_width(HWND main, int id) {
+    HWND button = item(main, id);
     RECT r{};
     GetClientRect(button, &r);
-    int inset = at_dpi(3), w = r.right - 2 * inset, h = r.bottom - 2 * inset;
-    HDC screen = GetDC(nullptr), window = GetDC(button);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    POINT at{inset, inset};
-    ClientToScreen(button, &at);
-    BitBlt(dc, 0, 0, w, h, screen, at.x, at.y, SRCCOPY);
-    int width = dark_columns(dc, w, h).width();
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(button, window);
-    ReleaseDC(nullptr, screen);
-    return width;
+    MapWindowPoints(button, main, reinterpret_cast<POINT*>(&r), 2);
+    InflateRect(&r, -at_dpi(3), -at_dpi(3));
+    return ink_width(shoot(main, r));
 }
 
 // The strip's buttons draw their captions in the user's message font at the window's DPI, not
@@ -476,10 +465,10 @@ E2E_CASE(strip_in_message_font) {
         int want = drawn_width(message, b.caption), old = drawn_width(system, b.caption);
         check(std::abs(want - old) > 2, "\"%s\" is %d px wide in either font", b.caption, want);
         // The window may be found while it is still being drawn.
-        int shown = caption_width(item(main, b.id));
+        int shown = caption_width(main, b.id);
         for (DWORD start = GetTickCount();
              std::abs(shown - want) > 1 && GetTickCount() - start < deadline_ms(); Sleep(20))
-            shown = caption_width(item(main, b.id));
+            shown = caption_width(main, b.id);
         check(std::abs(shown - want) <= 1,
               "\"%s\" shows %d px wide; it is %d in %s, %d in the System font", b.caption, shown,
               want, metrics.lfMessageFont.lfFaceName, old);
