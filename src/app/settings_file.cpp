@@ -23,6 +23,10 @@ bool g_file_unreadable = false;
 // written; another program or a folder may hold the first.
 constexpr const char* kTempSuffixes[] = {".new", ".new1", ".new2", ".tmp"};
 constexpr uint32_t kTempPathSize = kPathSize + 8;
+// Another program that reads dKobu.dat for a moment (a backup, a virus scanner, an editor)
+// keeps it from being replaced while it has it open; the save waits that out, briefly.
+constexpr uint32_t kReplaceTries = 10;
+constexpr uint32_t kReplaceRetryMs = 50;
 
 void settings_path(char* out) {
     copy_text(out, kPathSize, g_app.data_folder);
@@ -43,6 +47,10 @@ bool write_replacing(const char* path, const uint8_t* data, uint32_t size) {
         temp_path(temp, path, suffix);
         if (!plat_write_new_file(temp, data, size)) continue;
         saved = plat_replace_file(temp, path);
+        for (uint32_t retry = 1; !saved && retry < kReplaceTries; ++retry) {
+            plat_sleep(kReplaceRetryMs);
+            saved = plat_replace_file(temp, path);
+        }
         if (!saved) plat_delete_file(temp);
         break;
     }

@@ -332,6 +332,30 @@ TEST_F(SettingsFile, ATemporaryNameThatCannotBeUsedFallsBackToAnother) {
     EXPECT_EQ(failed_save_boxes(), 1u);
 }
 
+TEST_F(SettingsFile, AFileReadForAMomentByAnotherProgramIsStillReplaced) {
+    fake_set_file(kPath, "old bytes");
+    apply_defaults();
+    fake.locked.insert(kPath);  // open in another program, which lets go after a while
+    int sleeps = 0;
+    fake.on_sleep = [&] {
+        if (++sleeps == 3) fake.locked.clear();
+    };
+    EXPECT_TRUE(save_settings());
+    EXPECT_EQ(fake_file(kPath).size(), kSettingsFileSize);
+    EXPECT_TRUE(fake.messages.empty());
+
+    // Held for good, the save gives up within half a second, tells it and keeps the old file.
+    fake_set_file(kPath, "old bytes");
+    fake.locked.insert(kPath);
+    fake.slept_ms = 0;
+    EXPECT_FALSE(save_settings());
+    EXPECT_LE(fake.slept_ms, 500u);
+    EXPECT_EQ(failed_save_boxes(), 1u);
+    fake.locked.clear();
+    EXPECT_EQ(fake_file(kPath), "old bytes");
+    fake.on_sleep = nullptr;
+}
+
 TEST_F(SettingsFile, StrayTemporaryFilesDoNotDisturbTheStartAndTheNextSaveRemovesThem) {
     SettingsBlock block;
     std::memset(&block, 0, sizeof block);
