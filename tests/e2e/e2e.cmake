@@ -126,7 +126,7 @@ set(KOBU_E2E_DPI_CASES
     long_time_up_text_shown_whole
     main_window_disabled_under_sheet
 )
-# tests/e2e/cases_soak_win32.cpp: about four minutes each (three of them measured), side by side
+# tests/e2e/cases_soak_win32.cpp: about four minutes each (three of them measured), five at a time
 set(KOBU_E2E_CASES_SOAK
     soak_system_sound
     soak_system_sound_window
@@ -202,7 +202,6 @@ function(kobu_e2e_cases desktop test_prefix timeout lock)
 endfunction()
 
 kobu_e2e_desktop(main 96)
-kobu_e2e_desktop(soak 96)
 kobu_e2e_desktop(kill 96)
 kobu_e2e_desktop(consoles 96)
 kobu_e2e_desktop(dpi96 96)
@@ -230,11 +229,22 @@ kobu_e2e_cases(main "" 120 "" ${KOBU_E2E_ORDINARY_CASES})
 kobu_e2e_cases(main "" 120 kobu_user_data_folder ${KOBU_E2E_USER_FOLDER_CASES})
 kobu_e2e_cases(consoles "" 120 "" ${KOBU_E2E_CONSOLE_CASES})
 # The soaks start alarm windows and consoles again and again, each taking the foreground and
-# closing any menu open on its desktop; they read the process's counters, not the screen, so
-# they share a desktop of their own. The killed saves end Kobu eighty times in the middle of
-# what it does, which took the other cases of a shared prefix down with it: a desktop apart.
-# A soak takes about 220 s: a 20 s first round, 180 s measured and two quiet moments.
-kobu_e2e_cases(soak "" 480 "" ${KOBU_E2E_CASES_SOAK})
+# closing any menu open on its desktop, so they run on desktops of their own. Under load this
+# Wine's wineserver has now and then ended as one soak's Kobu ended, taking every other soak on
+# its prefix with it: each desktop holds two soaks, run one at a time, so that no soak shares a
+# wineserver with another. A soak takes about 220 s: a 20 s first round, 180 s measured and two
+# quiet moments. The killed saves end Kobu eighty times in the middle of what it does, which
+# took the other cases of a shared prefix down the same way: a desktop apart.
+set(soak_index 0)
+foreach(case IN LISTS KOBU_E2E_CASES_SOAK)
+    math(EXPR desktop "${soak_index} / 2")
+    math(EXPR second "${soak_index} % 2")
+    if(second EQUAL 0)
+        kobu_e2e_desktop(soak${desktop} 96)
+    endif()
+    kobu_e2e_cases(soak${desktop} "" 480 kobu_desktop_soak${desktop} ${case})
+    math(EXPR soak_index "${soak_index} + 1")
+endforeach()
 kobu_e2e_cases(kill "" 300 "" ${KOBU_E2E_CASES_KILLED_SAVE})
 # The DPI cases take the foreground and the screen's corners: one at a time on each desktop, the
 # second at one and a half times the first's 96 DPI.
