@@ -3,10 +3,10 @@ add_executable(Kobu WIN32
     src/platform/platform_win32.cpp
     src/platform/system_win32.cpp
     src/app/main_win32.cpp
-    src/app/message_box_win32.cpp
+    src/ui/message_box_win32.cpp
     src/ui/main_window_win32.cpp
     src/ui/display_win32.cpp
-    src/alarm/actions_win32.cpp
+    src/engine/actions_win32.cpp
     src/ui/window_ops_win32.cpp
     src/ui/desktop_win32.cpp
     src/ui/tray_win32.cpp

@@ -65,3 +65,7 @@ if(benchmark_FOUND)
     target_link_libraries(kobu_bench PRIVATE kobu_logic_bench benchmark::benchmark Threads::Threads)
     add_test(NAME bench_report COMMAND kobu_bench --benchmark_min_time=0.05)
 endif()
+
+# The folders of src/ form layers; a folder that includes one above it fails this.
+add_test(NAME source_layers
+    COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/src -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake)

@@ -1,8 +1,8 @@
 #include "about/about.h"
 
 #include "about/describe_os.h"
-#include "app/app_state.h"
-#include "app/text_util.h"
+#include "core/app_state.h"
+#include "core/text_util.h"
 
 const char* const support_mail_address = "kobu@valtor.example";
 const char* const web_site_address = "http://www.valtor.example/kobu/";

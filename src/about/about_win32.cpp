@@ -5,7 +5,7 @@
 #include <shellapi.h>
 
 #include "about/about.h"
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "ui/desktop_win32.h"

@@ -3,12 +3,12 @@
 #include <commctrl.h>
 
 #include "about/describe_os.h"
-#include "app/app_state.h"
 #include "app/start_up.h"
-#include "app/states.h"
+#include "core/app_state.h"
+#include "core/states.h"
+#include "engine/chess.h"
+#include "engine/views.h"
 #include "resources/resource_ids.h"
-#include "timing/chess.h"
-#include "timing/views.h"
 #include "ui/commands.h"
 #include "ui/main_window_win32.h"
 #include "ui/tray_win32.h"

@@ -1,13 +1,14 @@
 #include "app/start_up.h"
 
-#include "app/app_state.h"
-#include "app/command_line.h"
-#include "app/data_folder.h"
-#include "app/settings_file.h"
-#include "timing/counting.h"
-#include "timing/views.h"
+#include "core/app_state.h"
+#include "core/command_line.h"
+#include "core/data_folder.h"
+#include "core/settings_file.h"
+#include "engine/counting.h"
+#include "engine/views.h"
 
 void start_up_load() {
+    set_before_save(normalise_time_boxes);
     choose_data_folder();
     load_settings();
 }

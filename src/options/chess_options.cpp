@@ -2,11 +2,11 @@
 
 #include <mutex>
 
-#include "alarm/actions.h"
-#include "app/app_state.h"
-#include "app/text_util.h"
-#include "timing/chess.h"
-#include "timing/views.h"
+#include "core/app_state.h"
+#include "core/text_util.h"
+#include "engine/actions.h"
+#include "engine/chess.h"
+#include "engine/views.h"
 #include "ui/layout.h"
 
 const char* const kChessColourNames[2] = {"White", "Black"};

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/states.h"
+#include "core/states.h"
 
 constexpr uint32_t kColourWhite = 0;
 constexpr uint32_t kColourBlack = 1;

@@ -4,7 +4,7 @@
 
 #include <commctrl.h>
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "options/chess_options.h"
 #include "options/choosers_win32.h"
 #include "platform/platform.h"

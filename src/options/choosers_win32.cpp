@@ -5,8 +5,8 @@
 #include <objbase.h>
 #include <shlobj.h>
 
-#include "app/app_state.h"
-#include "app/text_util.h"
+#include "core/app_state.h"
+#include "core/text_util.h"
 #include "options/options_logic.h"
 #include "resources/resource_ids.h"
 #include "ui/layout.h"

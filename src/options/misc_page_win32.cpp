@@ -1,6 +1,6 @@
 // Dialog 1007, the Misc page: the program-wide switches, the random range, the transparency
 // and the buttons that act at once.
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "options/options_logic.h"
 #include "options/options_pages_win32.h"
 #include "platform/platform.h"

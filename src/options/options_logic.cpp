@@ -2,15 +2,15 @@
 
 #include <cstring>
 
-#include "alarm/actions.h"
-#include "app/app_state.h"
-#include "app/message_box.h"
-#include "app/settings_file.h"
-#include "app/states.h"
-#include "app/simple_mode.h"
-#include "app/text_util.h"
+#include "core/app_state.h"
+#include "core/message_box.h"
+#include "core/settings_file.h"
+#include "core/simple_mode.h"
+#include "core/states.h"
+#include "core/text_util.h"
+#include "engine/actions.h"
+#include "engine/views.h"
 #include "platform/platform.h"
-#include "timing/views.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/word_file.h"  // kWordFileName
+#include "core/word_file.h"  // kWordFileName
 
 constexpr uint32_t kShortestRepeatMs = 100;
 constexpr uint32_t kFaceNameChars = 31; // what a LOGFONT holds

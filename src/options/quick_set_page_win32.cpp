@@ -1,5 +1,5 @@
 // Dialog 1027, the Quick Set page: the twelve presets of the quick-set popup and its switches.
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "options/options_logic.h"
 #include "options/options_pages_win32.h"
 #include "resources/resource_ids.h"

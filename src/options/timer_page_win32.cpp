@@ -1,7 +1,7 @@
 // Dialog 1028, the Timer page: the display and alarm settings of one view at a time.
-#include "app/app_state.h"
-#include "app/states.h"
-#include "app/text_util.h"
+#include "core/app_state.h"
+#include "core/states.h"
+#include "core/text_util.h"
 #include "options/choosers_win32.h"
 #include "options/options_logic.h"
 #include "options/options_pages_win32.h"

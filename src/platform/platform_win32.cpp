@@ -5,7 +5,11 @@
 
 #include <cstring>
 
+#include "platform/handles_win32.h"
 #include "platform/platform.h"
+
+HINSTANCE g_instance;
+HWND g_main_window;
 
 uint32_t plat_tick() { return GetTickCount(); }
 void plat_sleep(uint32_t ms) { Sleep(ms); }

@@ -6,7 +6,6 @@
 
 #include <cstring>
 
-#include "app/text_util.h"
 #include "platform/platform.h"
 
 bool plat_search_program(const char* file_name, char* out, uint32_t cap) {
@@ -27,7 +26,7 @@ bool plat_appdata_folder(char* out, uint32_t cap) {
     char path[MAX_PATH + 1] = {};
     if (!SHGetSpecialFolderPathA(nullptr, path, CSIDL_APPDATA, FALSE)) return false;
     if (std::strlen(path) + 1 > cap) return false;
-    copy_text(out, cap, path);
+    std::memcpy(out, path, std::strlen(path) + 1);
     return true;
 }
 

@@ -2,15 +2,15 @@
 
 #include <cstring>
 
-#include "alarm/alarm.h"
-#include "app/app_state.h"
-#include "app/states.h"
-#include "app/text_util.h"
-#include "app/word_file.h"
+#include "core/app_state.h"
+#include "core/states.h"
+#include "core/text_util.h"
+#include "core/word_file.h"
+#include "engine/alarm.h"
+#include "engine/chess.h"
+#include "engine/views.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
-#include "timing/chess.h"
-#include "timing/views.h"
 #include "ui/layout.h"
 
 namespace {

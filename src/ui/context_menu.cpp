@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "alarm/alarm.h"
-#include "app/app_state.h"
-#include "app/states.h"
-#include "app/word_file.h"
+#include "core/app_state.h"
+#include "core/states.h"
+#include "core/word_file.h"
+#include "engine/alarm.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 

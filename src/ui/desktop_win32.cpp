@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "ui/layout.h"
 #include "ui/main_window_win32.h"
 

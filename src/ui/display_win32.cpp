@@ -1,12 +1,12 @@
 #include "ui/display_win32.h"
 
-#include "app/app_state.h"
-#include "app/states.h"
-#include "app/text_util.h"
+#include "core/app_state.h"
+#include "core/states.h"
+#include "core/text_util.h"
+#include "engine/time_text.h"
 #include "platform/platform.h"
 #include "ui/layout.h"
 #include "ui/main_window_win32.h"
-#include "timing/time_text.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <atomic>
 
-#include "app/app_state.h"
-#include "app/states.h"
+#include "core/app_state.h"
+#include "core/states.h"
+#include "engine/views.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
-#include "timing/views.h"
 
 namespace {
 

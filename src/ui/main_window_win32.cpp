@@ -5,23 +5,22 @@
 
 #include <cstddef>
 
-#include "alarm/actions_win32.h"
-#include "app/app_state.h"
-#include "app/settings_file.h"
-#include "app/state_changes.h"
-#include "app/word_file.h"
+#include "core/app_state.h"
+#include "core/settings_file.h"
+#include "core/state_changes.h"
+#include "core/word_file.h"
+#include "engine/actions_win32.h"
+#include "engine/counting.h"
+#include "engine/views.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
-#include "timing/counting.h"
-#include "timing/views.h"
 #include "ui/commands.h"
 #include "ui/context_menu_win32.h"
 #include "ui/desktop_win32.h"
 #include "ui/layout.h"
+#include "ui/state_changes.h"
 #include "ui/tray_win32.h"
 
-HINSTANCE g_instance;
-HWND g_main_window;
 HWND g_tooltip;
 HICON g_small_icon;
 HICON g_large_icon;
@@ -175,6 +174,7 @@ void restore_placement(HWND window) {
 
 void on_create(HWND window) {
     g_main_window = window;
+    install_state_changes();
     take_dpi(window, window_dpi(window));
     create_controls(window);
     apply_strip_font(window);

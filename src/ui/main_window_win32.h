@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "platform/win32_handles.h"
+#include "platform/handles_win32.h"
 
 extern HWND g_tooltip;
 extern HICON g_small_icon;

@@ -1,11 +1,11 @@
 #include "ui/quick_set.h"
 
-#include "app/app_state.h"
-#include "app/states.h"
-#include "app/text_util.h"
+#include "core/app_state.h"
+#include "core/states.h"
+#include "core/text_util.h"
+#include "engine/views.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
-#include "timing/views.h"
 #include "ui/layout.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Dialog 1006, the quick-set popup: twelve preset buttons opened right under the mouse.
 #include <windows.h>
 
-#include "app/app_state.h"
-#include "app/message_box.h"
+#include "core/app_state.h"
+#include "core/message_box.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "ui/desktop_win32.h"

@@ -1,11 +1,13 @@
-#include "app/state_changes.h"
+#include "ui/state_changes.h"
 
-#include "app/app_state.h"
-#include "app/states.h"
+#include "core/state_changes.h"
+
+#include "core/app_state.h"
+#include "core/states.h"
+#include "engine/time_text.h"
+#include "engine/views.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
-#include "timing/time_text.h"
-#include "timing/views.h"
 #include "ui/layout.h"
 
 namespace {
@@ -36,13 +38,4 @@ void apply(uint32_t what) {
 
 }  // namespace
 
-void show_change(uint32_t what) {
-    if (plat_on_main_thread()) {
-        apply(what);
-        return;
-    }
-    // One message carries every change noted until the main thread takes them.
-    if (g_app.ui_pending.fetch_or(what) == 0) plat_post_state_changed();
-}
-
-void apply_state_changes() { apply(g_app.ui_pending.exchange(0)); }
+void install_state_changes() { set_change_applier(apply); }

@@ -1,8 +1,8 @@
 #include "ui/tray.h"
 
-#include "app/app_state.h"
-#include "app/text_util.h"
-#include "timing/time_text.h"
+#include "core/app_state.h"
+#include "core/text_util.h"
+#include "engine/time_text.h"
 
 uint32_t alpha_from_percent(uint32_t percent) {
     if (percent > 99) return 5;

@@ -2,9 +2,9 @@
 
 #include <shellapi.h>
 
-#include "app/app_state.h"
-#include "app/states.h"
-#include "app/text_util.h"
+#include "core/app_state.h"
+#include "core/states.h"
+#include "core/text_util.h"
 #include "resources/resource_ids.h"
 #include "ui/layout.h"
 #include "ui/main_window_win32.h"

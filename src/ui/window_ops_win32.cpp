@@ -4,8 +4,8 @@
 
 #include <atomic>
 
-#include "app/settings_block.h"
-#include "app/text_util.h"
+#include "core/settings_block.h"
+#include "core/text_util.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "ui/layout.h"

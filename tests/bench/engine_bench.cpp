@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string>
 
-#include "alarm/actions.h"
-#include "app/app_state.h"
-#include "app/settings_file.h"
-#include "app/word_file.h"
+#include "core/app_state.h"
+#include "core/settings_file.h"
+#include "core/word_file.h"
+#include "engine/actions.h"
+#include "engine/counting.h"
+#include "engine/time_text.h"
+#include "engine/views.h"
 #include "fake/platform_fake.h"
-#include "timing/counting.h"
-#include "timing/views.h"
-#include "timing/time_text.h"
 
 namespace {
 

@@ -23,9 +23,9 @@ add_executable(kobu_e2e
     tests/e2e/cases_soak_win32.cpp
     tests/e2e/cases_killed_save_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
-    src/app/settings_defaults.cpp
-    src/app/settings_fields.cpp
-    src/app/text_util.cpp
+    src/core/settings_defaults.cpp
+    src/core/settings_fields.cpp
+    src/core/text_util.cpp
 )
 target_include_directories(kobu_e2e PRIVATE src tests/e2e)
 target_compile_definitions(kobu_e2e PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501)

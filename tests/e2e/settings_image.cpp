@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/settings_block.h"
-#include "app/settings_file.h"
+#include "core/settings_block.h"
+#include "core/settings_file.h"
 
 static_assert(sizeof(SettingsBlock) == e2e::kBlockSize);
 

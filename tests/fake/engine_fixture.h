@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
-#include "app/state_changes.h"
-#include "app/settings_file.h"
+#include "core/app_state.h"
+#include "core/settings_file.h"
+#include "core/state_changes.h"
 #include "fake/platform_fake.h"
 #include "ui/commands.h"
 
@@ -16,16 +16,31 @@ protected:
         apply_defaults();
         fake_set_time_boxes(0, 0, 5, 0);
     }
-    // Runs the posted commands, as the main thread's message loop would, until none is left.
+    // Runs the posted commands, as the main thread's message loop would, until none is left,
+    // and returns them; the "state changed" messages among them are applied, not listed.
     std::vector<uint32_t> pump() {
         std::vector<uint32_t> ran;
         for (auto batch = fake_take_posted(); !batch.empty(); batch = fake_take_posted())
             for (uint32_t id : batch) {
+                if (id == kFakeStateChanged) {
+                    apply_state_changes();
+                    continue;
+                }
                 ran.push_back(id);
-                if (id == kFakeStateChanged) apply_state_changes();
-                else run_command(id);
+                run_command(id);
             }
         return ran;
+    }
+    // The commands posted so far, without running them; state changes are applied, and what
+    // they post is listed too.
+    std::vector<uint32_t> posted_commands() {
+        std::vector<uint32_t> ids;
+        for (auto batch = fake_take_posted(); !batch.empty(); batch = fake_take_posted())
+            for (uint32_t id : batch) {
+                if (id == kFakeStateChanged) apply_state_changes();
+                else ids.push_back(id);
+            }
+        return ids;
     }
     void advance(uint32_t ms) { fake.tick += ms; }
     uint32_t state(uint32_t v) { return g_app.view_state[v].load(); }

@@ -1,14 +1,17 @@
 #include "fake/platform_fake.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <condition_variable>
 #include <thread>
 
-#include "alarm/actions.h"
-#include "app/app_state.h"
-#include "timing/views.h"
-#include "app/settings_file.h"
-#include "app/text_util.h"
+#include "core/app_state.h"
+#include "core/settings_file.h"
+#include "core/text_util.h"
+#include "engine/actions.h"
+#include "engine/views.h"
+#include "ui/state_changes.h"
 
 FakePlatform fake;
 
@@ -26,6 +29,7 @@ void fake_reset() {
     fake.sleep_advances = 1;
     fake.slept_ms = 0;
     fake.alarm_turn_waits = 0;
+    fake.alarm_turn_wakes = 0;
     fake.alarm_turn_timeouts = 0;
     fake.turn_waits_block = false;
     fake.counting_wakes = 0;
@@ -43,6 +47,10 @@ void fake_reset() {
     fake.beeps = fake.minimised = fake.bitmap_drops = fake.on_top_applied = 0;
     fake.system_menu_builds.clear();
     fake.has_main_window = true;
+    {
+        static constexpr uint32_t kPlacement[11] = {44, 0, 1, 0, 0, 0, 0, 10, 20, 165, 140};
+        std::copy(std::begin(kPlacement), std::end(kPlacement), fake.placement);
+    }
     fake.window_sizes.clear();
     fake.opened.clear();
     fake.files.clear();
@@ -73,6 +81,8 @@ void fake_reset() {
     fake.main_thread = std::this_thread::get_id();
     fake.off_main_thread_calls.clear();
     reset_app_state();
+    install_state_changes();
+    set_before_save(normalise_time_boxes);
     forget_settings_file_state();
 }
 

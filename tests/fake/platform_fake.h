@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/message_box.h"
+#include "core/message_box.h"
 #include "platform/platform.h"
 
 struct FakeControl {

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/command_line.h"
-#include "app/settings_file.h"
 #include "app/start_up.h"
+#include "core/app_state.h"
+#include "core/command_line.h"
+#include "core/settings_file.h"
 #include "fake/platform_fake.h"
 #include "fuzz_check.h"
 

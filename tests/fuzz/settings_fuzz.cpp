@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/settings_file.h"
+#include "core/app_state.h"
+#include "core/settings_file.h"
 #include "fake/platform_fake.h"
 #include "fuzz_check.h"
 

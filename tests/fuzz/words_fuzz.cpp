@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/settings_file.h"
-#include "app/word_file.h"
+#include "core/app_state.h"
+#include "core/settings_file.h"
+#include "core/word_file.h"
 #include "fake/platform_fake.h"
 #include "fuzz_check.h"
 #include "resources/resource_ids.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "alarm/actions.h"
+#include "engine/actions.h"
+#include "engine/random.h"
+#include "engine/views.h"
 #include "fake/engine_fixture.h"
-#include "timing/random.h"
-#include "timing/views.h"
 
 namespace {
 

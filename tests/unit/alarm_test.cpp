@@ -5,12 +5,12 @@
 #include <cstring>
 #include <thread>
 
-#include "alarm/alarm.h"
+#include "engine/alarm.h"
+#include "engine/counting.h"
+#include "engine/views.h"
 #include "fake/engine_fixture.h"
 #include "options/options_logic.h"
 #include "resources/resource_ids.h"
-#include "timing/counting.h"
-#include "timing/views.h"
 
 namespace {
 
@@ -207,7 +207,7 @@ TEST_F(Alarm, ChessTimeOutNamesThePlayerAndReopensTheOptions) {
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_STREQ(fake.messages[0].msg_line2, "Time has expired for Bob");
     EXPECT_EQ(g_app.chess_mode, 0u);
-    EXPECT_EQ(fake_take_posted(), std::vector<uint32_t>{CMD_CHESS});
+    EXPECT_EQ(posted_commands(), std::vector<uint32_t>{CMD_CHESS});
 }
 
 TEST_F(Alarm, MuteSilencesEveryPerformance) {
@@ -319,12 +319,14 @@ TEST_F(Alarm, StepsThatStopAShortCountUpdateTheCaptionAndTheStrip) {
     g_settings.show_window = 0;
     g_settings.hide_buttons = 1;
     run_to_end(0, 2);
+    posted_commands();
     EXPECT_FALSE(fake.controls[IDC_START].visible) << "hidden while the view is active";
     run_alarms();
     pass_for(12000);
     ASSERT_EQ(state(0), 0u);
     EXPECT_EQ(g_app.any_view_active, 0u);
     EXPECT_EQ(fake.start_caption, "Start");
+    posted_commands();
     EXPECT_TRUE(fake.controls[IDC_START].visible);
 }
 

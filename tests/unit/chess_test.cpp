@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "alarm/alarm.h"
+#include "engine/alarm.h"
+#include "engine/chess.h"
+#include "engine/counting.h"
+#include "engine/views.h"
 #include "fake/engine_fixture.h"
 #include "options/chess_options.h"
 #include "resources/resource_ids.h"
-#include "timing/chess.h"
-#include "timing/counting.h"
-#include "timing/views.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "app/command_line.h"
+#include "core/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/settings_file.h"
+#include "core/app_state.h"
+#include "core/settings_file.h"
+#include "engine/views.h"
 #include "fake/platform_fake.h"
-#include "timing/views.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/word_file.h"
+#include "core/app_state.h"
+#include "core/word_file.h"
 #include "fake/platform_fake.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <thread>
 #include <vector>
 
-#include "alarm/alarm.h"
+#include "engine/alarm.h"
 #include "fake/engine_fixture.h"
 #include "paced_passes.h"
+#include "engine/counting.h"
+#include "engine/views.h"
 #include "resources/resource_ids.h"
-#include "timing/counting.h"
-#include "timing/views.h"
 
 namespace {
 
@@ -304,10 +304,10 @@ TEST_F(Counting, IdlePassesSleepLongAndTheMediaWatchPostsTheEnd) {
     g_app.sound_end = 4000;
     fake.sound_position = 3999;
     pass();
-    EXPECT_TRUE(fake_take_posted().empty());
+    EXPECT_TRUE(posted_commands().empty());
     fake.sound_position = 4000;
     pass();
-    EXPECT_EQ(fake_take_posted(), std::vector<uint32_t>{CMD_TERMINATE_SOUND});
+    EXPECT_EQ(posted_commands(), std::vector<uint32_t>{CMD_TERMINATE_SOUND});
 }
 
 TEST_F(Counting, OnlyShownViewsAreTicked) {

@@ -1,4 +1,4 @@
-#include "app/data_folder.h"
+#include "core/data_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "fake/platform_fake.h"
 
 namespace {

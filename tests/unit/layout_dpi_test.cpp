@@ -2,7 +2,7 @@
 // times as large.
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "fake/platform_fake.h"
 #include "resources/resource_ids.h"
 #include "ui/layout.h"

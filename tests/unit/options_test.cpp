@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/message_box.h"
-#include "app/settings_file.h"
+#include "core/app_state.h"
+#include "core/message_box.h"
+#include "core/settings_file.h"
 #include "fake/platform_fake.h"
 #include "resources/resource_ids.h"
 

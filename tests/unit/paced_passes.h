@@ -8,8 +8,8 @@
 #include <functional>
 #include <map>
 
+#include "engine/counting.h"
 #include "fake/platform_fake.h"
-#include "timing/counting.h"
 
 struct PacedPasses {
     CountingState& cs;

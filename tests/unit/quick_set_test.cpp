@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/settings_file.h"
+#include "core/app_state.h"
+#include "core/settings_file.h"
 #include "fake/platform_fake.h"
 
 namespace {

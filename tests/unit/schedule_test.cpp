@@ -5,12 +5,12 @@
 
 #include "fake/engine_fixture.h"
 #include "paced_passes.h"
+#include "engine/chess.h"
+#include "engine/counting.h"
+#include "engine/schedule.h"
+#include "engine/time_text.h"
+#include "engine/views.h"
 #include "resources/resource_ids.h"
-#include "timing/chess.h"
-#include "timing/counting.h"
-#include "timing/schedule.h"
-#include "timing/views.h"
-#include "timing/time_text.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "app/settings_fields.h"
+#include "core/settings_fields.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
-#include "app/settings_block.h"
+#include "core/settings_block.h"
 
 namespace {
 

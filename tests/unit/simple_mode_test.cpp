@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/message_box.h"
-#include "app/settings_file.h"
-#include "app/simple_mode.h"
+#include "core/app_state.h"
+#include "core/message_box.h"
+#include "core/settings_file.h"
+#include "core/simple_mode.h"
 #include "fake/platform_fake.h"
 
 namespace {

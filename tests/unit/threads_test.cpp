@@ -10,15 +10,15 @@
 #include <thread>
 #include <vector>
 
-#include "alarm/alarm.h"
-#include "app/word_file.h"
+#include "core/word_file.h"
+#include "engine/alarm.h"
+#include "engine/counting.h"
+#include "engine/time_text.h"
+#include "engine/views.h"
 #include "fake/engine_fixture.h"
 #include "options/chess_options.h"
 #include "options/options_logic.h"
 #include "resources/resource_ids.h"
-#include "timing/counting.h"
-#include "timing/views.h"
-#include "timing/time_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "timing/time_text.h"
+#include "engine/time_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "fake/platform_fake.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/text_util.h"
+#include "core/app_state.h"
+#include "core/text_util.h"
+#include "engine/time_text.h"
 #include "fake/platform_fake.h"
-#include "timing/time_text.h"
 
 namespace {
 

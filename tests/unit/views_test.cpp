@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "engine/counting.h"
+#include "engine/views.h"
 #include "fake/engine_fixture.h"
 #include "resources/resource_ids.h"
-#include "timing/counting.h"
-#include "timing/views.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/word_file.h"
+#include "core/word_file.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/settings_file.h"
+#include "core/app_state.h"
+#include "core/settings_file.h"
 #include "fake/platform_fake.h"
 #include "ui/commands.h"
 #include "ui/context_menu.h"

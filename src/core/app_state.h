@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "app/settings_block.h"
+#include "core/settings_block.h"
 
 using Word = std::atomic<uint32_t>;
 
@@ -102,3 +102,5 @@ uint32_t current_view_state();
 // Invalidates the display area where the last layout put it.
 void invalidate_display(bool erase);
 void set_view_state(uint32_t view, uint32_t value);
+// No view's alarm is signalled any more; an alarm waiting for its turn looks again.
+void release_alarm_view();

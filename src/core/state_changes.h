@@ -1,7 +1,8 @@
-// How a worker thread tells the main window that shared state changed. The main thread owns
-// every window: on it a change is shown at once; on any other thread the change is noted and
-// one "state changed" message is posted, which the main window turns into the caption, the
-// strip's layout, the system menu, the time boxes and the title.
+// How the engine tells the main window that shared state changed, without knowing the window.
+// The change is noted and one "state changed" message is posted, from whichever thread: the
+// main window turns it into the caption, the strip's layout, the system menu, the time boxes
+// and the title. Posted on the main thread too, so that a change made by a command is shown
+// after the commands posted before it.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,11 @@ constexpr uint32_t kTimeBoxes = 1u << 3;    // the time boxes show edit_days..ed
 constexpr uint32_t kTitle = 1u << 4;        // the minimised window's title
 constexpr uint32_t kMediaWatch = 1u << 5;   // has the media sound reached its end?
 }  // namespace ui_change
+
+using ChangeApplier = void (*)(uint32_t what);
+// The main window says how it shows changes once it exists. Before that, and before any
+// window exists, a change made on the main thread is shown at once.
+void set_change_applier(ChangeApplier apply);
 
 void show_change(uint32_t what);
 // The main window's handler of the "state changed" message.

@@ -1,6 +1,6 @@
-#include "app/message_box.h"
+#include "core/message_box.h"
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Dialog 1005 on Win32. The main thread and an alarm thread may each have a box open at the
 // same time, so nothing here is global: the request arrives with WM_INITDIALOG and the result
 // leaves through EndDialog.
-#include "app/message_box.h"
+#include "core/message_box.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "ui/desktop_win32.h"

@@ -1,8 +1,8 @@
-#include "app/app_state.h"
+#include "core/app_state.h"
 
 #include <cstring>
 
-#include "app/states.h"
+#include "core/states.h"
 #include "platform/platform.h"
 
 AppState g_app;
@@ -33,4 +33,9 @@ void invalidate_display(bool erase) {
 
 void set_view_state(uint32_t view, uint32_t value) {
     if (view < kViewCount) g_app.view_state[view] = value;
+}
+
+void release_alarm_view() {
+    g_app.alarm_view = kNoView;
+    plat_wake_alarm_waiters();
 }

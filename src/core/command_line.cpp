@@ -1,10 +1,10 @@
-#include "app/command_line.h"
+#include "core/command_line.h"
 
 #include <cstring>
 
-#include "app/app_state.h"
-#include "app/settings_block.h"
-#include "app/text_util.h"
+#include "core/app_state.h"
+#include "core/settings_block.h"
+#include "core/text_util.h"
 #include "platform/platform.h"
 
 namespace {

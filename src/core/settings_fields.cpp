@@ -1,12 +1,12 @@
-#include "app/settings_fields.h"
+#include "core/settings_fields.h"
 
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
 #include <type_traits>
 
-#include "app/settings_block.h"
-#include "app/text_util.h"
+#include "core/settings_block.h"
+#include "core/text_util.h"
 
 namespace {
 

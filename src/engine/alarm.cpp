@@ -1,14 +1,14 @@
-#include "alarm/alarm.h"
+#include "engine/alarm.h"
 
-#include "alarm/actions.h"
-#include "app/app_state.h"
-#include "app/state_changes.h"
-#include "app/message_box.h"
-#include "app/states.h"
-#include "app/text_util.h"
+#include "core/app_state.h"
+#include "core/message_box.h"
+#include "core/state_changes.h"
+#include "core/states.h"
+#include "core/text_util.h"
+#include "engine/actions.h"
+#include "engine/views.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
-#include "timing/views.h"
 
 namespace {
 
@@ -212,12 +212,6 @@ void take_alarm_view(uint32_t v) {
         }
         return;
     }
-    if (v == kNoView) {
-        g_app.alarm_view = kNoView;
-        plat_wake_alarm_waiters();
-    }
+    if (v == kNoView) release_alarm_view();
 }
 
-void release_alarm_view() { take_alarm_view(kNoView); }
-
-void wake_waiting_alarms() { plat_wake_alarm_waiters(); }

@@ -1,10 +1,10 @@
-#include "app/word_file.h"
+#include "core/word_file.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app_state.h"
-#include "app/text_util.h"
+#include "core/app_state.h"
+#include "core/text_util.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 

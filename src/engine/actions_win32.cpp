@@ -7,10 +7,10 @@
 
 #include <new>
 
-#include "alarm/actions.h"
-#include "alarm/actions_win32.h"
+#include "engine/actions.h"
+#include "engine/actions_win32.h"
 #include "platform/platform.h"
-#include "platform/win32_handles.h"
+#include "platform/handles_win32.h"
 
 namespace {
 

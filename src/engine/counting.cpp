@@ -1,15 +1,15 @@
-#include "timing/counting.h"
+#include "engine/counting.h"
 
-#include "alarm/alarm.h"
-#include "app/app_state.h"
-#include "app/state_changes.h"
-#include "app/states.h"
+#include "engine/alarm.h"
+#include "core/app_state.h"
+#include "core/state_changes.h"
+#include "core/states.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
-#include "timing/chess.h"
-#include "timing/schedule.h"
-#include "timing/views.h"
-#include "timing/time_text.h"
+#include "engine/chess.h"
+#include "engine/schedule.h"
+#include "engine/views.h"
+#include "engine/time_text.h"
 
 namespace {
 

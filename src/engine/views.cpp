@@ -1,13 +1,13 @@
-#include "timing/views.h"
+#include "engine/views.h"
 
-#include "alarm/alarm.h"
-#include "app/app_state.h"
-#include "app/state_changes.h"
-#include "app/states.h"
+#include "core/app_state.h"
+#include "core/state_changes.h"
+#include "core/states.h"
+#include "engine/actions.h"
+#include "engine/random.h"
+#include "engine/time_text.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
-#include "timing/random.h"
-#include "timing/time_text.h"
 
 namespace {
 
@@ -218,7 +218,8 @@ void stop_all_views() {
     }
     update_any_view_active();
     if (g_app.alarm_view.load() != kNoView) release_alarm_view();
-    wake_waiting_alarms();
+    // A waiting alarm of a view that was stopped ends at once instead of at its next look.
+    plat_wake_alarm_waiters();
 }
 
 void reset_view(uint32_t v) {

@@ -1,8 +1,8 @@
-#include "app/simple_mode.h"
+#include "core/simple_mode.h"
 
-#include "app/app_state.h"
-#include "app/message_box.h"
-#include "app/settings_fields.h"
+#include "core/app_state.h"
+#include "core/message_box.h"
+#include "core/settings_fields.h"
 #include "platform/platform.h"
 
 void apply_simple_profile() {

@@ -1,8 +1,8 @@
 // The defaults of every setting, as the field table gives them. Kept apart from the file code so
 // that tools can build a default record without the rest of the program.
-#include "app/settings_block.h"
-#include "app/settings_fields.h"
-#include "app/settings_file.h"
+#include "core/settings_block.h"
+#include "core/settings_fields.h"
+#include "core/settings_file.h"
 
 SettingsBlock g_settings;
 

@@ -1,10 +1,10 @@
-#include "timing/time_text.h"
+#include "engine/time_text.h"
 
 #include <cstring>
 
-#include "app/state_changes.h"
-#include "app/states.h"
-#include "app/text_util.h"
+#include "core/state_changes.h"
+#include "core/states.h"
+#include "core/text_util.h"
 #include "platform/platform.h"
 
 namespace {

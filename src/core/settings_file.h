@@ -16,6 +16,9 @@ void load_settings();
 void forget_settings_file_state();
 // False when the file was not written; the user has then been told, and the old file is whole.
 bool save_settings();
+// What a save does first, before the block is read: start-up names the engine's normalising of
+// the time boxes, which this layer cannot see.
+void set_before_save(void (*prepare)());
 void apply_defaults();
 void apply_format_500_defaults();
 // Terminates every text field, so a damaged file can never make a reader run past one.

@@ -1,11 +1,11 @@
-#include "timing/chess.h"
+#include "engine/chess.h"
 
-#include "app/app_state.h"
-#include "app/state_changes.h"
-#include "app/states.h"
+#include "core/app_state.h"
+#include "core/state_changes.h"
+#include "core/states.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
-#include "timing/views.h"
+#include "engine/views.h"
 
 namespace {
 

@@ -1,14 +1,13 @@
-#include "app/settings_file.h"
+#include "core/settings_file.h"
 
 #include <cstring>
 
-#include "app/app_state.h"
-#include "app/message_box.h"
-#include "app/settings_fields.h"
-#include "app/simple_mode.h"
-#include "app/states.h"
-#include "app/text_util.h"
-#include "timing/views.h"
+#include "core/app_state.h"
+#include "core/message_box.h"
+#include "core/settings_fields.h"
+#include "core/simple_mode.h"
+#include "core/states.h"
+#include "core/text_util.h"
 
 namespace {
 
@@ -144,13 +143,19 @@ void build_settings_file(uint8_t out[kSettingsFileSize]) {
     }
 }
 
+namespace {
+void (*g_before_save)() = nullptr;
+}
+
+void set_before_save(void (*prepare)()) { g_before_save = prepare; }
+
 bool save_settings() {
     if (g_app.window_mode.load() == window_phase::kNormal) {
         uint32_t placement[11];
         if (plat_get_window_placement(placement))
             for (int i = 0; i < 11; ++i) st(g_settings.window_placement[i], placement[i]);
     }
-    normalise_time_boxes();
+    if (g_before_save) g_before_save();
     static uint8_t bytes[kSettingsFileSize];
     build_settings_file(bytes);
     // Static: a record of the box's request may be read after the save has returned.

@@ -1,6 +1,6 @@
-#include "timing/random.h"
+#include "engine/random.h"
 
-#include "app/settings_block.h"
+#include "core/settings_block.h"
 #include "platform/platform.h"
 
 namespace {

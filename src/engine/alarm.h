@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "alarm/actions.h"
+#include "engine/actions.h"
 
 void start_alarm(uint32_t v);
 // The body of one alarm's thread: waits its turn, performs, shows the window, restarts.
@@ -12,6 +12,4 @@ void alarm_step(uint32_t v);
 // A running view's state s with `shown` ms left, after one tick of its warning window.
 uint32_t warning_step(uint32_t s, uint32_t shown);
 void take_alarm_view(uint32_t v);
-void release_alarm_view();
-// A waiting alarm of a view that was stopped ends at once instead of at its next look.
-void wake_waiting_alarms();
+

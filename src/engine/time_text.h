@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 
 // Writes the text for `ms` into `text` (64 bytes) and returns its weight; reads day_view and
 // show_seconds; sets display_dirty when the text differs from what the buffer held.

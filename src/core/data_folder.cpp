@@ -1,9 +1,9 @@
-#include "app/data_folder.h"
+#include "core/data_folder.h"
 
 #include <cstring>
 
-#include "app/app_state.h"
-#include "app/text_util.h"
+#include "core/app_state.h"
+#include "core/text_util.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,16 +1,16 @@
-#include "alarm/actions.h"
+#include "engine/actions.h"
 
 #include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/data_folder.h"
-#include "app/states.h"
-#include "app/text_util.h"
+#include "core/app_state.h"
+#include "core/data_folder.h"
+#include "core/states.h"
+#include "core/text_util.h"
 #include "platform/platform.h"
-#include "timing/random.h"
+#include "engine/random.h"
 
 namespace {
 

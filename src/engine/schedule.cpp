@@ -1,4 +1,4 @@
-#include "timing/schedule.h"
+#include "engine/schedule.h"
 
 uint32_t shown_ms(uint32_t now, uint32_t start, uint32_t offset, uint32_t total, bool counts_down) {
     uint32_t elapsed = now - start + offset;
