@@ -12,18 +12,6 @@ using namespace e2e;
 
 namespace {
 
-enum : int {
-    kAboutCommand = 1008,
-    kChessCommand = 2018,
-};
-
-LRESULT send(HWND w, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(w, message, wparam, lparam, SMTO_ABORTIFHUNG, 3000, &result))
-        fail("window %p does not answer message 0x%X", static_cast<void*>(w), message);
-    return static_cast<LRESULT>(result);
-}
-
 struct TooltipSearch {
     DWORD pid;
     HWND found;

@@ -28,13 +28,6 @@ enum : size_t {
 };
 } // namespace at
 
-// Commands of the main window.
-enum : int {
-    kOptionsCommand = 1006,
-    kAboutCommand = 1008,
-    kChessCommand = 2018,
-};
-
 constexpr int kSheetTabs = 12320; // the property sheet's tab control
 
 // Timer page controls.
@@ -64,13 +57,6 @@ enum : int {
     kChessRightSecondsBox = 1025,
     kChessRightMinutesBox = 1031,
 };
-
-LRESULT send(HWND w, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(w, message, wparam, lparam, SMTO_ABORTIFHUNG, 3000, &result))
-        fail("window %p does not answer message 0x%X", static_cast<void*>(w), message);
-    return static_cast<LRESULT>(result);
-}
 
 // --- Finding Kobu's dialogs ------------------------------------------------------------------
 

@@ -17,19 +17,6 @@ using namespace e2e;
 
 namespace {
 
-enum : int {
-    kOptionsCommand = 1006,
-    kAboutCommand = 1008,
-    kChessCommand = 2018,
-};
-
-LRESULT send(HWND w, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(w, message, wparam, lparam, SMTO_ABORTIFHUNG, 3000, &result))
-        fail("window %p does not answer message 0x%X", static_cast<void*>(w), message);
-    return static_cast<LRESULT>(result);
-}
-
 // The alarm window's second line, the Misc page's questions and its buttons.
 enum : int {
     kMessageLine2 = 851,
@@ -37,8 +24,7 @@ enum : int {
     kMiscSimple = 1002,
 };
 
-constexpr int kSmallCommand = 1009;      // the system menu's "Small"
-constexpr int kSizeCommands[] = {2040, 2041, 2042};
+constexpr int kSizeCommands[] = {kSmallSizeCommand, kSmallSizeCommand + 1, kSmallSizeCommand + 2};
 constexpr SIZE kSizesAt96[] = {{155, 120}, {480, 320}, {800, 600}};
 
 int desktop_dpi() {

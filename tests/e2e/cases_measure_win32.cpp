@@ -42,7 +42,7 @@ E2E_CASE(measure_start_and_memory) {
     HWND main = k.wait_main_window();
     note("start to a visible main window: %lu ms", GetTickCount() - started);
     report("idle", memory_of(k.pid()));
-    post_command(main, 2015); // Start All
+    post_command(main, kStartAll);
     wait_start_caption(main, "Stop");
     Sleep(3000); // six counting passes over four views, for the figure only
     report("with four views counting", memory_of(k.pid()));

@@ -30,7 +30,6 @@ namespace {
 constexpr uint32_t kSystemSound = 0, kAudioFile = 1, kRandomAudio = 2, kRunFile = 3,
                    kRandomFile = 4;
 constexpr uint32_t kAtTimeEnd = 1;
-constexpr int kTerminateSound = 2010, kStartAll = 2015, kStopAll = 2016;
 
 // One entry of the system handle table as NtQuerySystemInformation class 16 gives it.
 struct SystemHandle {

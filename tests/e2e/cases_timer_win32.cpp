@@ -150,7 +150,7 @@ E2E_CASE(keys_move_current_view) {
     view.settled_change(before, "view 0 to count");
     post_key(main, 'S');
     wait_start_caption(main, "Start");
-    post_command(main, 2031); // Double
+    post_command(main, kSingleCommand + 1); // Double
     struct Step {
         int key; // 0: none
         int current;

@@ -313,6 +313,13 @@ void Kobu::kill() {
     WaitForSingleObject(pi_.hProcess, 5000);
 }
 
+LRESULT send(HWND w, UINT message, WPARAM wparam, LPARAM lparam) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(w, message, wparam, lparam, SMTO_ABORTIFHUNG, 3000, &result))
+        fail("window %p does not answer message 0x%X", static_cast<void*>(w), message);
+    return static_cast<LRESULT>(result);
+}
+
 HWND item(HWND parent, int id) {
     HWND w = GetDlgItem(parent, id);
     if (!w) fail("window %p has no control %d", static_cast<void*>(parent), id);

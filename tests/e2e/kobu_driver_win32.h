@@ -99,6 +99,22 @@ class Kobu {
     bool started_ = false;
 };
 
+// Sends a message and fails the case when the window does not answer within 3 s.
+LRESULT send(HWND w, UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
+
+// Commands of the main window.
+enum : int {
+    kOptionsCommand = 1006,
+    kAboutCommand = 1008,
+    kSmallCommand = 1009, // the system menu's "Small"
+    kTerminateSound = 2010,
+    kStartAll = 2015,
+    kStopAll = 2016,
+    kChessCommand = 2018,
+    kSingleCommand = 2030, // Double, Triple and Quad follow
+    kSmallSizeCommand = 2040, // Medium and Large follow
+};
+
 // Controls of a window of Kobu.
 HWND item(HWND parent, int id); // fails when missing
 std::string item_text(HWND parent, int id);

@@ -157,14 +157,9 @@ std::string describe(HWND w) {
 
 } // namespace
 
-bool try_shoot(HWND w, const RECT& client_part, Shot& out, std::string& covered_by) {
-    RECT screen = to_screen(w, client_part);
+Shot copy_screen(const RECT& screen) {
     int width = screen.right - screen.left, height = screen.bottom - screen.top;
     if (width <= 0 || height <= 0) fail("an empty rectangle to read from the screen");
-    if (HWND above = covering(w, screen)) {
-        covered_by = describe(above);
-        return false;
-    }
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
     bi.bmiHeader.biWidth = width;
@@ -172,6 +167,7 @@ bool try_shoot(HWND w, const RECT& client_part, Shot& out, std::string& covered_
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
+    Shot out;
     HDC screen_dc = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(screen_dc);
     HBITMAP bitmap = CreateDIBSection(screen_dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -192,6 +188,18 @@ bool try_shoot(HWND w, const RECT& client_part, Shot& out, std::string& covered_
     DeleteDC(mem);
     ReleaseDC(nullptr, screen_dc);
     if (!ok) fail("cannot read the screen");
+    return out;
+}
+
+bool try_shoot(HWND w, const RECT& client_part, Shot& out, std::string& covered_by) {
+    RECT screen = to_screen(w, client_part);
+    int width = screen.right - screen.left, height = screen.bottom - screen.top;
+    if (width <= 0 || height <= 0) fail("an empty rectangle to read from the screen");
+    if (HWND above = covering(w, screen)) {
+        covered_by = describe(above);
+        return false;
+    }
+    out = copy_screen(screen);
     // A window that came up during the copy may be in the picture.
     if (HWND above = covering(w, screen)) {
         covered_by = describe(above);

@@ -33,6 +33,8 @@ struct Shot {
 // Where and how much two pictures of the same size differ, for a failure's message.
 std::string describe_difference(const Shot& a, const Shot& b);
 
+// A rectangle of the screen as it shows now, whatever covers it.
+Shot copy_screen(const RECT& screen);
 // A rectangle of a window's client area as the screen shows it. False, with the covering
 // window described, when some other window lies over it.
 bool try_shoot(HWND w, const RECT& client_part, Shot& out, std::string& covered_by);
