@@ -34,6 +34,8 @@ else()
     target_compile_options(Kobu PRIVATE -O2 -ffunction-sections -fdata-sections)
     target_link_options(Kobu PRIVATE -static -static-libgcc -static-libstdc++ -mwindows
         -Wl,--gc-sections $<$<CONFIG:Release>:-s>)
+    # libstdc++'s terminate handler and the demangler it pulls in, replaced by one that aborts.
+    target_sources(Kobu PRIVATE src/app/terminate_handler.cpp)
 endif()
 include(${CMAKE_SOURCE_DIR}/cmake/delay_load.cmake)
 target_link_libraries(Kobu PRIVATE kobu_logic comctl32)

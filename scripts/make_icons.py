@@ -6,7 +6,8 @@ icons/kobu_alt.ico (resource 501): a ringing alarm bell.
 
 Each file holds images of 16, 20, 24, 32, 40, 48, 64 and 256 pixels, so that Windows finds a
 sharp one at every DPI: 32 bits per pixel with alpha plus an AND mask for systems that draw
-icons without alpha; the 256 pixel image is stored as PNG, as Windows Vista and later read it.
+icons without alpha; the images of 48 pixels and more are stored as PNG, as Windows Vista and
+later read them, at a quarter of the bitmaps' size (Windows XP cannot read those three).
 There are two drawings, one made for 16 pixels, which stays crisp instead of being a blurred
 copy, and one made for 32 pixels that the larger sizes and 20 and 24 draw at their scale.
 Shapes are sampled 8 x 8 times per pixel (fewer at the largest sizes, where a pixel is small).
@@ -131,7 +132,7 @@ def linear(c0, c1, x0, y0, x1, y1):
 
 
 SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
-PNG_FROM = 256  # images this large are stored as PNG
+PNG_FROM = 48  # images this large are stored as PNG
 
 
 def design_size(size):

@@ -1,6 +1,7 @@
 #include "core/app_state.h"
 
 #include <cstring>
+#include <new>
 
 #include "core/states.h"
 #include "platform/platform.h"

@@ -1,6 +1,7 @@
 #include "ui/commands.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "core/app_state.h"
 #include "core/states.h"

@@ -1,5 +1,5 @@
-// Cases of Kobu on a modern desktop: the tooltip window across many openings of the dialogs;
-// listed in KOBU_E2E_CASES_DESKTOP in tests/e2e/e2e.cmake.
+// Cases of Kobu on a modern desktop: the tooltip window across many openings of the dialogs, the
+// icons' images at every size the system may ask for; listed in KOBU_E2E_CASES_DESKTOP in tests/e2e/e2e.cmake.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cases_win32.h"
+#include "resources/resource_ids.h"
 
 using namespace e2e;
 
@@ -41,7 +42,70 @@ void open_and_close(Kobu& k, HWND main, int command, const char* caption, int cl
     k.wait_gone(dialog, caption);
 }
 
+// The icon drawn at its own size on white: how many pixels it covers, and whether it came at
+// that size.
+struct DrawnIcon {
+    bool loaded;
+    int width, height, covered;
+};
+
+DrawnIcon draw_icon(HMODULE module, int id, int size) {
+    HICON icon = static_cast<HICON>(
+        LoadImageA(module, MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    if (!icon) return {false, 0, 0, 0};
+    DrawnIcon out{true, 0, 0, 0};
+    ICONINFO info = {};
+    if (GetIconInfo(icon, &info)) {
+        BITMAP bm = {};
+        GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bm, &bm);
+        out.width = bm.bmWidth;
+        out.height = info.hbmColor ? bm.bmHeight : bm.bmHeight / 2;
+        if (info.hbmColor) DeleteObject(info.hbmColor);
+        if (info.hbmMask) DeleteObject(info.hbmMask);
+    }
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = size;
+    bi.bmiHeader.biHeight = -size;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all = {0, 0, size, size};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    const auto* px = static_cast<const DWORD*>(bits);
+    for (int i = 0; i < size * size; ++i) out.covered += (px[i] & 0xFFFFFF) != 0xFFFFFF;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    DestroyIcon(icon);
+    return out;
+}
+
 } // namespace
+
+// Both icons hold a drawn image for every size from 16 to 256 pixels: the large ones are
+// compressed frames, which must load as the size asked and cover a good part of it.
+E2E_CASE(icon_images_every_size) {
+    std::string exe = k.folder() + "Kobu.exe";
+    HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    check(module != nullptr, "cannot load %s as data", exe.c_str());
+    for (int id : {IDI_KOBU, IDI_KOBU_ALT}) {
+        for (int size : {16, 20, 24, 32, 40, 48, 64, 256}) {
+            DrawnIcon d = draw_icon(module, id, size);
+            check(d.loaded, "icon %d has no image of %d pixels", id, size);
+            check(d.width == size && d.height == size, "icon %d at %d pixels came as %d x %d", id,
+                  size, d.width, d.height);
+            check(d.covered > size * size / 4, "icon %d at %d pixels covers only %d pixels", id,
+                  size, d.covered);
+        }
+    }
+    FreeLibrary(module);
+}
 
 // Each opening adds the dialog's tools; its closing must take them out again, or the one
 // tooltip window grows by a few kilobytes at every opening.

@@ -113,6 +113,7 @@ set(KOBU_E2E_CASES_SETTINGS
 # tests/e2e/cases_desktop_win32.cpp
 set(KOBU_E2E_CASES_DESKTOP
     tooltips_do_not_pile_up
+    icon_images_every_size
 )
 # tests/e2e/cases_dpi_win32.cpp: run at 96 DPI and again at 144 DPI
 set(KOBU_E2E_DPI_CASES
