@@ -52,6 +52,12 @@ foreach(f dWords.txt ReadMe.htm)
 endforeach()
 
 include(${CMAKE_SOURCE_DIR}/tests/e2e/e2e.cmake)
+# The release build stays small, relocatable and free of DLLs beside it.
+if(NOT MSVC AND CMAKE_BUILD_TYPE STREQUAL "Release")
+    add_test(NAME kobu_exe
+        COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:Kobu> -DOBJDUMP=${CMAKE_OBJDUMP}
+                -DLIMIT=400000 -P ${CMAKE_SOURCE_DIR}/cmake/check_exe.cmake)
+endif()
 include(${CMAKE_SOURCE_DIR}/tests/bench/bench.cmake)
 
 # The release: `cmake --build --preset cross --target package` makes Kobu-1.5.zip with the
