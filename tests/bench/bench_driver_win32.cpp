@@ -1,8 +1,11 @@
 // kobu_bench.exe [--quick | --start] KOBU_DIR FLOOR_DIR: how late Kobu.exe shows its seconds and
-// its alarm window, how much CPU it takes, how fast it starts and how much memory it holds, each
-// beside a floor measured the same way in the same run (a countdown that repaints exactly at
-// each change, and an empty window importing the same DLLs). It prints figures and ratios; it
-// fails only when it cannot measure.
+// its alarm window, how much CPU it takes and how often its threads wake, how fast it starts and
+// how much memory it holds, each beside a floor measured the same way at the same time (a
+// countdown that repaints exactly at each change, and an empty window importing the same DLLs).
+// It prints figures and ratios; it fails only when it cannot measure.
+//
+// Every moment is read from the performance counter: this Wine's GetTickCount moves in 16 ms
+// steps and lags real time by up to 17 ms, which would give each count an offset of its own.
 #include <windows.h>
 
 #include <algorithm>
@@ -13,11 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "bench_labels.h"
 #include "settings_image.h"
 
 namespace {
 
 using e2e::SettingsImage;
+using namespace bench;
 
 struct Failed {
     std::string message;
@@ -32,10 +37,21 @@ struct Failed {
     throw Failed{text};
 }
 
+double now_ms() {
+    static const double per_ms = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return double(f.QuadPart) / 1000.0;
+    }();
+    LARGE_INTEGER c;
+    QueryPerformanceCounter(&c);
+    return double(c.QuadPart) / per_ms;
+}
+
 // Knobs: the full run follows the figures' definitions; --quick only shows that it measures.
 struct Plan {
-    DWORD timing_ms = 62000;  // 60 changes of each view after the first two seconds
-    DWORD idle_ms = 60000;
+    double timing_ms = 61500;  // 60 changes of each view after the first
+    double quiet_ms = 60000;   // each phase without screen polling
     int alarm_ends = 60;
     int start_runs = 10;
 };
@@ -43,6 +59,8 @@ struct Plan {
 constexpr int kStartButton = 1000;
 constexpr int kStrip = 60;
 constexpr int kWidth = 480, kHeight = 330;
+constexpr int kLeft[2] = {20, 520};  // Kobu's window and the floor's, side by side
+constexpr int kTop = 40;
 
 std::string g_kobu_dir, g_floor_dir, g_work_dir;
 int g_run = 0;
@@ -67,21 +85,34 @@ std::string read_text(const std::string& path) {
     return out;
 }
 
+double field_of(const std::string& text, const char* name) {
+    size_t at = text.find(name);
+    return at == std::string::npos ? 0 : std::strtod(text.c_str() + at + std::strlen(name), nullptr);
+}
+
 struct Program {
     std::string exe;      // file name inside its folder
     const char* window;   // its main window's class
     std::string args;
     std::vector<uint8_t> settings;  // dKobu.dat, for Kobu
+    int start_all;        // the command that starts every view at once
 };
 
 Program kobu(const SettingsImage& settings) {
-    return {"Kobu.exe", "VuzOviv", "", settings.bytes()};
+    return {"Kobu.exe", "VuzOviv", "", settings.bytes(), 2015};
 }
 Program floor_countdown(int views, int seconds) {
     return {"kobu_floor_countdown.exe", "KobuFloor",
-            std::to_string(views) + " " + std::to_string(seconds), {}};
+            std::to_string(views) + " " + std::to_string(seconds), {}, 1001};
 }
-Program floor_empty() { return {"kobu_floor_empty.exe", "KobuFloorEmpty", "", {}}; }
+Program floor_empty() { return {"kobu_floor_empty.exe", "KobuFloorEmpty", "", {}, 0}; }
+
+// CPU time (ms) and voluntary context switches, that is wake-ups, of a process's threads.
+struct Usage {
+    double cpu_ms = 0;
+    double wakes = 0;
+    std::vector<std::pair<int, double>> thread_wakes;  // by Linux thread id, in id order
+};
 
 // One run of a program in a folder of its own.
 class Run {
@@ -115,14 +146,16 @@ class Run {
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
+    const Program& program() const { return program_; }
+
     // Starts the program and returns the ms until its main window was visible.
-    DWORD start_and_wait() {
+    double start_and_wait() {
         std::string line = "\"" + folder_ + program_.exe + "\" " + program_.args;
         STARTUPINFOA si = {};
         si.cb = sizeof si;
         std::vector<char> cmd(line.begin(), line.end());
         cmd.push_back(0);
-        DWORD t0 = GetTickCount();
+        double t0 = now_ms();
         if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
                             folder_.c_str(), &si, &pi_))
             fail("cannot start %s", line.c_str());
@@ -133,31 +166,34 @@ class Run {
                 GetWindowThreadProcessId(w, &pid);
                 if (pid == pi_.dwProcessId && IsWindowVisible(w)) {
                     main_ = w;
-                    return GetTickCount() - t0;
+                    return now_ms() - t0;
                 }
             }
-            if (GetTickCount() - t0 > 30000) fail("%s showed no window", program_.exe.c_str());
+            if (now_ms() - t0 > 30000) fail("%s showed no window", program_.exe.c_str());
             Sleep(1);
         }
     }
     HWND main() const { return main_; }
     DWORD pid() const { return pi_.dwProcessId; }
-    const std::string& folder() const { return folder_; }
-    // CPU time of all the process's threads so far, in ms, from Linux: this Wine's
-    // GetProcessTimes gives nothing useful for another process.
-    double cpu_ms() {
-        std::string dir = proc_dir();
+
+    // From Linux: this Wine's GetProcessTimes says nothing useful about another process.
+    Usage usage() {
+        std::string dir = proc_dir() + "task\\";
         WIN32_FIND_DATAA found;
-        HANDLE h = FindFirstFileA((dir + "task\\*").c_str(), &found);
-        if (h == INVALID_HANDLE_VALUE) fail("cannot list %stask", dir.c_str());
-        double ns = 0;
+        HANDLE h = FindFirstFileA((dir + "*").c_str(), &found);
+        if (h == INVALID_HANDLE_VALUE) fail("cannot list %s", dir.c_str());
+        Usage u;
         do {
             if (found.cFileName[0] < '0' || found.cFileName[0] > '9') continue;
-            ns += std::strtod(read_text(dir + "task\\" + found.cFileName + "\\schedstat").c_str(),
-                              nullptr);
+            std::string task = dir + found.cFileName + "\\";
+            u.cpu_ms += std::strtod(read_text(task + "schedstat").c_str(), nullptr) / 1e6;
+            double wakes = field_of(read_text(task + "status"), "voluntary_ctxt_switches:");
+            u.wakes += wakes;
+            u.thread_wakes.push_back({std::atoi(found.cFileName), wakes});
         } while (FindNextFileA(h, &found));
         FindClose(h);
-        return ns / 1e6;
+        std::sort(u.thread_wakes.begin(), u.thread_wakes.end());
+        return u;
     }
     // The program's Linux process, found by the unique folder in its command line.
     std::string proc_dir() {
@@ -181,17 +217,16 @@ class Run {
         if (proc_dir_.empty()) fail("no Linux process runs %s", folder_.c_str());
         return proc_dir_;
     }
-    void place() {
-        SetWindowPos(main_, HWND_TOP, 40, 40, kWidth, kHeight, SWP_SHOWWINDOW);
-        DWORD t0 = GetTickCount();
+    void place(int left) {
+        SetWindowPos(main_, HWND_TOP, left, kTop, kWidth, kHeight, SWP_SHOWWINDOW);
+        double t0 = now_ms();
         for (;;) {
             RECT r;
             GetWindowRect(main_, &r);
-            if (r.right - r.left == kWidth && r.bottom - r.top == kHeight) break;
-            if (GetTickCount() - t0 > 5000) fail("the window did not take its place");
+            if (r.left == left && r.right - r.left == kWidth && r.bottom - r.top == kHeight) break;
+            if (now_ms() - t0 > 5000) fail("the window did not take its place");
             Sleep(10);
         }
-        Sleep(400);
     }
     void close() {
         PostMessageA(main_, WM_CLOSE, 0, 0);
@@ -216,21 +251,50 @@ std::string caption(HWND main) {
 }
 
 void wait_caption(HWND main, const char* want) {
-    DWORD t0 = GetTickCount();
+    double t0 = now_ms();
     while (caption(main) != want) {
-        if (GetTickCount() - t0 > 5000) fail("the Start button never read %s", want);
+        if (now_ms() - t0 > 5000) fail("the Start button never read %s", want);
         Sleep(1);
     }
 }
 
-// The start of a view's count lies between the two ticks around the synchronous command; the
-// earlier one is taken, so that no change can seem early.
-DWORD start_current_view(HWND main) {
-    DWORD t0 = GetTickCount();
+// The program takes its start moment while it handles the synchronous command, that is within
+// the round trip; the middle is taken, and the longest round trip is reported beside it.
+double g_longest_round_trip = 0;
+
+double send_start(HWND main, int command) {
+    double t0 = now_ms();
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(main, WM_COMMAND, kStartButton, 0, SMTO_ABORTIFHUNG, 5000, &result))
+    if (!SendMessageTimeoutA(main, WM_COMMAND, command, 0, SMTO_ABORTIFHUNG, 5000, &result))
         fail("the start command was not answered");
-    return t0;
+    double t1 = now_ms();
+    g_longest_round_trip = std::max(g_longest_round_trip, t1 - t0);
+    return (t0 + t1) / 2;
+}
+
+enum class Phases { kOne, kTogether, kApart };
+
+int views_of(Phases p) { return p == Phases::kOne ? 1 : 4; }
+
+// Starts the views and returns each one's start moment.
+std::vector<double> start_views(Run& run, Phases phases) {
+    HWND main = run.main();
+    std::vector<double> starts;
+    if (phases == Phases::kTogether) {
+        starts.assign(4, send_start(main, run.program().start_all));
+        wait_caption(main, "Stop");
+        return starts;
+    }
+    for (int v = 0; v < views_of(phases); ++v) {
+        if (v > 0) {
+            PostMessageA(main, WM_KEYDOWN, VK_RIGHT, 0);
+            wait_caption(main, "Start");
+        }
+        starts.push_back(send_start(main, kStartButton));
+        wait_caption(main, "Stop");
+        if (v + 1 < views_of(phases)) Sleep(173 + 97 * v);
+    }
+    return starts;
 }
 
 // The pixels of the display area, hashed per view.
@@ -259,6 +323,8 @@ class Screen {
         DeleteObject(bitmap_);
         ReleaseDC(nullptr, screen_);
     }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
     void shoot(uint64_t* hashes) {
         POINT origin = {0, kStrip};
         ClientToScreen(main_, &origin);
@@ -269,8 +335,9 @@ class Screen {
             int x1 = views_ == 1 || v % 2 ? width_ : width_ / 2;
             int y0 = views_ == 1 || v < 2 ? 0 : height_ / 2;
             int y1 = views_ == 1 || v >= 2 ? height_ : height_ / 2;
-            // Away from the edges, where a view's frame or the current view's mark may be drawn.
-            x0 += 6, x1 -= 6, y0 += 6, y1 -= 6;
+            // Away from the edges, where a view's frame may be drawn, and below the current
+            // view's mark in its top left corner.
+            x0 += 6, x1 -= 6, y0 += 24, y1 -= 6;
             uint64_t h = 1469598103934665603ull;
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x1; ++x)
@@ -287,99 +354,122 @@ class Screen {
     const uint32_t* bits_;
 };
 
-struct Stats {
-    size_t n = 0;
-    double p50 = 0, p95 = 0, p99 = 0, max = 0;
-};
-
-Stats stats_of(std::vector<double> v) {
-    Stats s;
-    s.n = v.size();
-    if (v.empty()) return s;
-    std::sort(v.begin(), v.end());
-    auto at = [&](double q) {
-        return v[std::min(v.size() - 1, size_t(std::ceil(q * v.size())) - 1)];
-    };
-    s.p50 = at(0.50), s.p95 = at(0.95), s.p99 = at(0.99), s.max = v.back();
-    return s;
-}
-
-// Least-squares slope of lateness over time, in ms per minute.
-double drift_of(const std::vector<std::pair<double, double>>& points) {
-    if (points.size() < 3) return 0;
-    double n = double(points.size()), sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (auto [x, y] : points) sx += x, sy += y, sxx += x * x, sxy += x * y;
-    double d = n * sxx - sx * sx;
-    return d == 0 ? 0 : (n * sxy - sx * sy) / d * 60000.0;
-}
-
 struct Timing {
     Stats late;
+    std::vector<double> firsts;
     double drift = 0;  // the largest of the views', ms a minute
-    double cpu_ms = 0;
-    DWORD span_ms = 0;
-    DWORD start_spread = 0;
+    int skipped = 0, doubled = 0;
 };
 
-// Counts of five minutes started one after the other at different phases; every change of a
-// view's picture is a change of its shown second, whose true moment is start + 1 + k * 1000.
-Timing measure_timing(const Program& p, int views, DWORD span_ms) {
-    Run run(p);
-    run.start_and_wait();
-    run.place();
-    HWND main = run.main();
-    DWORD starts[4] = {};
-    Timing out;
-    for (int v = 0; v < views; ++v) {
-        if (v > 0) {
-            PostMessageA(main, WM_KEYDOWN, VK_RIGHT, 0);
-            wait_caption(main, "Start");
-        }
-        starts[v] = start_current_view(main);
-        out.start_spread = std::max<DWORD>(out.start_spread, GetTickCount() - starts[v]);
-        wait_caption(main, "Stop");
-        Sleep(173 + 97 * v);
-    }
-    Screen screen(main, views);
-    uint64_t last[4] = {}, now_hash[4] = {};
-    screen.shoot(last);
-    std::vector<double> late;
-    std::vector<std::pair<double, double>> points[4];
-    DWORD begin = GetTickCount();
-    double cpu0 = run.cpu_ms();
-    while (GetTickCount() - begin < span_ms) {
+// Watches both programs' screens every 2 ms on a thread of its own, from before the first start
+// until told to stop, so that no change waits for the driver's commands.
+struct Watch {
+    HWND windows[2];
+    int views;
+    HANDLE ready;
+    volatile LONG stop = 0;
+    std::vector<Change> changes[2][4];
+};
+
+DWORD WINAPI watch_screens(void* arg) {
+    auto* w = static_cast<Watch*>(arg);
+    Screen screens[2] = {Screen(w->windows[0], w->views), Screen(w->windows[1], w->views)};
+    uint64_t last[2][4] = {}, now_hash[4] = {};
+    for (int i = 0; i < 2; ++i) screens[i].shoot(last[i]);
+    SetEvent(w->ready);
+    while (!w->stop) {
         Sleep(2);
-        screen.shoot(now_hash);
-        DWORD t = GetTickCount();
-        for (int v = 0; v < views; ++v) {
-            if (now_hash[v] == last[v]) continue;
-            last[v] = now_hash[v];
-            DWORD since = t - starts[v] - 1;
-            if (since < 2000) continue;  // the first changes come as the count locks in
-            double lateness = since % 1000;
-            late.push_back(lateness);
-            points[v].push_back({double(t - begin), lateness});
+        for (int i = 0; i < 2; ++i) {
+            screens[i].shoot(now_hash);
+            double t = now_ms();
+            for (int v = 0; v < w->views; ++v) {
+                if (now_hash[v] == last[i][v]) continue;
+                last[i][v] = now_hash[v];
+                w->changes[i][v].push_back({t, now_hash[v]});
+            }
         }
     }
-    out.cpu_ms = run.cpu_ms() - cpu0;
-    out.span_ms = GetTickCount() - begin;
-    out.late = stats_of(late);
-    for (int v = 0; v < views; ++v) out.drift = std::max(out.drift, std::fabs(drift_of(points[v])));
-    if (out.late.n < size_t(views) * (span_ms / 1000) * 9 / 10)
-        fail("%s: only %zu changes seen in %lu ms", p.exe.c_str(), out.late.n, span_ms);
-    run.close();
-    return out;
+    return 0;
 }
 
-double measure_idle_cpu(const Program& p, DWORD span_ms) {
-    Run run(p);
-    run.start_and_wait();
+// Kobu and its floor count side by side while the driver watches both screens.
+void measure_timing(const Program& a, const Program& b, Phases phases, double span_ms,
+                    Timing out[2]) {
+    int views = views_of(phases);
+    Run runs[2] = {Run(a), Run(b)};
+    for (int i = 0; i < 2; ++i) {
+        runs[i].start_and_wait();
+        runs[i].place(kLeft[i]);
+    }
+    Sleep(400);
+    Watch watch;
+    watch.windows[0] = runs[0].main();
+    watch.windows[1] = runs[1].main();
+    watch.views = views;
+    watch.ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, watch_screens, &watch, 0, nullptr);
+    if (!thread) fail("cannot start the screen watch");
+    WaitForSingleObject(watch.ready, INFINITE);
+    std::vector<double> starts[2];
+    for (int i = 0; i < 2; ++i) starts[i] = start_views(runs[i], phases);
+    double end = std::max(starts[0].back(), starts[1].back()) + span_ms;
+    while (now_ms() < end) Sleep(50);
+    InterlockedExchange(&watch.stop, 1);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    CloseHandle(watch.ready);
+    for (int i = 0; i < 2; ++i) {
+        std::vector<double> late;
+        for (int v = 0; v < views; ++v) {
+            Labelled l = label_changes(watch.changes[i][v], starts[i][v]);
+            late.insert(late.end(), l.late.begin(), l.late.end());
+            if (l.has_first) out[i].firsts.push_back(l.first);
+            out[i].skipped += l.skipped;
+            out[i].doubled += l.doubled;
+            out[i].drift = std::max(out[i].drift, std::fabs(drift_of(l.points)));
+        }
+        out[i].late = stats_of(late);
+        size_t want = size_t(views) * size_t(span_ms / 1000) * 8 / 10;
+        if (out[i].late.n < want)
+            fail("%s: only %zu changes seen", runs[i].program().exe.c_str(), out[i].late.n);
+    }
+    for (Run& r : runs) r.close();
+}
+
+struct Quiet {
+    double cpu = 0, wakes = 0;  // a minute
+    std::vector<std::pair<int, double>> thread_wakes;
+};
+
+// Kobu and its floor side by side with nobody watching their screens: CPU and wake-ups a minute.
+// `phases` empty: both idle.
+void measure_quiet(const Program& a, const Program& b, const Phases* phases, double span_ms,
+                   Quiet out[2]) {
+    Run runs[2] = {Run(a), Run(b)};
+    for (int i = 0; i < 2; ++i) {
+        runs[i].start_and_wait();
+        runs[i].place(kLeft[i]);
+    }
     Sleep(1000);
-    double cpu0 = run.cpu_ms();
-    Sleep(span_ms);
-    double cpu = run.cpu_ms() - cpu0;
-    run.close();
-    return cpu;
+    if (phases)
+        for (Run& r : runs) start_views(r, *phases);
+    Sleep(1000);
+    Usage before[2] = {runs[0].usage(), runs[1].usage()};
+    double t0 = now_ms();
+    Sleep(DWORD(span_ms));
+    Usage after[2] = {runs[0].usage(), runs[1].usage()};
+    double per_minute = 60000.0 / (now_ms() - t0);
+    for (int i = 0; i < 2; ++i) {
+        out[i].cpu = (after[i].cpu_ms - before[i].cpu_ms) * per_minute;
+        out[i].wakes = (after[i].wakes - before[i].wakes) * per_minute;
+        for (auto [tid, w] : after[i].thread_wakes) {
+            double w0 = 0;
+            for (auto [tid0, x] : before[i].thread_wakes)
+                if (tid0 == tid) w0 = x;
+            out[i].thread_wakes.push_back({tid, (w - w0) * per_minute});
+        }
+    }
+    for (Run& r : runs) r.close();
 }
 
 HWND visible_dialog(DWORD pid) {
@@ -392,33 +482,50 @@ HWND visible_dialog(DWORD pid) {
     return nullptr;
 }
 
-// Counts of two seconds; the count ends when more than one second has passed, and the alarm
-// window's lateness is its first visible moment after that.
-Stats measure_alarm(const Program& p, int ends) {
+struct Ends {
+    std::vector<double> alarm, first;
+};
+
+// Counts of two seconds: the view's first change after each start (its shown second due at
+// start + 1), then the alarm window, due when more than one second has passed (start + 1001).
+Ends measure_ends(const Program& p, int ends) {
     Run run(p);
     run.start_and_wait();
-    run.place();
+    run.place(kLeft[0]);
     HWND main = run.main();
-    std::vector<double> late;
+    Screen screen(main, 1);
+    Ends out;
     for (int i = 0; i < ends; ++i) {
         wait_caption(main, "Start");
-        DWORD start = start_current_view(main);
+        Sleep(100);
+        uint64_t before = 0, now_hash = 0;
+        screen.shoot(&before);
+        double start = send_start(main, kStartButton);
+        for (;;) {
+            screen.shoot(&now_hash);
+            double t = now_ms();
+            if (now_hash != before) {
+                out.first.push_back(t - (start + 1));
+                break;
+            }
+            if (t - start > 900) break;  // not seen before the alarm: left out
+        }
         HWND box = nullptr;
         while ((box = visible_dialog(run.pid())) == nullptr) {
-            if (GetTickCount() - start > 10000) fail("%s: no alarm window", p.exe.c_str());
+            if (now_ms() - start > 10000) fail("%s: no alarm window", p.exe.c_str());
             Sleep(1);
         }
-        late.push_back(double(LONG(GetTickCount() - (start + 1001))));
+        out.alarm.push_back(now_ms() - (start + 1001));
         PostMessageA(box, WM_COMMAND, IDOK, 0);
-        DWORD t0 = GetTickCount();
+        double t0 = now_ms();
         while (IsWindow(box) && IsWindowVisible(box)) {
-            if (GetTickCount() - t0 > 5000) fail("the alarm window did not close");
+            if (now_ms() - t0 > 5000) fail("the alarm window did not close");
             Sleep(5);
         }
-        Sleep(150 + (i * 53) % 400);  // each count begins at another phase of the program's passes
+        Sleep(50 + (i * 53) % 400);  // each count begins at another phase of the program's passes
     }
     run.close();
-    return stats_of(late);
+    return out;
 }
 
 // PSS of the program's Linux process, in MB.
@@ -434,30 +541,39 @@ struct Start {
 };
 
 std::pair<Start, Start> measure_start(const Program& a, const Program& b, int runs) {
-    std::vector<double> ta, tb, ma, mb;
+    std::vector<double> t[2], m[2];
     for (int i = 0; i < runs; ++i) {
         for (int which = 0; which < 2; ++which) {
             Run run(which == 0 ? a : b);
-            double t = run.start_and_wait();
+            t[which].push_back(run.start_and_wait());
             Sleep(800);
-            double m = pss_mb(run);
-            (which == 0 ? ta : tb).push_back(t);
-            (which == 0 ? ma : mb).push_back(m);
+            m[which].push_back(pss_mb(run));
             run.close();
             Sleep(200);
         }
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    return {{median(ta), median(ma)}, {median(tb), median(mb)}};
+    return {{median(t[0]), median(m[0])}, {median(t[1]), median(m[1])}};
+}
+
+void print_head(const char* title) {
+    std::printf("\n%-34s %-27s   %-27s\n", title, "Kobu", "floor");
+    std::printf("%-34s %6s %6s %6s %6s   %6s %6s %6s %6s   %s\n", "", "p50", "p95", "p99",
+                "max", "p50", "p95", "p99", "max", "changes");
 }
 
 void print_stats(const char* what, const Stats& k, const Stats& f) {
-    std::printf("%-34s %6.0f %6.0f %6.0f %6.0f   %6.0f %6.0f %6.0f %6.0f   %+6.0f  (%zu / %zu)\n",
-                what, k.p50, k.p95, k.p99, k.max, f.p50, f.p95, f.p99, f.max, k.p99 - f.p99, k.n,
-                f.n);
+    std::printf("%-34s %6.0f %6.0f %6.0f %6.0f   %6.0f %6.0f %6.0f %6.0f   %zu / %zu\n", what,
+                k.p50, k.p95, k.p99, k.max, f.p50, f.p95, f.p99, f.max, k.n, f.n);
+}
+
+// Wake-ups of each thread but the main one (whose Linux id is the process's), busiest first.
+std::string other_threads(const Quiet& q) {
+    std::vector<double> w;
+    for (size_t i = 1; i < q.thread_wakes.size(); ++i) w.push_back(q.thread_wakes[i].second);
+    std::sort(w.rbegin(), w.rend());
+    std::string out;
+    for (double x : w) out += (out.empty() ? "" : " ") + std::to_string(long(std::lround(x)));
+    return out.empty() ? "none" : out;
 }
 
 }  // namespace
@@ -468,7 +584,7 @@ int main(int argc, char** argv) {
     int a = 1;
     bool start_only = false;
     if (argc > 1 && std::strcmp(argv[1], "--quick") == 0) {
-        plan = {6000, 3000, 4, 2};
+        plan = {6500, 5000, 4, 2};
         ++a;
     } else if (argc > 1 && std::strcmp(argv[1], "--start") == 0) {
         start_only = true;
@@ -496,8 +612,7 @@ int main(int argc, char** argv) {
         alarm.set_u32(e2e::kEditMinutes, 0);
         alarm.set_u32(e2e::kEditSeconds, 2);
 
-        std::printf(
-            "Kobu against its floors, one run, Kobu and floor alternating (ms unless said)\n\n");
+        std::printf("Kobu beside its floors, side by side in one run (ms unless said)\n");
         if (start_only) {
             auto [ks, es] = measure_start(kobu(one), floor_empty(), 20);
             std::printf("start to a visible window (median) %6.0f %6.0f %6.2f\n"
@@ -505,38 +620,71 @@ int main(int argc, char** argv) {
                         ks.ms, es.ms, ks.ms / es.ms, ks.pss, es.pss, ks.pss - es.pss);
             return 0;
         }
-        std::printf("%-34s %-27s   %-27s   %s\n", "", "Kobu", "floor", "Kobu's p99");
-        std::printf("%-34s %6s %6s %6s %6s   %6s %6s %6s %6s   %s\n", "", "p50", "p95", "p99",
-                    "max", "p50", "p95", "p99", "max", "over floor's");
-        Timing k1 = measure_timing(kobu(one), 1, plan.timing_ms);
-        Timing f1 = measure_timing(floor_countdown(1, 300), 1, plan.timing_ms);
-        print_stats("shown second late, one view", k1.late, f1.late);
-        Timing k4 = measure_timing(kobu(four), 4, plan.timing_ms);
-        Timing f4 = measure_timing(floor_countdown(4, 300), 4, plan.timing_ms);
-        print_stats("shown second late, four views", k4.late, f4.late);
-        Stats ka = measure_alarm(kobu(alarm), plan.alarm_ends);
-        Stats fa = measure_alarm(floor_countdown(1, 2), plan.alarm_ends);
-        print_stats("alarm window after the end", ka, fa);
-        std::printf("\n%-34s %12s %12s %8s\n", "", "Kobu", "floor", "ratio");
-        std::printf("%-34s %12.1f %12.1f\n", "drift, one view (ms a minute)", k1.drift, f1.drift);
-        std::printf("%-34s %12.1f %12.1f\n", "drift, four views (ms a minute)", k4.drift, f4.drift);
-        auto per_minute = [](double ms, DWORD span) { return ms * 60000.0 / span; };
-        double kc4 = per_minute(k4.cpu_ms, k4.span_ms), fc4 = per_minute(f4.cpu_ms, f4.span_ms);
-        std::printf("%-34s %12.0f %12.0f %8.2f\n", "CPU, four views counting (ms/min)", kc4, fc4,
-                    fc4 > 0 ? kc4 / fc4 : 0);
-        double kc1 = per_minute(k1.cpu_ms, k1.span_ms), fc1 = per_minute(f1.cpu_ms, f1.span_ms);
-        std::printf("%-34s %12.0f %12.0f %8.2f\n", "CPU, one view counting (ms/min)", kc1, fc1,
-                    fc1 > 0 ? kc1 / fc1 : 0);
-        double ki = per_minute(measure_idle_cpu(kobu(one), plan.idle_ms), plan.idle_ms);
-        double fi =
-            per_minute(measure_idle_cpu(floor_countdown(1, 300), plan.idle_ms), plan.idle_ms);
-        std::printf("%-34s %12.0f %12.0f\n", "CPU, idle (ms/min)", ki, fi);
+        const struct {
+            Phases phases;
+            const char* name;
+        } kinds[] = {{Phases::kOne, "one view"},
+                     {Phases::kTogether, "four views started together"},
+                     {Phases::kApart, "four views started apart"}};
+        Timing timing[3][2];
+        for (int i = 0; i < 3; ++i) {
+            bool many = kinds[i].phases != Phases::kOne;
+            measure_timing(kobu(many ? four : one), floor_countdown(many ? 4 : 1, 300),
+                           kinds[i].phases, plan.timing_ms, timing[i]);
+        }
+        Ends ends[2] = {measure_ends(kobu(alarm), plan.alarm_ends),
+                        measure_ends(floor_countdown(1, 2), plan.alarm_ends)};
+
+        print_head("shown second late, from its moment");
+        for (int i = 0; i < 3; ++i)
+            print_stats(kinds[i].name, timing[i][0].late, timing[i][1].late);
+        std::vector<double> firsts[2] = {ends[0].first, ends[1].first};
+        for (int i = 0; i < 3; ++i)
+            for (int p = 0; p < 2; ++p)
+                firsts[p].insert(firsts[p].end(), timing[i][p].firsts.begin(),
+                                 timing[i][p].firsts.end());
+        print_stats("first change after a start", stats_of(firsts[0]), stats_of(firsts[1]));
+        print_stats("alarm window after the end", stats_of(ends[0].alarm),
+                    stats_of(ends[1].alarm));
+        std::printf("\n%-34s %17s   %17s\n", "seconds skipped / doubled", "Kobu", "floor");
+        for (int i = 0; i < 3; ++i)
+            std::printf("%-34s %10d / %-4d %10d / %-4d\n", kinds[i].name, timing[i][0].skipped,
+                        timing[i][0].doubled, timing[i][1].skipped, timing[i][1].doubled);
+        std::printf("\n%-34s %17s   %17s\n", "drift of the lateness (ms a minute)", "Kobu",
+                    "floor");
+        for (int i = 0; i < 3; ++i)
+            std::printf("%-34s %17.1f   %17.1f\n", kinds[i].name, timing[i][0].drift,
+                        timing[i][1].drift);
+
+        std::printf("\n%-34s %-26s   %s\n", "no screen polling, a minute", "CPU (ms)",
+                    "wake-ups");
+        std::printf("%-34s %8s %8s %8s   %8s %8s\n", "", "Kobu", "floor", "ratio", "Kobu",
+                    "floor");
+        Quiet quiet[4][2];
+        for (int i = 0; i < 3; ++i) {
+            bool many = kinds[i].phases != Phases::kOne;
+            measure_quiet(kobu(many ? four : one), floor_countdown(many ? 4 : 1, 300),
+                          &kinds[i].phases, plan.quiet_ms, quiet[i]);
+        }
+        measure_quiet(kobu(one), floor_countdown(1, 300), nullptr, plan.quiet_ms, quiet[3]);
+        const char* quiet_names[4] = {"one view counting", "four views started together",
+                                      "four views started apart", "idle, nothing counting"};
+        for (int i = 0; i < 4; ++i) {
+            const Quiet& k = quiet[i][0];
+            const Quiet& f = quiet[i][1];
+            std::printf("%-34s %8.0f %8.0f %8.2f   %8.0f %8.0f\n", quiet_names[i], k.cpu, f.cpu,
+                        f.cpu > 0 ? k.cpu / f.cpu : 0, k.wakes, f.wakes);
+        }
+        std::printf("%-34s Kobu %s, floor %s\n", "idle, each thread but the main one",
+                    other_threads(quiet[3][0]).c_str(), other_threads(quiet[3][1]).c_str());
+
         auto [ks, es] = measure_start(kobu(one), floor_empty(), plan.start_runs);
-        std::printf("%-34s %12.0f %12.0f %8.2f\n", "start to a visible window (median)", ks.ms,
+        std::printf("\n%-34s %8s %8s\n", "", "Kobu", "floor");
+        std::printf("%-34s %8.0f %8.0f %8.2f\n", "start to a visible window (median)", ks.ms,
                     es.ms, es.ms > 0 ? ks.ms / es.ms : 0);
-        std::printf("%-34s %12.1f %12.1f %+8.1f\n", "PSS after start (MB, median)", ks.pss, es.pss,
+        std::printf("%-34s %8.1f %8.1f %+8.1f\n", "PSS after start (MB, median)", ks.pss, es.pss,
                     ks.pss - es.pss);
-        std::printf("\nthe first two seconds of each count are left out\n");
+        std::printf("\nlongest round trip of a start command: %.1f ms\n", g_longest_round_trip);
     } catch (const Failed& f) {
         std::printf("FAIL cannot measure: %s\n", f.message.c_str());
         return 1;

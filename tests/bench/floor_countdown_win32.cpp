@@ -1,8 +1,9 @@
 // kobu_floor_countdown.exe VIEWS SECONDS: the floor the benchmark holds Kobu against. Up to four
 // countdowns of SECONDS each (a 2 x 2 grid for four, below a 60-pixel strip like Kobu's), each
 // repainted exactly when its shown second changes, and an alarm window (a message box) the
-// moment a count ends. Driven as Kobu is: WM_COMMAND 1000 starts or stops the current view,
-// VK_RIGHT moves to the next one, and the button 1000 reads "Start" or "Stop" for it.
+// moment a count ends. Driven as Kobu is: WM_COMMAND 1000 starts or stops the current view, 1001
+// starts every view at once, VK_RIGHT moves to the next one, and the button 1000 reads "Start"
+// or "Stop" for it.
 #include <windows.h>
 
 #include <cstdio>
@@ -141,6 +142,15 @@ LRESULT CALLBACK procedure(HWND w, UINT message, WPARAM wp, LPARAM lp) {
                 g_running[v] = 0;
             } else {
                 g_start[v] = static_cast<LONG>(GetTickCount());
+                g_running[v] = 1;
+            }
+            update_caption();
+            SetEvent(g_wake);
+        } else if (LOWORD(wp) == 1001) {
+            LONG now = static_cast<LONG>(GetTickCount());
+            for (int v = 0; v < g_views; ++v) {
+                if (g_running[v]) continue;
+                g_start[v] = now;
                 g_running[v] = 1;
             }
             update_caption();

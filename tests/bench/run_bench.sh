@@ -12,7 +12,10 @@ bash "$fixture" setup "$state" "$prefix" "$build/kobu_e2e.exe" --warm-up >/dev/n
 trap 'bash "$fixture" cleanup "$state" "$prefix" >/dev/null' EXIT
 . "$state/env.sh"
 rc=0
+# How busy the machine was: the figures mean little beside other heavy work.
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 wine "$build/kobu_bench.exe" "$@" "$(winpath "$kobu")" "$(winpath "$build")" </dev/null \
     >"$state/bench.out" 2>"$state/bench.err" || rc=$?
 cat "$state/bench.out"
+echo "load average before: $load_before; after: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) CPUs)"
 exit $rc
