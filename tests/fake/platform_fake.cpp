@@ -26,6 +26,7 @@ std::condition_variable g_turn_changed;
 void fake_reset() {
     std::lock_guard<std::mutex> guard(fake.lock);
     fake.tick = 100000;
+    fake.tick_yields = false;
     fake.sleep_advances = 1;
     fake.slept_ms = 0;
     fake.alarm_turn_waits = 0;
@@ -126,7 +127,10 @@ void fake_set_time_boxes(uint32_t days, uint32_t hours, uint32_t minutes, uint32
 }
 
 // --- time and threads ---
-uint32_t plat_tick() { return fake.tick.load(); }
+uint32_t plat_tick() {
+    if (fake.tick_yields.load()) std::this_thread::yield();
+    return fake.tick.load();
+}
 void plat_sleep(uint32_t ms) {
     fake.slept_ms += ms;
     if (fake.on_sleep) fake.on_sleep();
