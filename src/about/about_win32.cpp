@@ -6,6 +6,7 @@
 
 #include "about/about.h"
 #include "core/app_state.h"
+#include "core/message_box.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "ui/desktop_win32.h"

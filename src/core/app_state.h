@@ -83,7 +83,7 @@ struct AppState {
     Word window_mode{0};  // 0 normal, 5 minimised to the taskbar, 10 in the tray
     Word options_open{0};
     Word about_open{0};
-    Word modal_open{0};
+    Word modal_open{0};  // how many modal windows are open, on any thread
     Word file_chooser_open{0};
     Word options_view{0};
 };

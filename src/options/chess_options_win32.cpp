@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "core/app_state.h"
+#include "core/message_box.h"
 #include "options/chess_options.h"
 #include "options/choosers_win32.h"
 #include "platform/platform.h"

@@ -5,7 +5,9 @@
 
 #include <cstring>
 
+#include "core/message_box.h"
 #include "options/options_logic.h"
+#include "platform/messages_win32.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "ui/desktop_win32.h"
@@ -14,9 +16,6 @@
 namespace {
 
 int g_filling = 0;
-
-// Posted by a new page to itself: by the time it arrives the sheet has its final size and place.
-constexpr UINT WM_KOBU_PLACE_SHEET = WM_APP + 21;
 
 struct PageSpec {
     int template_id;
@@ -137,6 +136,7 @@ INT_PTR run_page_message(HWND page, UINT message, WPARAM wparam, LPARAM lparam,
     switch (message) {
     case WM_INITDIALOG:
         hooks.init(page, lparam);
+        // By the time it arrives the sheet has its final size and place.
         PostMessageA(page, WM_KOBU_PLACE_SHEET, 0, 0);
         return TRUE;
     case WM_KOBU_PLACE_SHEET:

@@ -4,20 +4,13 @@
 #include <windows.h>
 
 #include "platform/handles_win32.h"
+#include "platform/messages_win32.h"
 
 extern HWND g_tooltip;
 extern HICON g_small_icon;
 extern HICON g_large_icon;
 
 LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-
-// A private message: the main thread drops the display's cached bitmaps.
-constexpr UINT WM_KOBU_DROP_BITMAPS = WM_APP + 2;
-// Posted by a worker thread: shared state changed, and the main thread shows it.
-constexpr UINT WM_KOBU_STATE_CHANGED = WM_APP + 3;
-// Posted by the window's creation: what the window needs only once it shows (the tooltips, the
-// word file's entries) is done first thing in the main loop, after it shows.
-constexpr UINT WM_KOBU_AFTER_SHOW = WM_APP + 4;
 
 // display_win32.cpp
 void paint_display(HWND window);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/message_box.h"
 #include "engine/alarm.h"
 #include "engine/chess.h"
 #include "engine/counting.h"
@@ -335,12 +336,29 @@ TEST_F(ChessOptions, EnablingFollowsTheKindAndTheDelay) {
     EXPECT_FALSE(chess_options_enabling().delay);
 }
 
+// The chess options closing while an alarm's box stays open: the box still counts, so the chess
+// command still waits for it.
+TEST_F(Chess, ModalWindowsAreCountedOneByOne) {
+    begin_modal();  // the alarm's box
+    {
+        ModalScope chess_options;
+        chess_options_opened();
+        chess_options_revert(0);
+    }
+    EXPECT_EQ(g_app.modal_open, 1u);
+    run_command(CMD_CHESS);
+    EXPECT_TRUE(fake.opened.empty()) << "not over the box";
+    end_modal();
+    EXPECT_EQ(g_app.modal_open, 0u);
+    run_command(CMD_CHESS);
+    EXPECT_EQ(fake.opened, std::vector<std::string>{"chess"});
+}
+
 TEST_F(ChessOptions, OpeningStopsEveryCountdown) {
     g_app.current_view = 0;
     toggle_view(0);
     ASSERT_EQ(state(0), 10u);
     chess_options_opened();
-    EXPECT_EQ(g_app.modal_open, 1u);
     EXPECT_EQ(state(0), 0u);
     EXPECT_EQ(g_app.any_view_active, 0u);
 }
