@@ -68,6 +68,7 @@ void fake_reset() {
     fake.real_os_known = false;
     fake.real_major = fake.real_minor = fake.real_build = 0;
     fake.messages.clear();
+    fake.message_texts.clear();
     fake.message_owned.clear();
     fake.answer = nullptr;
     fake.crypto_available = true;
@@ -424,7 +425,12 @@ uint32_t plat_show_message(MessageRequest& request, bool owned_by_main_window) {
     std::function<uint32_t(const MessageRequest&)> answer;
     {
         std::lock_guard<std::mutex> guard(fake.lock);
-        fake.messages.push_back(request);
+        // The record keeps its own copies: the caller's texts may be gone once it returns.
+        MessageRequest kept = request;
+        for (const char** line : {&kept.msg_line1, &kept.msg_line2, &kept.msg_line3,
+                                  &kept.msg_line4})
+            if (*line) *line = fake.message_texts.emplace_back(*line).c_str();
+        fake.messages.push_back(kept);
         fake.message_owned.push_back(owned_by_main_window);
         answer = fake.answer;
     }

@@ -91,6 +91,7 @@ struct FakePlatform {
     uint32_t real_major = 0, real_minor = 0, real_build = 0;
 
     std::vector<MessageRequest> messages;  // every request shown, as it was shown
+    std::deque<std::string> message_texts;  // what the recorded requests' lines point to
     std::vector<bool> message_owned;
     std::function<uint32_t(const MessageRequest&)> answer;  // default: OK (1)
 };
