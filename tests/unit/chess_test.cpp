@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/message_box.h"
+#include "core/states.h"
 #include "engine/alarm.h"
 #include "engine/chess.h"
 #include "engine/counting.h"
@@ -311,7 +312,7 @@ TEST(ChessOptionsValues, ColoursAreAlwaysOpposite) {
 TEST(ChessOptionsValues, ChangeOffersTheFileChooserForSingleFiles) {
     const bool file[kChessKindCount] = {false, true, false, true, false};
     for (uint32_t kind = 0; kind < kChessKindCount; ++kind)
-        EXPECT_EQ(change_picks_file(kind), file[kind]) << kAlarmKindNames[kind];
+        EXPECT_EQ(alarm_kind_chooses_file(kind), file[kind]) << kAlarmKindNames[kind];
 }
 
 class ChessOptions : public EngineTest {
