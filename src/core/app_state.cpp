@@ -51,6 +51,15 @@ void invalidate_display(bool erase) {
                             g_app.display_height.load(), erase);
 }
 
+void note_view_changed(uint32_t v) {
+    if (v < kViewCount) g_app.views_changed.fetch_or(1u << v);
+}
+
+void invalidate_changed_views() {
+    uint32_t views = g_app.views_changed.exchange(0);
+    if (views != 0) plat_invalidate_views(views);
+}
+
 void set_view_state(uint32_t view, uint32_t value) {
     if (view < kViewCount) g_app.view_state[view] = value;
 }

@@ -69,7 +69,7 @@ struct AppState {
     char time_text[kViewCount][kTimeTextSize] = {};
     Word text_weight[kViewCount] = {};
     TextLock text_lock[kViewCount];
-    Word display_dirty{0};
+    Word views_changed{0};  // bit v: view v's text changed since a pass last invalidated it
     Word display_top{0};
     Word display_width{0};
     Word display_height{0};
@@ -121,6 +121,10 @@ void reset_app_state();
 uint32_t current_view_state();
 // Invalidates the display area where the last layout put it.
 void invalidate_display(bool erase);
+// Notes that view v's text changed, so that the next counting pass repaints that view.
+void note_view_changed(uint32_t v);
+// Invalidates the rectangles of the views noted since the last call, once each.
+void invalidate_changed_views();
 void set_view_state(uint32_t view, uint32_t value);
 // No view's alarm is signalled any more; an alarm waiting for its turn looks again.
 void release_alarm_view();

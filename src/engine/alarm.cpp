@@ -60,6 +60,7 @@ void apply_restart_mode(uint32_t v, uint32_t mode) {
         // Released here, not at the next step: a count shorter than the interval would end
         // again first and its alarm would wait behind these steps for ever.
         take_alarm_view(v);
+        plat_wake_counting();  // the first second of the new count
         break;
     }
     case kRestartAtEnd: break;
@@ -225,6 +226,7 @@ void take_alarm_view(uint32_t v) {
             }
         } else if (g_app.alarm_view.load() == kNoView) {
             g_app.alarm_view = v;
+            plat_wake_counting();  // its steps are paced by passes, which may be asleep for good
         }
         return;
     }

@@ -152,7 +152,6 @@ void tick_view(uint32_t v) {
             s = view_phase::kRestarted;
         } else {
             set_view_text(v, "0");
-            g_app.display_dirty = 1;
         }
         // Stored before the alarm thread starts, and not again after: that thread owns the
         // state from here on.
@@ -172,20 +171,21 @@ void tick_view(uint32_t v) {
         guard.release();
         add_system_menu_items();
     }
-    if (g_app.display_dirty.load() == 1) invalidate_display(false);
     update_any_view_active();
 }
 
 uint32_t counting_pass(CountingState& state) {
     bool chess = g_app.chess_mode.load() == chess_phase::kRunning;
     if (g_app.any_view_active.load() == 0 && g_app.alarm_view.load() == kNoView && !chess)
-        return kPassMs;
+        return kWaitForever;
 
     bool ticking = g_app.any_view_active.load() == 1 || chess;
     if (ticking) {
         uint32_t now = plat_tick();
         for (uint32_t v = 0; v <= shown_extra_views(); ++v)
             if (view_due(state, v, now)) tick_view(v);
+        // Once for the pass, and only where a text changed: the other views stay as painted.
+        invalidate_changed_views();
     }
 
     uint32_t sleep = kPassMs;
@@ -219,9 +219,12 @@ uint32_t counting_pass(CountingState& state) {
 
     // The main thread asks the media window whether its sound has ended.
     if (g_app.sound_window.load() != 0) show_change(ui_change::kMediaWatch);
-    if (!ticking) return sleep;
+    // An alarm held while a file chooser is open looks again at the pass length: the chooser's
+    // closing wakes no one.
+    uint32_t idle = pacing || alarm != kNoView ? sleep : kWaitForever;
+    if (!ticking) return idle;
     // A view's next tick moment may lie up to a second ahead, after a first tick out of phase.
     bool any = false;
     uint32_t views = next_view_tick(state, pacing ? sleep : 2 * kPassMs, any);
-    return any ? views : sleep;
+    return any ? views : idle;
 }

@@ -17,7 +17,9 @@ void start_counting_thread();
 // auto-started views.
 void counting_start_up(CountingState& state);
 // One pass; returns how long the thread sleeps before the next one: until the next moment a
-// running view's shown second changes or is half a second old, or the alarm steps are due.
+// running view's shown second changes or is half a second old, or the alarm steps are due, or
+// the end of a chess delay; kWaitForever when none of these is ahead, for whatever gives the
+// thread work wakes it (plat_wake_counting).
 uint32_t counting_pass(CountingState& state);
 void tick_view(uint32_t v);
 // Start-up marks the command line as read; only then does the thread take the request.

@@ -63,23 +63,24 @@ uint32_t compose(uint32_t ms, char* out) {
 
 } // namespace
 
-uint32_t compose_time_text(uint32_t ms, char* text) {
+uint32_t compose_time_text(uint32_t ms, char* text, bool* changed) {
     char composed[kTimeTextSize];
     uint32_t weight = compose(ms, composed);
-    if (std::strncmp(composed, text, kTimeTextSize) != 0) {
-        std::memcpy(text, composed, std::strlen(composed) + 1);
-        g_app.display_dirty = 1;
-    }
+    bool differs = std::strncmp(composed, text, kTimeTextSize) != 0;
+    if (differs) std::memcpy(text, composed, std::strlen(composed) + 1);
+    if (changed) *changed = differs;
     return weight;
 }
 
 void update_view_text(uint32_t ms, uint32_t v) {
     if (v >= kViewCount) return;
     char shown[kTimeTextSize];
+    bool changed = false;
     g_app.text_lock[v].lock();
-    g_app.text_weight[v] = compose_time_text(ms, g_app.time_text[v]);
+    g_app.text_weight[v] = compose_time_text(ms, g_app.time_text[v], &changed);
     std::memcpy(shown, g_app.time_text[v], kTimeTextSize);
     g_app.text_lock[v].unlock();
+    if (changed) note_view_changed(v);
     // Noted, not shown: the caller may hold the view's lock, which a window call must not.
     if (g_app.window_mode.load() == window_phase::kMinimised && title_view() == v)
         show_change(ui_change::kTitle);
@@ -88,8 +89,10 @@ void update_view_text(uint32_t ms, uint32_t v) {
 void set_view_text(uint32_t v, const char* text) {
     if (v >= kViewCount) return;
     g_app.text_lock[v].lock();
+    bool changed = std::strncmp(g_app.time_text[v], text, kTimeTextSize) != 0;
     copy_text(g_app.time_text[v], kTimeTextSize, text);
     g_app.text_lock[v].unlock();
+    if (changed) note_view_changed(v);
 }
 
 void copy_view_text(uint32_t v, char* text, uint32_t* weight) {

@@ -19,9 +19,10 @@ bool plat_start_thread(void (*body)(void*), void* arg);
 uint32_t plat_alarm_turn_ticket();
 void plat_wait_alarm_turn(uint32_t ticket, uint32_t ms);
 void plat_wake_alarm_waiters();
-// The counting thread sleeps here: `ms`, or less when a wake comes meanwhile. A wake that
-// comes while no one waits ends the next wait at once. Waking is safe from every thread, and
-// before the counting thread exists.
+// The counting thread sleeps here: `ms`, or less when a wake comes meanwhile; kWaitForever
+// waits for a wake alone. A wake that comes while no one waits ends the next wait at once.
+// Waking is safe from every thread, and before the counting thread exists.
+constexpr uint32_t kWaitForever = 0xFFFFFFFF;
 void plat_wait_wake(uint32_t ms);
 void plat_wake_counting();
 
@@ -61,6 +62,8 @@ void plat_post_state_changed();
 void plat_invalidate_window(bool erase);
 // The display area: `top` pixels below the client area's top, `width` x `height`.
 void plat_invalidate_display(uint32_t top, uint32_t width, uint32_t height, bool erase);
+// The display rectangles of the views whose bits (1 << v) are set, without erasing.
+void plat_invalidate_views(uint32_t views);
 uint32_t plat_get_time_box(uint32_t id);  // unsigned; 0 without a number
 void plat_set_time_box(uint32_t id, uint32_t value);
 void plat_set_start_caption(const char* text);

@@ -74,9 +74,10 @@ namespace {
 HANDLE g_counting_wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
 }  // namespace
 
+// kWaitForever is INFINITE.
 void plat_wait_wake(uint32_t ms) {
     if (g_counting_wake) WaitForSingleObject(g_counting_wake, ms);
-    else Sleep(ms);
+    else Sleep(ms == kWaitForever ? 500 : ms);  // nothing could wake it: look again now and then
 }
 
 void plat_wake_counting() {

@@ -65,12 +65,13 @@ void draw_view(HDC dc, uint32_t marker, uint32_t v, const RECT& rect) {
     }
 }
 
-void draw_views(HDC dc, uint32_t w, uint32_t h) {
+// The views that `area` (in the display's own coordinates) touches.
+void draw_views(HDC dc, uint32_t w, uint32_t h, const RECT& area) {
     uint32_t shown = shown_extra_views() + 1;
     for (uint32_t v = 0; v < shown; ++v) {
         Rect r = view_rect(v, shown, w, h);
-        RECT rect = {r.left, r.top, r.right, r.bottom};
-        draw_view(dc, shown == 1 ? kNoMarker : v, v, rect);
+        RECT rect = {r.left, r.top, r.right, r.bottom}, hit;
+        if (IntersectRect(&hit, &rect, &area)) draw_view(dc, shown == 1 ? kNoMarker : v, v, rect);
     }
 }
 
@@ -106,9 +107,15 @@ void draw_chess_bar(HDC window_dc) {
     }
 }
 
-void paint_views(HDC window_dc) {
+// Draws the views the paint area touches and copies that area alone: a pass that changed one
+// view's text repaints that view. The kept bitmap holds the other views as they were last drawn;
+// a new one holds nothing, but then the whole window is invalid.
+void paint_views(HDC window_dc, const RECT& paint_area) {
     uint32_t w = g_app.display_width.load(), h = g_app.display_height.load();
     if (w == 0 || h == 0) return;
+    int top = static_cast<int>(blit_offset());
+    RECT display = {0, top, static_cast<int>(w), top + static_cast<int>(h)}, area;
+    if (!IntersectRect(&area, &display, &paint_area)) return;
     MemoryDc memory(window_dc);
     if (!memory) return;
     HDC dc = memory.get();
@@ -117,9 +124,11 @@ void paint_views(HDC window_dc) {
             CreateCompatibleBitmap(window_dc, static_cast<int>(w), static_cast<int>(h));
     if (g_display_bitmap) {
         Selection bitmap(dc, g_display_bitmap);
-        draw_views(dc, w, h);
-        BitBlt(window_dc, 0, static_cast<int>(blit_offset()), static_cast<int>(w),
-               static_cast<int>(h), dc, 0, 0, SRCCOPY);
+        RECT local = area;
+        OffsetRect(&local, 0, -top);
+        draw_views(dc, w, h, local);
+        BitBlt(window_dc, area.left, area.top, area.right - area.left, area.bottom - area.top, dc,
+               local.left, local.top, SRCCOPY);
     }
 }
 
@@ -133,8 +142,7 @@ void delete_bitmap(HBITMAP& bitmap) {
 void paint_display(HWND window) {
     PaintScope paint(window);
     if (HDC dc = paint.dc()) {
-        paint_views(dc);
-        g_app.display_dirty = 0;
+        paint_views(dc, paint.area());
         if (g_app.chess_mode.load() != chess_phase::kOff) draw_chess_bar(dc);
     }
 }

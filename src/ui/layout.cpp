@@ -138,6 +138,13 @@ Rect view_rect(uint32_t v, uint32_t shown, uint32_t w, uint32_t h) {
     }
 }
 
+Rect view_display_rect(uint32_t v) {
+    Rect r = view_rect(v, shown_extra_views() + 1, g_app.display_width.load(),
+                       g_app.display_height.load());
+    int top = static_cast<int>(blit_offset());
+    return {r.left, r.top + top, r.right, r.bottom + top};
+}
+
 uint32_t font_height(uint32_t mode, uint32_t size, uint32_t weight, uint32_t w, uint32_t h,
                      uint32_t extra_views, uint32_t dpi) {
     uint32_t height;
@@ -225,7 +232,6 @@ bool select_view_at(uint32_t x, uint32_t y) {
     }
     if (chosen == current) return false;
     g_app.current_view = chosen;
-    g_app.display_dirty = 1;
     invalidate_display(false);
     update_start_caption();
     return true;

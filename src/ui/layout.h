@@ -52,6 +52,9 @@ uint32_t strip_height();
 uint32_t blit_offset();
 // View v's rectangle in a display of w x h with `shown` views (1..4).
 Rect view_rect(uint32_t v, uint32_t shown, uint32_t w, uint32_t h);
+// View v's rectangle in the client area, where the display is copied to; empty for a view not
+// shown.
+Rect view_display_rect(uint32_t v);
 // "Use Font Size" (mode 2) gives `size` as a height at kBaseDpi.
 uint32_t font_height(uint32_t mode, uint32_t size, uint32_t weight, uint32_t w, uint32_t h,
                      uint32_t extra_views, uint32_t dpi = kBaseDpi);

@@ -8,6 +8,7 @@
 #include "core/text_util.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
+#include "ui/layout.h"
 #include "ui/main_window_win32.h"
 #include "ui/tray_win32.h"
 
@@ -34,6 +35,16 @@ void plat_invalidate_window(bool erase) { InvalidateRect(g_main_window, nullptr,
 void plat_invalidate_display(uint32_t top, uint32_t width, uint32_t height, bool erase) {
     RECT r = {0, static_cast<LONG>(top), static_cast<LONG>(width), static_cast<LONG>(top + height)};
     InvalidateRect(g_main_window, &r, erase);
+}
+
+void plat_invalidate_views(uint32_t views) {
+    for (uint32_t v = 0; v < kViewCount; ++v) {
+        if ((views & (1u << v)) == 0) continue;
+        Rect r = view_display_rect(v);
+        RECT rect = {r.left, r.top, r.right, r.bottom};
+        if (rect.right > rect.left && rect.bottom > rect.top)
+            InvalidateRect(g_main_window, &rect, FALSE);
+    }
 }
 
 void plat_invalidate_chess_bar(uint32_t width, uint32_t height) {

@@ -21,6 +21,8 @@ std::map<PlatFile, std::pair<std::string, size_t>> g_open;  // handle -> path, p
 PlatFile g_next_handle = 1;
 std::mutex g_turn_lock;
 std::condition_variable g_turn_changed;
+std::mutex g_wake_lock;
+std::condition_variable g_woken;
 }  // namespace
 
 void fake_reset() {
@@ -35,6 +37,9 @@ void fake_reset() {
     fake.turn_waits_block = false;
     fake.counting_wakes = 0;
     fake.counting_wake_pending = false;
+    fake.counting_blocked = false;
+    fake.counting_waits_forever = 0;
+    fake.view_invalidations.clear();
     fake.posted.clear();
     fake.deferred_threads.clear();
     fake.real_threads = false;
@@ -141,17 +146,31 @@ void plat_sleep(uint32_t ms) {
 void plat_yield() { std::this_thread::yield(); }
 // What other threads do while the counting thread waits (on_sleep) comes at the wait's start,
 // so a wake it sends ends the wait with no time gone.
+// A wait for a wake alone ends with a wake and nothing else, however long that takes: a path
+// that gives the thread work without waking it leaves the thread asleep for good.
 void plat_wait_wake(uint32_t ms) {
     if (fake.counting_wake_pending.exchange(false)) return;
     if (fake.on_sleep) fake.on_sleep();
     if (fake.counting_wake_pending.exchange(false)) return;
+    if (ms == kWaitForever) {
+        std::unique_lock<std::mutex> guard(g_wake_lock);
+        ++fake.counting_waits_forever;
+        fake.counting_blocked = true;
+        g_woken.wait(guard, [] { return fake.counting_wake_pending.exchange(false); });
+        fake.counting_blocked = false;
+        return;
+    }
     fake.slept_ms += ms;
     if (fake.sleep_advances.load()) fake.tick += ms;
     else std::this_thread::yield();
 }
 void plat_wake_counting() {
     ++fake.counting_wakes;
-    fake.counting_wake_pending = true;
+    {
+        std::lock_guard<std::mutex> guard(g_wake_lock);
+        fake.counting_wake_pending = true;
+    }
+    g_woken.notify_all();
 }
 uint32_t plat_alarm_turn_ticket() { return static_cast<uint32_t>(fake.alarm_turn_wakes.load()); }
 void plat_wait_alarm_turn(uint32_t ticket, uint32_t ms) {
@@ -341,6 +360,11 @@ void plat_invalidate_window(bool erase) {
 void plat_invalidate_display(uint32_t, uint32_t, uint32_t, bool) {
     std::lock_guard<std::mutex> guard(fake.lock);
     ++fake.display_invalidations;
+}
+
+void plat_invalidate_views(uint32_t views) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.view_invalidations.push_back(views);
 }
 
 uint32_t plat_get_time_box(uint32_t id) {

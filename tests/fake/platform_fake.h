@@ -39,6 +39,10 @@ struct FakePlatform {
     // The counting thread's wake: how many came, and whether one waits to end the next wait.
     std::atomic<int> counting_wakes{0};
     std::atomic<bool> counting_wake_pending{false};
+    // A wait for a wake alone (kWaitForever) blocks until a wake: how many began, and whether
+    // one blocks now.
+    std::atomic<int> counting_waits_forever{0};
+    std::atomic<bool> counting_blocked{false};
 
     // Threads the program starts: kept for the test to run (the default), or really started.
     std::atomic<bool> real_threads{false};
@@ -55,6 +59,7 @@ struct FakePlatform {
     std::map<uint32_t, FakeControl> controls;
     uint32_t client_width = 155, client_height = 120;
     int invalidations = 0, erasing_invalidations = 0, display_invalidations = 0;
+    std::vector<uint32_t> view_invalidations;  // the views of each plat_invalidate_views, as bits
     int beeps = 0, minimised = 0, bitmap_drops = 0, on_top_applied = 0;
     std::vector<bool> system_menu_builds;  // running flag of every rebuild
     bool has_main_window = true;

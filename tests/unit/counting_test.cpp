@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -296,8 +297,8 @@ TEST_F(Counting, ADamagedIntervalNeverSpinsThePass) {
     EXPECT_LE(cs.acc, 100u);
 }
 
-TEST_F(Counting, IdlePassesSleepLongAndTheMediaWatchPostsTheEnd) {
-    EXPECT_EQ(pass(), 500u);
+TEST_F(Counting, IdlePassesSleepUntilWokenAndTheMediaWatchPostsTheEnd) {
+    EXPECT_EQ(pass(), kWaitForever);
     EXPECT_TRUE(fake_take_posted().empty());
     start_view(0, 30);
     g_app.sound_window = 1;
@@ -342,7 +343,8 @@ TEST_F(Counting, WorkerThreadsLeaveEveryWindowToTheMainThread) {
             CountingState state;
             counting_start_up(state);
             while (!stop.load()) {
-                plat_sleep(counting_pass(state));
+                // The fake clock leaps a pass where the thread would wait for a wake.
+                plat_sleep(std::min(counting_pass(state), 500u));
                 ++passes;
                 // The fake clock leaps; a real pause lets the other threads keep up.
                 std::this_thread::sleep_for(std::chrono::microseconds(300));
@@ -461,25 +463,58 @@ TEST_F(PacedCounting, AnAutomaticRestartKeepsItsSequenceAndItsDeadlines) {
     EXPECT_EQ(std::count(fake.actions.begin(), fake.actions.end(), "open C:\\run.bat"), 2 * 5 + 1);
 }
 
+// Four counts a quarter of a second apart change their seconds at four different moments: each
+// pass repaints the views whose text it changed, once, and no other.
+TEST_F(Counting, APassInvalidatesExactlyTheViewsWhoseTextChanged) {
+    g_settings.extra_views = 3;
+    for (uint32_t v = 0; v < 4; ++v) {
+        start_view(v, 30);
+        advance(250);
+    }
+    pass();
+    int whole_display = fake.display_invalidations;
+    int repainted[4] = {};
+    for (int step = 0; step < 100; ++step) {
+        advance(37);
+        std::string before[4];
+        for (uint32_t v = 0; v < 4; ++v) before[v] = text(v);
+        size_t calls = fake.view_invalidations.size();
+        pass();
+        uint32_t changed = 0;
+        for (uint32_t v = 0; v < 4; ++v)
+            if (text(v) != before[v]) changed |= 1u << v, ++repainted[v];
+        if (changed == 0) {
+            EXPECT_EQ(fake.view_invalidations.size(), calls) << "step " << step;
+            continue;
+        }
+        ASSERT_EQ(fake.view_invalidations.size(), calls + 1) << "once a pass, step " << step;
+        EXPECT_EQ(fake.view_invalidations.back(), changed) << "step " << step;
+    }
+    for (uint32_t v = 0; v < 4; ++v) EXPECT_GE(repainted[v], 3) << "view " << v << " counted";
+    EXPECT_EQ(fake.display_invalidations, whole_display) << "the whole display never";
+}
+
 TEST_F(Counting, APassThatChangesNoTextShowsNothing) {
     g_settings.extra_views = 3;
     for (uint32_t v = 0; v < 4; ++v) start_view(v, 30);
     advance(500);
     pass();  // every view shows 29
-    g_app.display_dirty = 0;  // as a paint leaves it
     fake.system_menu_builds.clear();
     int invalidations = fake.display_invalidations;
+    size_t view_invalidations = fake.view_invalidations.size();
     std::string caption = fake.start_caption;
     for (int i = 0; i < 4; ++i) {
         advance(100);  // 29.4 .. 29.1 s left: still 29
         pass();
     }
     EXPECT_EQ(fake.display_invalidations, invalidations) << "no text changed";
+    EXPECT_EQ(fake.view_invalidations.size(), view_invalidations) << "no text changed";
     EXPECT_TRUE(fake.system_menu_builds.empty()) << "the system menu shows what it showed";
     EXPECT_EQ(fake.start_caption, caption);
     advance(1000);
     pass();
-    EXPECT_GT(fake.display_invalidations, invalidations) << "a second later the texts changed";
+    ASSERT_EQ(fake.view_invalidations.size(), view_invalidations + 1);
+    EXPECT_EQ(fake.view_invalidations.back(), 0xFu) << "a second later every text changed";
     EXPECT_TRUE(fake.system_menu_builds.empty());
     run_command(CMD_START_STOP);  // the current view stops: the menu offers Start
     ASSERT_EQ(fake.system_menu_builds.size(), 1u);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/app_state.h"
 #include "fake/platform_fake.h"
 #include "resources/resource_ids.h"
@@ -232,6 +234,27 @@ TEST_F(LayoutTest, MarkerOnlyForTheCurrentViewInALargeDisplay) {
 
 // --- view selection -----------------------------------------------------------------------
 
+// Where a pass's repaint of one view lands: its rectangle in the client area, below the strip,
+// or at the top while hidden buttons leave the display the whole window.
+TEST_F(LayoutTest, ViewDisplayRectsFollowTheViewsAndTheCopiesPlace) {
+    client(400, 360);
+    g_settings.extra_views = 3;
+    layout_display();
+    auto rect = [](uint32_t v) {
+        Rect r = view_display_rect(v);
+        return std::vector<int>{r.left, r.top, r.right, r.bottom};
+    };
+    EXPECT_EQ(rect(0), (std::vector<int>{0, 60, 200, 210}));
+    EXPECT_EQ(rect(3), (std::vector<int>{200, 210, 400, 360}));
+    g_settings.hide_buttons = 1;
+    g_app.any_view_active = 1;
+    layout_display();
+    EXPECT_EQ(rect(3), (std::vector<int>{200, 180, 400, 360}));
+    g_settings.extra_views = 0;
+    EXPECT_EQ(rect(0), (std::vector<int>{0, 0, 400, 360}));
+    EXPECT_EQ(rect(1), (std::vector<int>{0, 0, 0, 0})) << "a view not shown";
+}
+
 struct SelectCase {
     uint32_t extra_views, x, y, expected;
 };
@@ -254,7 +277,6 @@ TEST_F(LayoutTest, ClickSelectsTheViewUnderThePoint) {
         EXPECT_EQ(g_app.current_view.load(), c.expected)
             << c.extra_views << " " << c.x << "," << c.y;
         EXPECT_EQ(changed, c.expected != 0);
-        EXPECT_EQ(g_app.display_dirty.load(), c.expected != 0 ? 1u : 0u);
         EXPECT_EQ(fake.display_invalidations, c.expected != 0 ? 1 : 0);
         EXPECT_EQ(fake.start_caption, c.expected != 0 ? "Stop" : "");
     }

@@ -1,5 +1,6 @@
 // Counting passes run as the counting thread runs them: each one after the sleep the one
-// before asked for, or sooner when an event wakes the thread, plus a wake-up lateness; events
+// before asked for, or sooner when an event wakes the thread, plus a wake-up lateness (after a
+// pass that asked to wait for a wake alone, only an event's wake brings the next one); events
 // (a start, a reset) happen at their own ticks in between. Times are milliseconds after the
 // run's first pass.
 #pragma once
@@ -44,7 +45,9 @@ struct PacedPasses {
             fake.tick = base + wake;
             uint32_t sleep = counting_pass(cs);
             if (after_pass) after_pass(wake);
-            wake += (fake.counting_wake_pending.exchange(false) ? 0 : sleep) + lateness();
+            if (fake.counting_wake_pending.exchange(false)) wake += lateness();
+            else if (sleep == kWaitForever) wake = kWaitForever;
+            else wake += sleep + lateness();
         }
     }
 };

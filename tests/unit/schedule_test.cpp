@@ -108,9 +108,7 @@ protected:
         uint32_t shown = shown_ms(fake.tick, g_app.view_start[v], g_app.view_offset[v],
                                   g_app.view_total[v], down);
         char text[kTimeTextSize] = {};
-        uint32_t dirty = g_app.display_dirty;
         compose_time_text(shown, text);
-        g_app.display_dirty = dirty;
         return text;
     }
     // After every pass each counting view shows the true time, and each change of its second
@@ -395,7 +393,7 @@ TEST_F(Schedule, ViewsThatDoNotCountSetNoWakeUps) {
     g_settings.extra_views = 1;
     g_app.view_state[1] = 2;  // an ended count whose alarm thread still waits
     g_app.any_view_active = 1;
-    EXPECT_EQ(counting_pass(cs), 500u);
+    EXPECT_EQ(counting_pass(cs), kWaitForever) << "its alarm's taking the view wakes the thread";
     start_at(0, 0, 300);
     passes.run_for(3000);
     EXPECT_LE(ticks[0].size(), 7u) << "the ended view adds no tick moments";

@@ -2,9 +2,12 @@
 // paints: built with ThreadSanitizer, which reports any unguarded shared access.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,6 +16,7 @@
 #include "core/states.h"
 #include "core/word_file.h"
 #include "engine/alarm.h"
+#include "engine/chess.h"
 #include "engine/counting.h"
 #include "engine/time_text.h"
 #include "engine/views.h"
@@ -68,7 +72,8 @@ TEST_F(Threads, CountingThreadCommandsAndPaintingShareStateSafely) {
         CountingState state;
         counting_start_up(state);
         while (!stop.load()) {
-            plat_sleep(counting_pass(state));
+            // The fake clock leaps a pass where the thread would wait for a wake.
+            plat_sleep(std::min(counting_pass(state), 500u));
             ++passes;
         }
     });
@@ -133,6 +138,74 @@ TEST_F(Threads, AChessTimeOutCopiesTheNamesWhileTheOptionsStoreThem) {
     EXPECT_EQ(fake.off_main_thread_calls, std::vector<std::string>{});
 }
 
+// The counting thread as the program runs it: asleep for good when a pass finds nothing ahead
+// (the fake's wait ends with a wake alone), so a path that gives it work without waking it
+// leaves it asleep, and the test sees no pass within its deadline.
+TEST_F(Threads, EveryPathThatGivesTheCountingThreadWorkWakesIt) {
+    g_settings.extra_views = 1;
+    g_settings.show_window = 0;
+    g_settings.chess_delay_seconds = 2;
+    fake_set_time_boxes(0, 0, 0, 2);
+    std::atomic<bool> stop{false};
+    std::atomic<uint32_t> passes{0};
+    g_app.startup_request = 10;  // "g": the first view starts
+    publish_startup_request();
+    std::thread counting([&] {
+        CountingState state;
+        counting_start_up(state);
+        while (!stop.load()) {
+            plat_wait_wake(counting_pass(state));
+            ++passes;
+        }
+    });
+    auto within_deadline = [](auto done) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    };
+    auto asleep_for_good = [&] {
+        return within_deadline([] {
+            return fake.counting_blocked.load() && !fake.counting_wake_pending.load();
+        });
+    };
+    struct Path {
+        const char* what;
+        std::function<void()> act;
+        std::function<void()> before = [] {};
+    };
+    const Path paths[] = {
+        {"the start-up's start of the first view", [&] { pump(); }},
+        // As a count's end leaves it: ended, its alarm waiting for its turn.
+        {"an alarm taking its view", [] { take_alarm_view(0); },
+         [] {
+             g_app.view_state[0] = view_phase::kEnded;
+             g_app.any_view_active = 1;
+         }},
+        {"Start", [] { run_command(CMD_START_STOP); }},
+        {"Start All", [] { run_command(CMD_START_ALL); }},
+        {"a chess game with a delay", [] { start_chess_game(0); },
+         [] { g_settings.chess_use_delay = 1; }},
+        {"a chess move", [] { chess_move(); }},
+    };
+    for (const Path& p : paths) {
+        ASSERT_TRUE(asleep_for_good()) << "before " << p.what << ": the thread never slept";
+        p.before();
+        uint32_t seen = passes.load();
+        p.act();
+        EXPECT_TRUE(within_deadline([&] { return passes.load() > seen; }))
+            << p.what << " did not wake the counting thread";
+        // What the path began runs out on the fast clock or stops here.
+        run_command(CMD_STOP_ALL);
+    }
+    stop = true;
+    plat_wake_counting();
+    counting.join();
+    EXPECT_EQ(fake.off_main_thread_calls, std::vector<std::string>{});
+}
+
 // A view the user stops stays stopped with the elapsed time it had, however the counting
 // thread's tick and the alarm threads fall around the Stop.
 TEST_F(Threads, AStoppedViewNeverRunsAgainNorAlarms) {
@@ -156,9 +229,13 @@ TEST_F(Threads, AStoppedViewNeverRunsAgainNorAlarms) {
     });
     publish_startup_request();
 
+    // Two passes, or none for good: a thread asleep until a wake that nothing sends ticks
+    // nothing.
     auto after_two_passes = [&] {
         uint32_t seen = passes.load();
-        while (passes.load() < seen + 2) std::this_thread::yield();
+        while (passes.load() < seen + 2 &&
+               !(fake.counting_blocked.load() && !fake.counting_wake_pending.load()))
+            std::this_thread::yield();
     };
     int stopped = 0, faults = 0;
     std::string first_fault;

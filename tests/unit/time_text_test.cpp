@@ -69,14 +69,15 @@ TEST_F(TimeTextTest, ComposesEveryGroupAndWeight) {
     }
 }
 
-TEST_F(TimeTextTest, MarksTheDisplayDirtyOnlyWhenTheTextChanges) {
+TEST_F(TimeTextTest, TellsAChangeOnlyWhenTheTextChanges) {
     char text[kTimeTextSize] = "01:05";
-    compose_time_text(65000, text);
-    EXPECT_EQ(g_app.display_dirty.load(), 0u);
-    compose_time_text(65999, text); // the same whole second
-    EXPECT_EQ(g_app.display_dirty.load(), 0u);
-    compose_time_text(64999, text);
-    EXPECT_EQ(g_app.display_dirty.load(), 1u);
+    bool changed = true;
+    compose_time_text(65000, text, &changed);
+    EXPECT_FALSE(changed);
+    compose_time_text(65999, text, &changed); // the same whole second
+    EXPECT_FALSE(changed);
+    compose_time_text(64999, text, &changed);
+    EXPECT_TRUE(changed);
     EXPECT_STREQ(text, "01:04");
 }
 
@@ -87,7 +88,7 @@ TEST_F(TimeTextTest, UpdateStoresTextAndWeightOfTheView) {
     copy_view_text(2, text, &weight);
     EXPECT_STREQ(text, "1:02:05");
     EXPECT_EQ(weight, 3u);
-    EXPECT_EQ(g_app.display_dirty.load(), 1u);
+    EXPECT_EQ(g_app.views_changed.load(), 1u << 2) << "noted for the next pass to repaint";
     EXPECT_STREQ(g_app.time_text[0], "");
 }
 
