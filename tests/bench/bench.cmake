@@ -7,7 +7,8 @@ add_executable(kobu_floor_empty WIN32 tests/bench/floor_empty_win32.cpp tests/be
 # The settings files are built as the end-to-end cases build them, from the program's defaults.
 get_target_property(kobu_settings_sources kobu_e2e SOURCES)
 list(FILTER kobu_settings_sources INCLUDE REGEX "^src/|settings_image")
-add_executable(kobu_bench tests/bench/bench_driver_win32.cpp tests/bench/bench_labels.cpp
+add_executable(kobu_bench tests/bench/bench_driver_win32.cpp tests/bench/bench_run_win32.cpp
+    tests/bench/bench_labels.cpp
     ${kobu_settings_sources})
 target_include_directories(kobu_bench PRIVATE src tests/e2e)
 foreach(t kobu_floor_countdown kobu_floor_empty kobu_bench)
