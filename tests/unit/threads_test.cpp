@@ -32,6 +32,35 @@ using Threads = EngineTest;
 char g_word_texts[2 * kTextEntrySize] = "First text\0";
 char g_word_sounds[2 * kSoundEntrySize] = {};
 
+// The counting thread as the program runs it, on the fake's waits, until the test ends it.
+class CountingThread {
+public:
+    CountingThread()
+        : thread_([this] {
+              CountingState state;
+              counting_start_up(state);
+              while (!stop_.load()) {
+                  plat_wait_wake(counting_pass(state));
+                  ++passes_;
+              }
+          }) {}
+    ~CountingThread() { stop(); }
+    CountingThread(const CountingThread&) = delete;
+    CountingThread& operator=(const CountingThread&) = delete;
+    uint32_t passes() const { return passes_.load(); }
+    void stop() {
+        if (!thread_.joinable()) return;
+        stop_ = true;
+        plat_wake_counting();
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<uint32_t> passes_{0};
+    std::thread thread_;
+};
+
 // What the main thread's menus and pages write while alarms copy their texts.
 void write_alarm_texts(int round) {
     switch (round % 4) {
@@ -146,18 +175,9 @@ TEST_F(Threads, EveryPathThatGivesTheCountingThreadWorkWakesIt) {
     g_settings.show_window = 0;
     g_settings.chess_delay_seconds = 2;
     fake_set_time_boxes(0, 0, 0, 2);
-    std::atomic<bool> stop{false};
-    std::atomic<uint32_t> passes{0};
     g_app.startup_request = 10;  // "g": the first view starts
     publish_startup_request();
-    std::thread counting([&] {
-        CountingState state;
-        counting_start_up(state);
-        while (!stop.load()) {
-            plat_wait_wake(counting_pass(state));
-            ++passes;
-        }
-    });
+    CountingThread counting;
     auto within_deadline = [](auto done) {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!done()) {
@@ -193,16 +213,14 @@ TEST_F(Threads, EveryPathThatGivesTheCountingThreadWorkWakesIt) {
     for (const Path& p : paths) {
         ASSERT_TRUE(asleep_for_good()) << "before " << p.what << ": the thread never slept";
         p.before();
-        uint32_t seen = passes.load();
+        uint32_t seen = counting.passes();
         p.act();
-        EXPECT_TRUE(within_deadline([&] { return passes.load() > seen; }))
+        EXPECT_TRUE(within_deadline([&] { return counting.passes() > seen; }))
             << p.what << " did not wake the counting thread";
         // What the path began runs out on the fast clock or stops here.
         run_command(CMD_STOP_ALL);
     }
-    stop = true;
-    plat_wake_counting();
-    counting.join();
+    counting.stop();
     EXPECT_EQ(fake.off_main_thread_calls, std::vector<std::string>{});
 }
 
@@ -217,23 +235,14 @@ TEST_F(Threads, AStoppedViewNeverRunsAgainNorAlarms) {
     fake_set_time_boxes(0, 0, 0, 3);
     fake.real_threads = true;
     fake.tick_yields = true;
-    std::atomic<bool> stop{false};
-    std::atomic<uint32_t> passes{0};
-    std::thread counting([&] {
-        CountingState state;
-        counting_start_up(state);
-        while (!stop.load()) {
-            plat_wait_wake(counting_pass(state));
-            ++passes;
-        }
-    });
+    CountingThread counting;
     publish_startup_request();
 
     // Two passes, or none for good: a thread asleep until a wake that nothing sends ticks
     // nothing.
     auto after_two_passes = [&] {
-        uint32_t seen = passes.load();
-        while (passes.load() < seen + 2 &&
+        uint32_t seen = counting.passes();
+        while (counting.passes() < seen + 2 &&
                !(fake.counting_blocked.load() && !fake.counting_wake_pending.load()))
             std::this_thread::yield();
     };
@@ -272,9 +281,7 @@ TEST_F(Threads, AStoppedViewNeverRunsAgainNorAlarms) {
         if (view_stopped(g_app.view_state[v].load()))
             check_stopped(v, g_app.view_start[v].load(), "Stop");
     }
-    stop = true;
-    plat_wake_counting();
-    counting.join();
+    counting.stop();
     run_command(CMD_STOP_ALL);
     while (fake.live_threads.load() > 0) {
         pump();
