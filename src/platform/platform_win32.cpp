@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "platform/handles_win32.h"
+#include "platform/paths_win32.h"
+#include "platform/shell_win32.h"
 #include "platform/platform.h"
 
 HINSTANCE g_instance;
@@ -25,6 +27,7 @@ DWORD WINAPI thread_entry(LPVOID param) {
     ThreadStart start = *static_cast<ThreadStart*>(param);
     delete static_cast<ThreadStart*>(param);
     start.body(start.arg);
+    release_thread_com();
     return 0;
 }
 }  // namespace
@@ -83,9 +86,30 @@ void plat_wake_counting() {
     if (g_counting_wake) SetEvent(g_counting_wake);
 }
 
+namespace {
+
+HANDLE create_file(const SystemPath& path, DWORD access, DWORD disposition, DWORD flags) {
+    if (!path.ok()) return INVALID_HANDLE_VALUE;
+    if (wide_files())
+        return CreateFileW(path.wide(), access, 0, nullptr, disposition, flags, nullptr);
+    return CreateFileA(path.ansi(), access, 0, nullptr, disposition, flags, nullptr);
+}
+
+DWORD attributes_of(const SystemPath& path) {
+    if (!path.ok()) return INVALID_FILE_ATTRIBUTES;
+    return wide_files() ? GetFileAttributesW(path.wide()) : GetFileAttributesA(path.ansi());
+}
+
+void delete_file(const SystemPath& path) {
+    if (!path.ok()) return;
+    if (wide_files()) DeleteFileW(path.wide());
+    else DeleteFileA(path.ansi());
+}
+
+}  // namespace
+
 PlatFile plat_open_read(const char* path) {
-    HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file = create_file(SystemPath(path), GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
     return file == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<PlatFile>(file);
 }
 
@@ -98,30 +122,51 @@ uint32_t plat_read(PlatFile file, void* buffer, uint32_t size) {
 void plat_close(PlatFile file) { CloseHandle(reinterpret_cast<HANDLE>(file)); }
 
 bool plat_path_exists(const char* path) {
-    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+    return attributes_of(SystemPath(path)) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool plat_write_new_file(const char* path, const void* data, uint32_t size) {
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    SystemPath name(path);
+    // Removing the entry first and then making the file new never writes through a link or
+    // into a file someone else put there: a link that stays, a folder or a file another
+    // program holds all make CREATE_NEW fail, and the caller tries its next name.
+    delete_file(name);
+    HANDLE file = create_file(name, GENERIC_WRITE, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     bool whole = WriteFile(file, data, size, &written, nullptr) && written == size;
     whole = FlushFileBuffers(file) && whole;
     CloseHandle(file);
-    if (!whole) DeleteFileA(path);
+    if (!whole) delete_file(name);
     return whole;
 }
 
-bool plat_replace_file(const char* from, const char* to) {
-    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-    // Windows 9x has no MoveFileEx; a plain delete and rename keeps the new copy whole.
-    if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return false;
-    DeleteFileA(to);
-    return MoveFileA(from, to) != FALSE;
+NewFileProbe plat_probe_new_file(const char* path) {
+    SystemPath name(path);
+    HANDLE file = create_file(name, GENERIC_WRITE, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return NewFileProbe::made;
+    }
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return NewFileProbe::exists;
+    return NewFileProbe::refused;
 }
 
-void plat_delete_file(const char* path) { DeleteFileA(path); }
+bool plat_replace_file(const char* from, const char* to) {
+    SystemPath source(from), target(to);
+    if (!source.ok() || !target.ok()) return false;
+    if (!wide_files()) {
+        // Windows 9x has no MoveFileEx; a plain delete and rename keeps the new copy whole.
+        DeleteFileA(target.ansi());
+        return MoveFileA(source.ansi(), target.ansi()) != FALSE;
+    }
+    return MoveFileExW(source.wide(), target.wide(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+void plat_delete_file(const char* path) { delete_file(SystemPath(path)); }
 
 void plat_beep() { MessageBeep(0); }
 
@@ -157,8 +202,9 @@ HCRYPTPROV random_provider() {
 bool plat_random_bytes(uint32_t* out) {
     HCRYPTPROV provider = random_provider();
     if (!provider) return false;
-    // A failed draw leaves *out as the caller set it.
-    CryptGenRandom(provider, sizeof *out, reinterpret_cast<BYTE*>(out));
+    uint32_t drawn = 0;
+    if (!CryptGenRandom(provider, sizeof drawn, reinterpret_cast<BYTE*>(&drawn))) return false;
+    *out = drawn;
     return true;
 }
 

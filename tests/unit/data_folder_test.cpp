@@ -105,7 +105,7 @@ TEST_F(DataFolder, UnknownAppDataFolderKeepsTheProgramFolder) {
 
 TEST_F(DataFolder, AppDataPathTooLongForTheFolderKeepsTheProgramFolder) {
     fake_set_file("C:\\Kobu\\DefSet.txt", "");
-    fake.appdata = "C:\\" + std::string(590, 'a');
+    fake.appdata = "C:\\" + std::string(kFolderSize - 10, 'a');
     choose_data_folder();
     EXPECT_EQ(data(), "C:\\Kobu\\");
 }
