@@ -4,6 +4,7 @@
 #include <vfw.h>
 
 #include <cstring>
+#include <cwchar>
 
 #include "platform/handles_win32.h"
 #include "platform/paths_win32.h"
@@ -106,6 +107,53 @@ void delete_file(const SystemPath& path) {
     else DeleteFileA(path.ansi());
 }
 
+// The entry's own final path: a link's target for a link this system does not show as one
+// (Wine shows a Linux link as the file it points to, and deleting it deletes the target).
+using FinalPathOf = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+FinalPathOf final_path_of() {
+    static const FinalPathOf function = reinterpret_cast<FinalPathOf>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleW")));
+    return function;
+}
+
+bool final_path(const wchar_t* path, wchar_t* out, DWORD cap) {
+    HANDLE entry = CreateFileW(path, FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING,
+                               FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (entry == INVALID_HANDLE_VALUE) return false;
+    DWORD length = final_path_of()(entry, out, cap, 0);
+    CloseHandle(entry);
+    return length > 0 && length < cap;
+}
+
+// A file that is where its name says, not a link to a file elsewhere. Systems that cannot tell
+// (before Vista) have no links to files.
+bool plain_file_here(const SystemPath& path) {
+    if (!final_path_of()) return true;
+    wchar_t full[1100], folder[1100], at[1100], folder_at[1100];
+    DWORD length = GetFullPathNameW(path.wide(), 1100, full, nullptr);
+    if (length == 0 || length >= 1100) return false;
+    wchar_t* name = wcsrchr(full, L'\\');
+    if (!name) return false;
+    lstrcpynW(folder, full, static_cast<int>(name - full) + 2);  // with its backslash
+    if (!final_path(full, at, 1100) || !final_path(folder, folder_at, 1100)) return false;
+    size_t n = wcslen(folder_at);
+    if (n == 0 || n + wcslen(name) + 1 >= 1100) return false;
+    if (folder_at[n - 1] == L'\\') folder_at[--n] = 0;
+    lstrcatW(folder_at, name);
+    return lstrcmpiW(at, folder_at) == 0;
+}
+
+// Removes a file of a name Kobu owns. A link the system shows as one is removed as a link; a
+// folder, or a link that looks like a file and points elsewhere, stays.
+void remove_entry(const SystemPath& path) {
+    DWORD attributes = attributes_of(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    if (!wide_files() || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) || plain_file_here(path))
+        delete_file(path);
+}
+
 }  // namespace
 
 PlatFile plat_open_read(const char* path) {
@@ -130,7 +178,7 @@ bool plat_write_new_file(const char* path, const void* data, uint32_t size) {
     // Removing the entry first and then making the file new never writes through a link or
     // into a file someone else put there: a link that stays, a folder or a file another
     // program holds all make CREATE_NEW fail, and the caller tries its next name.
-    delete_file(name);
+    remove_entry(name);
     HANDLE file = create_file(name, GENERIC_WRITE, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
@@ -166,7 +214,7 @@ bool plat_replace_file(const char* from, const char* to) {
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
 }
 
-void plat_delete_file(const char* path) { delete_file(SystemPath(path)); }
+void plat_delete_file(const char* path) { remove_entry(SystemPath(path)); }
 
 void plat_beep() { MessageBeep(0); }
 

@@ -22,6 +22,7 @@ add_executable(kobu_e2e
     tests/e2e/screenshots_win32.cpp
     tests/e2e/cases_soak_win32.cpp
     tests/e2e/cases_killed_save_win32.cpp
+    tests/e2e/cases_paths_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/core/settings_defaults.cpp
     src/core/settings_fields.cpp
@@ -55,6 +56,7 @@ set(KOBU_E2E_CASES_FRAME
 set(KOBU_E2E_USER_FOLDER_CASES
     marker_first_run
     marker_reads_user_file
+    user_folder_outside_the_code_page
 )
 # tests/e2e/cases_timer_win32.cpp
 set(KOBU_E2E_CASES_TIMER
@@ -139,6 +141,12 @@ set(KOBU_E2E_CASES_SOAK
     soak_random_file
     soak_random_file_window
 )
+# tests/e2e/cases_paths_win32.cpp
+set(KOBU_E2E_CASES_PATHS
+    program_folder_outside_the_code_page
+    program_folder_of_250_characters
+    temporary_name_link_not_followed
+)
 # tests/e2e/cases_killed_save_win32.cpp
 set(KOBU_E2E_CASES_KILLED_SAVE
     killed_around_close
@@ -148,7 +156,7 @@ set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER}
     ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_ALARM_SEQUENCE}
     ${KOBU_E2E_CASES_MENU} ${KOBU_E2E_CASES_MEASURE} ${KOBU_E2E_CASES_DIALOGS}
-    ${KOBU_E2E_CASES_DESKTOP}
+    ${KOBU_E2E_CASES_DESKTOP} ${KOBU_E2E_CASES_PATHS}
     ${KOBU_E2E_DPI_CASES})
 
 if(CMAKE_HOST_WIN32)

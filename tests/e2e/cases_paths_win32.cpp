@@ -1,0 +1,165 @@
+// Cases of the folders Kobu keeps its files in: names outside the ANSI code page, a folder
+// near the old path limit, a folder Kobu cannot write to, and a temporary name that is a link.
+#include "cases_win32.h"
+
+#include <cstring>
+
+using namespace e2e;
+
+namespace {
+
+// Folder names the Western code page (1252) cannot spell: Cyrillic, and Chinese.
+constexpr const char* kForeignNames[] = {
+    "\xD0\x9A\xD0\xBE\xD0\xB1\xD1\x83 \xD0\xBF\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0",  // Кобу папка
+    "\xE5\xB0\x8F\xE9\x83\xA8 \xE8\xAE\xA1\xE6\x97\xB6\xE5\x99\xA8",                // 小部 计时器
+};
+
+void check_western_code_page() {
+    check(GetACP() == 1252, "the ANSI code page is %u, not the Western 1252", GetACP());
+}
+
+// A run that reads the settings it was given and saves a change: minutes 7 in, 9 out, and no
+// temporary copy left but the one named `left_alone`.
+void check_read_and_saved(Kobu& run, const std::string& settings_path,
+                          const char* left_alone = "") {
+    SettingsImage given = SettingsImage::defaults();
+    given.set_u32(kEditMinutes, 7);
+    write_file(settings_path, given.bytes());
+    run.start();
+    HWND main = run.wait_main_window();
+    check(!run.find_dialog(kMessageCaption), "a message box was shown at start");
+    check_text(item_text(main, kMinutesBox), "7", "minutes box (the settings given)");
+    set_item_text(main, kMinutesBox, "9");
+    run.close();
+    SettingsImage want = given;
+    want.set_u32(kEditMinutes, 9);
+    check_settings(read_file(settings_path), want);
+    for (const char* suffix : {".new", ".new1", ".new2", ".tmp"})
+        check(std::strcmp(suffix, left_alone) == 0 || !file_exists(settings_path + suffix),
+              "a temporary copy was left behind");
+}
+
+// The per-user folder moved for the case, as a user's profile might be named, and put back.
+class MovedAppData {
+  public:
+    explicit MovedAppData(const std::string& folder) {
+        make_folder(folder);
+        for (Saved& s : saved_) {
+            s.had = read(s.key, s.value);
+            write(s.key, utf8_to_wide(folder));
+        }
+    }
+    ~MovedAppData() {
+        for (Saved& s : saved_) {
+            if (s.had) write(s.key, s.value);
+            else erase(s.key);
+        }
+    }
+
+  private:
+    static constexpr const wchar_t* kUser =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    static constexpr const wchar_t* kShell =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+    static bool read(const wchar_t* key, std::wstring& out) {
+        wchar_t buf[1024] = {};
+        DWORD size = sizeof buf;
+        if (RegGetValueW(HKEY_CURRENT_USER, key, L"AppData",
+                         RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, buf,
+                         &size) != ERROR_SUCCESS)
+            return false;
+        out = buf;
+        return true;
+    }
+    static void erase(const wchar_t* key) {
+        HKEY k = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_SET_VALUE, &k) != ERROR_SUCCESS) return;
+        RegDeleteValueW(k, L"AppData");
+        RegCloseKey(k);
+    }
+    static void write(const wchar_t* key, const std::wstring& value) {
+        HKEY k = nullptr;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k,
+                            nullptr) != ERROR_SUCCESS)
+            return;
+        DWORD type = key == kUser ? REG_EXPAND_SZ : REG_SZ;
+        RegSetValueExW(k, L"AppData", 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(k);
+    }
+    struct Saved {
+        const wchar_t* key;
+        std::wstring value;
+        bool had;
+    };
+    Saved saved_[2] = {{kUser, L"", false}, {kShell, L"", false}};
+};
+
+} // namespace
+
+// A program folder named outside the code page reads its settings and saves them.
+E2E_CASE(program_folder_outside_the_code_page) {
+    check_western_code_page();
+    for (const char* name : kForeignNames) {
+        Kobu run("program_folder_outside_the_code_page", k.program_dir(), name);
+        note("folder %s", run.folder().c_str());
+        check_read_and_saved(run, run.folder() + kSettings);
+    }
+}
+
+// The same for the per-user folder that DefSet.txt asks for; the word file is copied into it.
+E2E_CASE(user_folder_outside_the_code_page) {
+    check_western_code_page();
+    for (const char* name : kForeignNames) {
+        Kobu run("user_folder_outside_the_code_page", k.program_dir(), "program");
+        std::string appdata = run.folder() + name;
+        MovedAppData moved(appdata);
+        std::string user = appdata + "\\Valtor\\Kobu\\";
+        check(user_data_folder() == user, "the application-data folder did not move");
+        make_folder(appdata + "\\Valtor");
+        make_folder(user);
+        run.put_text("DefSet.txt", "");
+        note("per-user folder %s", user.c_str());
+        check_read_and_saved(run, user + kSettings);
+        check(!file_exists(run.folder() + kSettings), "dKobu.dat was written beside Kobu.exe");
+        Bytes shipped = run.file(kWords);
+        if (!shipped.empty())
+            check(read_file(user + kWords) == shipped, "the per-user folder has no dWords.txt");
+    }
+}
+
+// A program folder of 250 characters (its trailing backslash counted): dKobu.dat fits the old
+// path limit, its temporary names do not; the save works all the same.
+E2E_CASE(program_folder_of_250_characters) {
+    Kobu probe("pf250", k.program_dir());
+    size_t base = probe.folder().size();  // the case's folder, with its backslash
+    check(base + 20 < 250, "the build folder's path is too long for this case");
+    std::string leaf;
+    for (size_t left = 250 - base; left > 0;) {
+        size_t part = left > 101 ? 100 : left - 1;  // each part and its backslash
+        if (!leaf.empty()) leaf += "\\";
+        leaf += std::string(part, 'f');
+        left -= part + 1;
+    }
+    Kobu run("pf250", k.program_dir(), leaf);
+    check(run.folder().size() == 250, "the folder has %u characters", unsigned(run.folder().size()));
+    check_read_and_saved(run, run.folder() + kSettings);
+}
+
+// A temporary name that is a link (made from the Linux side) to a file outside the data folder:
+// the save never writes through it and the link's target stays as it was. Wine shows such a
+// link as the file it points to, and deleting it would delete the target: the link stays too,
+// and the save takes the next name.
+E2E_CASE(temporary_name_link_not_followed) {
+    make_folder(k.folder() + "elsewhere");
+    std::string target = k.folder() + "elsewhere\\precious.txt";
+    write_text_file(target, "the user's own file");
+    std::string link = k.folder() + kSettings + ".new";
+    run_unix("/bin/ln", {"-s", linux_path(target), linux_path(link)});
+    wait_until([&] { return read_file(link) == read_file(target); }, "the link to be made");
+    check_read_and_saved(k, k.folder() + kSettings, ".new");
+    Bytes kept = read_file(target);
+    check(std::string(kept.begin(), kept.end()) == "the user's own file",
+          "the link's target was written or removed (%u bytes)", unsigned(kept.size()));
+    check(read_file(link) == kept, "the link no longer leads to its target");
+}
