@@ -163,3 +163,95 @@ E2E_CASE(temporary_name_link_not_followed) {
           "the link's target was written or removed (%u bytes)", unsigned(kept.size()));
     check(read_file(link) == kept, "the link no longer leads to its target");
 }
+
+namespace {
+
+// The folder without write permission from the Linux side, and with it again at the end so
+// that it can be removed. The case's desktop runs a wineserver without root's override of file
+// permissions, so the folder is read-only for Kobu too.
+class ReadOnlyFolder {
+  public:
+    explicit ReadOnlyFolder(const std::string& folder)
+        : unix_(linux_path(folder.substr(0, folder.size() - 1))) {
+        run_unix("/bin/chmod", {"a-w", unix_});
+        std::string probe = folder + "probe.txt";
+        wait_until(
+            [&] {
+                HANDLE f = CreateFileW(wide_path(probe).c_str(), GENERIC_WRITE, 0, nullptr,
+                                       CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+                if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
+                return f == INVALID_HANDLE_VALUE;
+            },
+            "the folder to be read-only (a wineserver with root's override writes anywhere)");
+    }
+    ~ReadOnlyFolder() { run_unix("/bin/chmod", {"u+w", unix_}); }
+
+  private:
+    std::string unix_;
+};
+
+const MessageLines kQuestion = {{"Thanks for trying Kobu. We hope you like it.", "",
+                                 "Do you want Kobu to be in Simple mode?", ""}};
+
+HWND wait_kept_in_user_folder_box(Kobu& run) {
+    std::string user = user_data_folder();
+    MessageLines told = {{"The settings are kept in", user.c_str(),
+                          "Kobu's own folder is read-only.", ""}};
+    HWND box = wait_message_box(run, told, false);
+    check(!run.find_window("VuzOviv"), "the main window came before the box");
+    return box;
+}
+
+} // namespace
+
+// Without DefSet.txt, a program folder that cannot be written keeps the settings in the
+// per-user folder: the first start says so once, a settings file beside the program comes
+// along, the first-run question is asked once, and nothing is ever written beside Kobu.exe.
+E2E_CASE(read_only_program_folder) {
+    clean_user_data_folder();
+    const std::string user = user_data_folder();
+    {
+        Kobu run("read_only_program_folder", k.program_dir(), "shared");
+        SettingsImage beside = SettingsImage::defaults();
+        beside.set_u32(kEditMinutes, 7);
+        run.put_file(kSettings, beside.bytes());
+        ReadOnlyFolder read_only(run.folder());
+        run.start();
+        press(wait_kept_in_user_folder_box(run), IDOK);
+        HWND main = run.wait_main_window();
+        check_text(item_text(main, kMinutesBox), "7", "minutes box (the settings beside Kobu)");
+        check(!run.find_dialog(kMessageCaption), "a message box is open beside the main window");
+        set_item_text(main, kMinutesBox, "9");
+        run.close();
+        SettingsImage want = beside;
+        want.set_u32(kEditMinutes, 9);
+        check_settings(read_file(user + kSettings), want);
+        check(run.file(kSettings) == beside.bytes(), "the file beside Kobu.exe changed");
+
+        run.start();
+        main = run.wait_main_window();
+        check(!run.find_dialog(kMessageCaption), "the move was told again");
+        check_text(item_text(main, kMinutesBox), "9", "minutes box (the per-user settings)");
+        run.close();
+    }
+    clean_user_data_folder();
+    {
+        // No settings anywhere: the box, then the first-run question, each once.
+        Kobu run("read_only_program_folder_new", k.program_dir(), "shared");
+        ReadOnlyFolder read_only(run.folder());
+        run.start();
+        HWND box = wait_kept_in_user_folder_box(run);
+        press(box, IDOK);
+        run.wait_gone(box, "the box to close");
+        press(wait_message_box(run, kQuestion, true), IDOK);  // Simple mode: no hint follows
+        run.wait_main_window();
+        run.close();
+        check(read_file(user + kSettings).size() == 12008, "no settings in the per-user folder");
+        check(!file_exists(run.folder() + kSettings), "dKobu.dat was written beside Kobu.exe");
+        run.start();
+        run.wait_main_window();
+        check(!run.find_dialog(kMessageCaption), "a box was shown at the second start");
+        run.close();
+    }
+    clean_user_data_folder();
+}
