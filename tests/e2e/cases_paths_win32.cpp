@@ -2,6 +2,8 @@
 // near the old path limit, a folder Kobu cannot write to, and a temporary name that is a link.
 #include "cases_win32.h"
 
+#include <commctrl.h>
+
 #include <cstring>
 
 using namespace e2e;
@@ -254,4 +256,87 @@ E2E_CASE(read_only_program_folder) {
         run.close();
     }
     clean_user_data_folder();
+}
+
+namespace {
+
+struct NotepadSearch {
+    DWORD not_pid;  // Kobu's own windows are no match
+    HWND found;
+};
+
+BOOL CALLBACK match_notepad(HWND w, LPARAM lp) {
+    auto* s = reinterpret_cast<NotepadSearch*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == s->not_pid || !IsWindowVisible(w) || class_of(w) != "Notepad") return TRUE;
+    s->found = w;
+    return FALSE;
+}
+
+BOOL CALLBACK match_sheet(HWND w, LPARAM lp) {
+    auto* s = reinterpret_cast<NotepadSearch*>(lp);  // here: Kobu's pid, and its sheet
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid != s->not_pid || !IsWindowVisible(w) || class_of(w) != "#32770") return TRUE;
+    if (!GetDlgItem(w, 12320)) return TRUE;  // the property sheet's tab control
+    s->found = w;
+    return FALSE;
+}
+
+HWND find_sheet(const Kobu& run) {
+    NotepadSearch s{run.pid(), nullptr};
+    EnumWindows(match_sheet, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+HWND find_notepad(const Kobu& run) {
+    NotepadSearch s{run.pid(), nullptr};
+    EnumWindows(match_notepad, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+} // namespace
+
+// The Misc page's "Open dWords.txt" opens the word file of a folder named outside the code page
+// with its program (Notepad in the test's prefix), through the shell's wide function.
+E2E_CASE(word_file_opened_from_a_folder_outside_the_code_page) {
+    check_western_code_page();
+    for (const char* name : kForeignNames) {
+        Kobu run("word_file_opened_from_a_folder_outside_the_code_page", k.program_dir(), name);
+        const std::string words = "* Sounds\r\n# opened from " + std::string(name) + "\r\n";
+        run.put_text(kWords, words);
+        run.put_file(kSettings, SettingsImage::defaults().bytes());
+        run.start();
+        HWND main = run.wait_main_window();
+        post_command(main, kOptionsCommand);
+        HWND sheet = nullptr;
+        wait_until([&] { return (sheet = find_sheet(run)) != nullptr; }, "the options sheet");
+        send(sheet, PSM_SETCURSEL, 2, 0);
+        HWND page = nullptr;
+        wait_until(
+            [&] {
+                page = reinterpret_cast<HWND>(send(sheet, PSM_GETCURRENTPAGEHWND));
+                return page && GetDlgItem(page, 11);
+            },
+            "the Misc page");
+        check(!find_notepad(run), "a Notepad is open already");
+        press(page, 11);
+        HWND notepad = nullptr;
+        wait_until([&] { return (notepad = find_notepad(run)) != nullptr; }, "Notepad to open");
+        HWND edit = FindWindowExA(notepad, nullptr, "Edit", nullptr);
+        check(edit != nullptr, "Notepad has no edit control");
+        std::string shown;
+        // The text as Notepad holds it, in UTF-16: the file's bytes are ANSI and ASCII here
+        // except the folder's name, which Notepad reads as the code page's characters.
+        wait_until([&] { return try_window_text(edit, shown) && !shown.empty(); },
+                   "Notepad to show the file");
+        check(shown.rfind("* Sounds\r\n# opened from ", 0) == 0, "Notepad shows \"%s\"",
+              shown.c_str());
+        PostMessageA(notepad, WM_CLOSE, 0, 0);
+        wait_until([&] { return !IsWindow(notepad); }, "Notepad to close");
+        press(sheet, IDCANCEL);
+        run.wait_gone(sheet, "the options sheet to close");
+        run.close();
+    }
 }

@@ -149,6 +149,7 @@ set(KOBU_E2E_CASES_SOAK
 # tests/e2e/cases_paths_win32.cpp
 set(KOBU_E2E_CASES_PATHS
     program_folder_outside_the_code_page
+    word_file_opened_from_a_folder_outside_the_code_page
     program_folder_of_250_characters
     temporary_name_link_not_followed
 )
@@ -228,13 +229,15 @@ add_test(NAME e2e.case_list
             ${KOBU_E2E_READ_ONLY_CASES})
 set_tests_properties(e2e.case_list PROPERTIES FIXTURES_REQUIRED wine_main TIMEOUT 60)
 
-# The batch files that these cases' alarms run open console windows at the screen's top-left,
-# large enough to reach into the places where the pixel readers put their windows; under Wine
+# The batch files that these cases' alarms run open console windows at the screen's top-left (one
+# case opens Notepad), large enough to reach into the places where the pixel readers put their
+# windows; under Wine
 # with no window manager a closed window's pixels even outlast it on the screen for a while.
 set(KOBU_E2E_CONSOLE_CASES
     run_file_five_times
     random_file_from_folder
     at_time_end_short_count_alarms_every_end
+    word_file_opened_from_a_folder_outside_the_code_page
 )
 set(KOBU_E2E_ORDINARY_CASES ${KOBU_E2E_CASES})
 list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES
