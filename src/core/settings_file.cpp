@@ -156,7 +156,7 @@ bool save_settings() {
             for (int i = 0; i < 11; ++i) st(g_settings.window_placement[i], placement[i]);
     }
     if (g_before_save) g_before_save();
-    static uint8_t bytes[kSettingsFileSize];
+    uint8_t bytes[kSettingsFileSize];
     build_settings_file(bytes);
     char path[kFolderPathSize];
     settings_path(path);

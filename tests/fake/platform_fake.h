@@ -28,6 +28,9 @@ constexpr uint32_t kFakeStateChanged = 0x10000;
 
 struct FakePlatform {
     std::atomic<uint32_t> tick{100000};
+    // true: reading the clock lets other threads run first, which widens every window between
+    // a thread's read of shared state and its write.
+    std::atomic<bool> tick_yields{false};
     std::atomic<uint32_t> sleep_advances{1};   // 1: plat_sleep advances the clock by its length
     std::atomic<uint32_t> slept_ms{0};
     std::atomic<int> alarm_turn_waits{0}, alarm_turn_wakes{0}, alarm_turn_timeouts{0};
@@ -56,6 +59,7 @@ struct FakePlatform {
     int beeps = 0, minimised = 0, bitmap_drops = 0, on_top_applied = 0;
     std::vector<bool> system_menu_builds;  // running flag of every rebuild
     bool has_main_window = true;
+    bool state_posts_fail = false;  // the main window's queue is full
     uint32_t placement[11] = {44, 0, 1, 0, 0, 0, 0, 10, 20, 165, 140};
 
     std::vector<std::pair<uint32_t, uint32_t>> window_sizes;
@@ -93,6 +97,7 @@ struct FakePlatform {
     uint32_t real_major = 0, real_minor = 0, real_build = 0;
 
     std::vector<MessageRequest> messages;  // every request shown, as it was shown
+    std::deque<std::string> message_texts;  // what the recorded requests' lines point to
     std::vector<bool> message_owned;
     std::function<uint32_t(const MessageRequest&)> answer;  // default: OK (1)
 };
