@@ -170,30 +170,27 @@ TEST_F(LayoutTest, ViewRectanglesShareTheDisplay) {
 
 // --- font heights -------------------------------------------------------------------------
 
+// The size setting's height for one view's rectangle, before its text is fitted.
 struct FontCase {
     const char* name;
-    uint32_t mode, size, weight, w, h, extra_views, height;
+    uint32_t mode, size, weight, w, h, height;
 };
 
 const FontCase kFontCases[] = {
-    {"auto scale", 0, 64, 2, 400, 300, 0, 200},
-    {"auto scale, two views", 0, 64, 2, 400, 300, 1, 50},
-    {"no big seconds, one group", 1, 50, 1, 300, 200, 0, 117},
-    {"no big seconds, two groups", 1, 50, 2, 300, 200, 0, 117},
-    {"low display ignores the size", 0, 999, 2, 300, 80, 0, 60},
-    {"low display, no big seconds", 1, 5, 2, 300, 80, 0, 60},
-    {"use font size, four views", 2, 30, 2, 400, 300, 3, 7},
-    {"use font size ignores weight", 2, 30, 4, 40, 30, 0, 30},
-    {"worked paint", 0, 60, 2, 400, 300, 3, 46},
-    {"never composed", 0, 64, 0, 400, 300, 0, 400},
-    {"taller than wide", 0, 64, 1, 100, 500, 0, 500},
-    {"damaged size does not wrap", 0, 0xFFFFFFFFu, 1, 1000, 1000, 0, 0xFFFFFFFFu},
+    {"auto scale", 0, 64, 2, 400, 300, 200},
+    {"no big seconds, one group", 1, 50, 1, 300, 200, 117},
+    {"no big seconds, two groups", 1, 50, 2, 300, 200, 117},
+    {"low display ignores the size", 0, 999, 2, 300, 80, 60},
+    {"low display, no big seconds", 1, 5, 2, 300, 80, 60},
+    {"use font size ignores weight", 2, 30, 4, 40, 30, 30},
+    {"never composed", 0, 64, 0, 400, 300, 400},
+    {"taller than wide", 0, 64, 1, 100, 500, 500},
+    {"damaged size does not wrap", 0, 0xFFFFFFFFu, 1, 1000, 1000, 0xFFFFFFFFu},
 };
 
 TEST_F(LayoutTest, FontHeights) {
     for (const FontCase& c : kFontCases)
-        EXPECT_EQ(font_height(c.mode, c.size, c.weight, c.w, c.h, c.extra_views), c.height)
-            << c.name;
+        EXPECT_EQ(font_height(c.mode, c.size, c.weight, c.w, c.h), c.height) << c.name;
 }
 
 // --- colours and marker -------------------------------------------------------------------
