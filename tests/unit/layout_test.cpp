@@ -304,6 +304,52 @@ TEST_F(LayoutTest, ControlStripVisibility) {
     }
 }
 
+// A button that does not lie wholly inside the client width is hidden, so the Tab key never
+// takes the focus where nobody sees it; it comes back as the window widens.
+TEST_F(LayoutTest, StripButtonsOutsideTheClientAreaHide) {
+    const struct {
+        uint32_t width, dpi;
+        bool start, reset, options, help, about;
+    } cases[] = {
+        {147, 96, true, true, false, false, false},  // Small
+        {237, 96, true, true, true, false, false},   // Options ends at 237
+        {236, 96, true, true, false, false, false},
+        {377, 96, true, true, true, true, true},
+        {294, 192, true, true, false, false, false}, // Small at 192 DPI: Reset ends at 290
+        {754, 192, true, true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        fake_reset();
+        set_layout_dpi(c.dpi);
+        client(c.width, 200);
+        update_control_strip();
+        const bool want[] = {c.start, c.reset, c.options, c.help, c.about};
+        for (uint32_t i = 0; i < kStripButtonCount; ++i)
+            EXPECT_EQ(control(kStripButtons[i].id).visible, want[i])
+                << c.width << " at " << c.dpi << ", button " << kStripButtons[i].id;
+    }
+    set_layout_dpi(kBaseDpi);
+
+    // Widening the window alone (a layout, no strip update) brings them back.
+    fake_reset();
+    client(147, 200);
+    update_control_strip();
+    client(480, 200);
+    layout_display();
+    EXPECT_TRUE(control(IDC_ABOUT).visible);
+    // "Less Buttons" keeps them hidden however wide.
+    g_settings.less_buttons = 1;
+    layout_display();
+    EXPECT_FALSE(control(IDC_ABOUT).visible);
+    EXPECT_TRUE(control(IDC_RESET).visible);
+    // A minimised window's empty client area leaves them for the restore.
+    g_settings.less_buttons = 0;
+    layout_display();
+    client(0, 0);
+    layout_display();
+    EXPECT_TRUE(control(IDC_ABOUT).visible);
+}
+
 TEST_F(LayoutTest, NarrowWindowHidesTheDaysPairAfterTheStripShowsIt) {
     client(210, 200);
     update_control_strip();
