@@ -191,17 +191,12 @@ void paint_colour_preview(HWND page) {
 }
 
 uint32_t plat_text_width(const char* face, uint32_t cell_height, const char* text) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    if (!dc) return 0;
+    MemoryDc dc(nullptr);
+    GdiObject<HFONT> font(make_font(cell_height, face));
+    if (!dc || !font) return 0;
+    Selection selected(dc.get(), font.get());
     SIZE size = {};
-    HFONT font = make_font(cell_height, face);
-    if (font) {
-        HGDIOBJ old = SelectObject(dc, font);
-        GetTextExtentPoint32A(dc, text, lstrlenA(text), &size);
-        SelectObject(dc, old);
-        DeleteObject(font);
-    }
-    DeleteDC(dc);
+    GetTextExtentPoint32A(dc.get(), text, lstrlenA(text), &size);
     return size.cx > 0 ? static_cast<uint32_t>(size.cx) : 0;
 }
 
