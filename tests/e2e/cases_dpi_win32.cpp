@@ -758,13 +758,30 @@ int take_screenshots(const std::string& folder, const char* program_dir) {
             k.close();
         }
         Kobu k("screenshots", program_dir);
-        k.put_file(kSettings, SettingsImage::defaults().bytes());
+        // Views of different lengths beside the first's 1:02:05.
+        SettingsImage views = SettingsImage::defaults();
+        const uint32_t durations[3] = {295000, 59000, (2 * 86400 + 3 * 3600) * 1000};
+        for (int v = 1; v < 4; ++v) views.set_u32(kViewDuration + 4 * v, durations[v - 1]);
+        views.set_u32(kDayView, 1);
+        k.put_file(kSettings, views.bytes());
         k.start();
         HWND main = k.wait_main_window();
         post_command(main, kSizeCommands[1]);
         type_time(main, 0, 1, 2, 5);
         press_reset(main);
         save_window_picture(main, path("main-window"));
+        const char* sizes[] = {"small", "medium"};
+        for (int size = 0; size < 2; ++size) {
+            post_command(main, kSizeCommands[size]);
+            for (int shown : {1, 2, 4}) {
+                post_command(main, kSingleCommand + shown - 1);
+                std::string name = std::string("views-") + sizes[size] + "-" +
+                                   std::to_string(shown);
+                save_window_picture(main, path(name.c_str()));
+            }
+        }
+        post_command(main, kSingleCommand);
+        post_command(main, kSizeCommands[1]);
 
         post_command(main, kOptionsCommand);
         HWND sheet = find_sheet(k);
