@@ -133,8 +133,8 @@ E2E_CASE(user_folder_outside_the_code_page) {
 // A program folder of 250 characters (its trailing backslash counted): dKobu.dat fits the old
 // path limit, its temporary names do not; the save works all the same.
 E2E_CASE(program_folder_of_250_characters) {
-    Kobu probe("pf250", k.program_dir());
-    size_t base = probe.folder().size();  // the case's folder, with its backslash
+    // The run's own folder is the case's, named "pf250" instead of the case's name.
+    size_t base = k.folder().size() - std::strlen("program_folder_of_250_characters") + 5;
     check(base + 20 < 250, "the build folder's path is too long for this case");
     std::string leaf;
     for (size_t left = 250 - base; left > 0;) {
