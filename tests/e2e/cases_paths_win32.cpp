@@ -164,6 +164,9 @@ E2E_CASE(temporary_name_link_not_followed) {
     check(std::string(kept.begin(), kept.end()) == "the user's own file",
           "the link's target was written or removed (%u bytes)", unsigned(kept.size()));
     check(read_file(link) == kept, "the link no longer leads to its target");
+    // Removed from the Linux side too: Wine would remove the target instead.
+    run_unix("/bin/rm", {linux_path(link)});
+    wait_until([&] { return !file_exists(link); }, "the link to be removed");
 }
 
 namespace {
