@@ -55,6 +55,8 @@ void note_view_changed(uint32_t v) {
     if (v < kViewCount) g_app.views_changed.fetch_or(1u << v);
 }
 
+void note_all_views_changed() { g_app.views_changed.fetch_or((1u << kViewCount) - 1); }
+
 void invalidate_changed_views() {
     uint32_t views = g_app.views_changed.exchange(0);
     if (views != 0) plat_invalidate_views(views);

@@ -20,11 +20,15 @@ private:
 
 constexpr uint32_t kNoView = 99;
 constexpr uint32_t kTimeTextSize = 64;
+// A folder of Kobu's own in UTF-8: up to MAX_PATH UTF-16 characters take up to three bytes each.
+constexpr uint32_t kFolderSize = 800;
+// Such a folder with the name of one of Kobu's files.
+constexpr uint32_t kFolderPathSize = kFolderSize + 32;
 
 struct AppState {
     Word transparency_supported{0};
-    char program_folder[kPathSize] = {};
-    char data_folder[kPathSize] = {};
+    char program_folder[kFolderSize] = {};
+    char data_folder[kFolderSize] = {};
 
     char* word_sounds = nullptr;   // entries of 300 bytes: name at 0, file at 30
     char* word_texts = nullptr;    // entries of 200 bytes
@@ -124,6 +128,8 @@ uint32_t current_view_state();
 void invalidate_display(bool erase);
 // Notes that view v's text changed, so that the next counting pass repaints that view.
 void note_view_changed(uint32_t v);
+// The same for every view: a text of a new shape may change the font height the views share.
+void note_all_views_changed();
 // Invalidates the rectangles of the views noted since the last call, once each.
 void invalidate_changed_views();
 void set_view_state(uint32_t view, uint32_t value);

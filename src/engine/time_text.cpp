@@ -13,6 +13,23 @@ constexpr uint32_t kSecondsPerDay = 86400;
 constexpr uint32_t kSecondsPerHour = 3600;
 constexpr uint32_t kTwoDaysMs = 172800000;
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Painting measures the views' font on each text with its digits alike, and the views that
+// scale share one height: a text whose length or separators change may resize every view.
+bool same_shape(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b)
+        if (*a != *b && !(is_digit(*a) && is_digit(*b))) return false;
+    return *a == *b;
+}
+
+// Notes a changed text for the next pass to repaint: its view, or every view for a new shape.
+void note_change(uint32_t v, const char* before, const char* after) {
+    if (std::strncmp(before, after, kTimeTextSize) == 0) return;
+    if (same_shape(before, after)) note_view_changed(v);
+    else note_all_views_changed();
+}
+
 void append_padded(char* text, uint32_t value, bool pad) {
     if (pad && value < 10) append_text(text, kTimeTextSize, "0");
     append_number(text, kTimeTextSize, value);
@@ -63,24 +80,23 @@ uint32_t compose(uint32_t ms, char* out) {
 
 } // namespace
 
-uint32_t compose_time_text(uint32_t ms, char* text, bool* changed) {
+uint32_t compose_time_text(uint32_t ms, char* text) {
     char composed[kTimeTextSize];
     uint32_t weight = compose(ms, composed);
-    bool differs = std::strncmp(composed, text, kTimeTextSize) != 0;
-    if (differs) std::memcpy(text, composed, std::strlen(composed) + 1);
-    if (changed) *changed = differs;
+    if (std::strncmp(composed, text, kTimeTextSize) != 0)
+        std::memcpy(text, composed, std::strlen(composed) + 1);
     return weight;
 }
 
 void update_view_text(uint32_t ms, uint32_t v) {
     if (v >= kViewCount) return;
-    char shown[kTimeTextSize];
-    bool changed = false;
+    char before[kTimeTextSize], shown[kTimeTextSize];
     g_app.text_lock[v].lock();
-    g_app.text_weight[v] = compose_time_text(ms, g_app.time_text[v], &changed);
+    std::memcpy(before, g_app.time_text[v], kTimeTextSize);
+    g_app.text_weight[v] = compose_time_text(ms, g_app.time_text[v]);
     std::memcpy(shown, g_app.time_text[v], kTimeTextSize);
     g_app.text_lock[v].unlock();
-    if (changed) note_view_changed(v);
+    note_change(v, before, shown);
     // Noted, not shown: the caller may hold the view's lock, which a window call must not.
     if (g_app.window_mode.load() == window_phase::kMinimised && title_view() == v)
         show_change(ui_change::kTitle);
@@ -88,11 +104,13 @@ void update_view_text(uint32_t ms, uint32_t v) {
 
 void set_view_text(uint32_t v, const char* text) {
     if (v >= kViewCount) return;
+    char before[kTimeTextSize], after[kTimeTextSize];
     g_app.text_lock[v].lock();
-    bool changed = std::strncmp(g_app.time_text[v], text, kTimeTextSize) != 0;
+    std::memcpy(before, g_app.time_text[v], kTimeTextSize);
     copy_text(g_app.time_text[v], kTimeTextSize, text);
+    std::memcpy(after, g_app.time_text[v], kTimeTextSize);
     g_app.text_lock[v].unlock();
-    if (changed) note_view_changed(v);
+    note_change(v, before, after);
 }
 
 void copy_view_text(uint32_t v, char* text, uint32_t* weight) {

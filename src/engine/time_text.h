@@ -6,11 +6,12 @@
 #include "core/app_state.h"
 
 // Writes the text for `ms` into `text` (64 bytes) and returns its weight; reads day_view and
-// show_seconds; `changed`, when given, tells whether the text differs from what the buffer held.
-uint32_t compose_time_text(uint32_t ms, char* text, bool* changed = nullptr);
+// show_seconds.
+uint32_t compose_time_text(uint32_t ms, char* text);
 // Composes view v's text and weight under the view's lock and notes a changed text for the next
-// pass to repaint; while the window is minimised to the taskbar and v is the title view, the
-// title follows.
+// pass to repaint (every view when the text's shape changed, since the views share a font
+// height); while the window is minimised to the taskbar and v is the title view, the title
+// follows.
 void update_view_text(uint32_t ms, uint32_t v);
 // Writes a fixed text (such as "0") into view v's text under its lock, noted as for
 // update_view_text; the weight stays.

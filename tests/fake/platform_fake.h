@@ -47,6 +47,7 @@ struct FakePlatform {
     // Threads the program starts: kept for the test to run (the default), or really started.
     std::atomic<bool> real_threads{false};
     std::atomic<int> live_threads{0};
+    std::atomic<bool> threads_fail{false};  // no thread can be started
 
     std::thread::id main_thread;  // the thread that reset the fake
     std::mutex lock;  // guards everything below
@@ -75,6 +76,8 @@ struct FakePlatform {
     // Paths that exist but can be neither opened, written, replaced nor deleted: a folder of
     // that name, or a file another program holds without sharing.
     std::set<std::string> locked;
+    // Folders (ending in a backslash) in which nothing can be made: a read-only share.
+    std::set<std::string> read_only_folders;
     std::string program_path = "C:\\Kobu\\Kobu.exe";
     bool removable = false;
     std::string last_drive_root;  // what plat_drive_is_removable was last asked
@@ -83,6 +86,8 @@ struct FakePlatform {
 
     uint32_t sound_position = 0;
     std::vector<std::string> actions;  // waves played, files opened, media windows
+    // A path shown to the user comes out as this prefix and the path.
+    std::string display_prefix;
     uint32_t media_end = 0, media_windows = 0;
     std::map<std::string, std::vector<std::string>> folders;  // pattern -> names listed
     int listings = 0;
@@ -95,6 +100,12 @@ struct FakePlatform {
     int os_kind = 2;
     bool real_os_known = false;  // what RtlGetVersion gives, where the system has it
     uint32_t real_major = 0, real_minor = 0, real_build = 0;
+
+    // The display font's widths: by default each character a whole number of pixels, a share of
+    // the cell height (in hundredths, fake_glyph_width), near a common sans face's: digits half the cell, ':' a
+    // quarter, '4' the widest digit and '1' the narrowest.
+    std::function<uint32_t(const char* face, uint32_t cell_height, const char* text)> text_width;
+    int text_measures = 0;
 
     std::vector<MessageRequest> messages;  // every request shown, as it was shown
     std::deque<std::string> message_texts;  // what the recorded requests' lines point to
@@ -113,4 +124,5 @@ std::string fake_file(const std::string& path);
 bool fake_has_file(const std::string& path);
 // Runs the threads the program asked for, one after the other, on the calling thread.
 int fake_run_deferred_threads();
+uint32_t fake_glyph_width(char c);
 void fake_set_time_boxes(uint32_t days, uint32_t hours, uint32_t minutes, uint32_t seconds);

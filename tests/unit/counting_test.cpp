@@ -30,6 +30,20 @@ protected:
     uint32_t pass() { return counting_pass(cs); }
 };
 
+// Without its thread Kobu would show a window that never counts: the failure is told, and the
+// caller (the main window's creation) ends Kobu.
+TEST_F(Counting, AThreadThatCannotStartIsToldAndReported) {
+    fake.threads_fail = true;
+    EXPECT_FALSE(start_counting_thread());
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_STREQ(fake.messages[0].msg_line1, "Kobu could not start counting");
+    EXPECT_STREQ(fake.messages[0].msg_line2, "and ends now.");
+    fake.threads_fail = false;
+    EXPECT_TRUE(start_counting_thread());
+    EXPECT_EQ(fake.messages.size(), 1u);
+    fake.deferred_threads.clear();  // the thread's loop never ends: it is not run here
+}
+
 TEST_F(Counting, ACountEndsAtTheFirstPassPastItsLastSecond) {
     start_view(0, 5);
     for (uint32_t t = 500; t <= 4000; t += 500) {
@@ -492,6 +506,26 @@ TEST_F(Counting, APassInvalidatesExactlyTheViewsWhoseTextChanged) {
     }
     for (uint32_t v = 0; v < 4; ++v) EXPECT_GE(repainted[v], 3) << "view " << v << " counted";
     EXPECT_EQ(fake.display_invalidations, whole_display) << "the whole display never";
+}
+
+// Painting gives the views that scale one font height, measured on their texts' shapes: "10"
+// becoming "9" may resize every view, so that pass repaints them all.
+TEST_F(Counting, ATextOfANewShapeRepaintsEveryView) {
+    g_settings.extra_views = 3;
+    for (uint32_t v = 1; v < 4; ++v) start_view(v, 30);
+    advance(500);
+    start_view(0, 11);
+    pass();
+    advance(1001);  // view 0: "10" to "9"; the others stay at 28
+    pass();
+    ASSERT_FALSE(fake.view_invalidations.empty());
+    EXPECT_EQ(text(0), "9");
+    EXPECT_EQ(fake.view_invalidations.back(), 0xFu);
+    size_t calls = fake.view_invalidations.size();
+    advance(500);  // the others: 28 to 27
+    pass();
+    ASSERT_EQ(fake.view_invalidations.size(), calls + 1);
+    EXPECT_EQ(fake.view_invalidations.back(), 0xEu);
 }
 
 TEST_F(Counting, APassThatChangesNoTextShowsNothing) {

@@ -69,16 +69,30 @@ TEST_F(TimeTextTest, ComposesEveryGroupAndWeight) {
     }
 }
 
-TEST_F(TimeTextTest, TellsAChangeOnlyWhenTheTextChanges) {
-    char text[kTimeTextSize] = "01:05";
-    bool changed = true;
-    compose_time_text(65000, text, &changed);
-    EXPECT_FALSE(changed);
-    compose_time_text(65999, text, &changed); // the same whole second
-    EXPECT_FALSE(changed);
-    compose_time_text(64999, text, &changed);
-    EXPECT_TRUE(changed);
-    EXPECT_STREQ(text, "01:04");
+// The pass repaints the views noted here: the view whose text changed, or every view when the
+// text's shape changed, since the views that scale share the font height measured on it.
+TEST_F(TimeTextTest, NotesTheViewsToRepaintOnlyWhenTheTextChanges) {
+    struct Case {
+        uint32_t ms;
+        const char* text;
+        uint32_t noted;
+    };
+    const Case cases[] = {
+        {65000, "01:05", 0xF},  // from "": a new shape
+        {65999, "01:05", 0},    // the same whole second
+        {64999, "01:04", 1u << 2},
+        {9999, "9", 0xF},       // fewer digits
+        {8999, "8", 1u << 2},
+    };
+    for (const Case& c : cases) {
+        g_app.views_changed = 0;
+        update_view_text(c.ms, 2);
+        EXPECT_STREQ(g_app.time_text[2], c.text);
+        EXPECT_EQ(g_app.views_changed.load(), c.noted) << c.ms;
+    }
+    g_app.views_changed = 0;
+    set_view_text(2, "0");
+    EXPECT_EQ(g_app.views_changed.load(), 1u << 2) << "\"8\" to \"0\": the same shape";
 }
 
 TEST_F(TimeTextTest, UpdateStoresTextAndWeightOfTheView) {
@@ -88,7 +102,7 @@ TEST_F(TimeTextTest, UpdateStoresTextAndWeightOfTheView) {
     copy_view_text(2, text, &weight);
     EXPECT_STREQ(text, "1:02:05");
     EXPECT_EQ(weight, 3u);
-    EXPECT_EQ(g_app.views_changed.load(), 1u << 2) << "noted for the next pass to repaint";
+    EXPECT_EQ(g_app.views_changed.load(), 0xFu) << "a first text: every view to repaint";
     EXPECT_STREQ(g_app.time_text[0], "");
 }
 
