@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/states.h"
 #include "core/text_util.h"
+#include "engine/chess.h"
 #include "engine/time_text.h"
 #include "platform/platform.h"
 #include "ui/layout.h"
@@ -77,6 +78,23 @@ void draw_views(HDC dc, uint32_t w, uint32_t h) {
     }
 }
 
+// The number of the move being played, at half the bar's font height, just right of the arrow
+// that the bar's font (selected in `dc`) drew centred in `middle`.
+void draw_move_number(HDC dc, const char* arrow, const RECT& middle, uint32_t height) {
+    SIZE arrow_size{};
+    if (!GetTextExtentPoint32A(dc, arrow, lstrlenA(arrow), &arrow_size)) return;
+    char number[16] = "";
+    append_number(number, sizeof number, chess_move_number());
+    int left = (middle.left + middle.right + arrow_size.cx) / 2 + static_cast<int>(height / 8);
+    RECT box = {left, middle.top, middle.right, middle.bottom};
+    HFONT font = make_font(height / 2, g_settings.font_face[0]);
+    if (!font) return;
+    HGDIOBJ old = SelectObject(dc, font);
+    DrawTextA(dc, number, -1, &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+
 void draw_chess_bar(HDC window_dc) {
     int w = static_cast<int>(g_app.display_width.load());
     int bar = static_cast<int>(strip_pixels());
@@ -95,12 +113,13 @@ void draw_chess_bar(HDC window_dc) {
         copy_text(right, sizeof right, g_settings.chess_right_name);
         const char* arrow = g_app.chess_turn.load() == 0 ? "<<<<<<" : ">>>>>>";
         int t = w / 3;
-        HFONT font = make_font(static_cast<uint32_t>(scale_px(kChessFontHeight, layout_dpi())),
-                               g_settings.font_face[0]);
+        uint32_t height = static_cast<uint32_t>(scale_px(kChessFontHeight, layout_dpi()));
+        HFONT font = make_font(height, g_settings.font_face[0]);
         if (font) {
             HGDIOBJ old_font = SelectObject(dc, font);
             draw_line(dc, left, RECT{0, 0, t, bar});
             draw_line(dc, arrow, RECT{t, 0, 2 * t, bar});
+            draw_move_number(dc, arrow, RECT{t, 0, 2 * t, bar}, height);
             draw_line(dc, right, RECT{2 * t, 0, w, bar});
             SelectObject(dc, old_font);
             DeleteObject(font);

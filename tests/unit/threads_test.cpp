@@ -38,7 +38,7 @@ void write_alarm_texts(int round) {
         break;
     default: {
         ChessEntries e = {round % 8 ? "Ann" : "Annabel", "Bob", "5", "0", "5", "0", "5", "",
-                          0, 0, 0};
+                          0, 0, 0, "0", 0};
         store_chess_entries(e);
         break;
     }
