@@ -320,6 +320,31 @@ void make_display_width_even(HWND main) {
     wait_until([&] { return client_rect(main).right % 2 == 0; }, "an even display width");
 }
 
+// 0:10 each, with a delay of `seconds` of the kind given.
+SettingsImage delay_file(uint32_t seconds, uint32_t kind) {
+    SettingsImage file = game_file(10);
+    file.set_u32(at::kChessUseDelay, 1);
+    file.set_u32(kChessDelaySeconds, seconds);
+    file.set_u32(at::kChessDelayKind, kind);
+    return file;
+}
+
+// Kobu on the file, its window in the slot, ready for pictures of the two clocks.
+HWND start_placed(Kobu& k, ScreenSlot& slot, const SettingsImage& file) {
+    k.put_file(kSettings, file.bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    slot.place(main);
+    make_display_width_even(main);
+    return main;
+}
+
+// The player thinks: a move's length, not a wait for something to happen.
+void wait_out(DWORD since, DWORD ms) {
+    while (GetTickCount() - since < ms)
+        Sleep(10);
+}
+
 struct Clocks {
     HWND main;
     RECT rect[2];
@@ -449,17 +474,9 @@ E2E_CASE(chess_without_increment_runs_out) {
 // from the moment the clock's second changes) the left clock shows what it showed before the
 // move, 10, as the right clock still does.
 E2E_CASE(chess_bronstein_move_gets_its_time_back) {
-    SettingsImage file = game_file(10);
-    file.set_u32(at::kChessUseDelay, 1);
-    file.set_u32(kChessDelaySeconds, 3);
-    file.set_u32(at::kChessDelayKind, 1);
-    k.put_file(kSettings, file.bytes());
+    SettingsImage file = delay_file(3, 1);
     ScreenSlot slot;
-    k.start();
-    HWND main = k.wait_main_window();
-    slot.place(main);
-    make_display_width_even(main);
-
+    HWND main = start_placed(k, slot, file);
     HWND chess = open_chess_options(k, main);
     check_text(item_text(chess, kChessDelayKindList), "Bronstein", "the delay's kind");
     start_game(k, chess);
@@ -468,8 +485,7 @@ E2E_CASE(chess_bronstein_move_gets_its_time_back) {
     uint64_t ten = clocks.settled(1, "the right clock to stand at its full time");
     wait_until([&] { return clocks.now(0) != ten; },
                "the left clock to run at once, with no still seconds");
-    while (GetTickCount() - started < 1300)
-        Sleep(10);
+    wait_out(started, 1300);
     post_key(main, VK_SPACE);
     wait_until([&] { return clocks.settled(0, "the left clock to settle") == ten; },
                "the left clock to show its time from before the move");
@@ -482,16 +498,10 @@ E2E_CASE(chess_bronstein_move_gets_its_time_back) {
 // the dialog offers no increment and the simple delay, White's first move waits out the delay,
 // a move gives nothing back, and the file keeps its zeros.
 E2E_CASE(chess_old_file_plays_as_before) {
-    SettingsImage file = game_file(10);
+    SettingsImage file = delay_file(2, 0);
     file.fill(at::kChessIncrementSeconds, kBlockSize - at::kChessIncrementSeconds, 0);
-    file.set_u32(at::kChessUseDelay, 1);
-    file.set_u32(kChessDelaySeconds, 2);
-    k.put_file(kSettings, file.bytes());
     ScreenSlot slot;
-    k.start();
-    HWND main = k.wait_main_window();
-    slot.place(main);
-    make_display_width_even(main);
+    HWND main = start_placed(k, slot, file);
 
     HWND chess = open_chess_options(k, main);
     check_text(item_text(chess, kChessIncrementBox), "0", "Add per move");
@@ -508,9 +518,7 @@ E2E_CASE(chess_old_file_plays_as_before) {
     check(waited >= 1800, "White's clock started %lu ms after Start, within the 2 s delay",
           waited);
 
-    DWORD ran = GetTickCount();
-    while (GetTickCount() - ran < 1400)
-        Sleep(10);
+    wait_out(GetTickCount(), 1400);
     post_key(main, VK_SPACE);
     DWORD moved = GetTickCount();
     uint64_t after = clocks.settled(0, "the left clock to stop");
