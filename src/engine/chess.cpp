@@ -168,6 +168,7 @@ void chess_move() {
     if (g_app.chess_mode.load() != chess_phase::kRunning) return;
     uint32_t mover = g_app.chess_turn.load() == 0 ? 0 : 1;
     g_app.chess_turn = 1 - mover;
+    show_change(ui_change::kTitle);
     bool hourglass = ld(g_settings.chess_hourglass) == 1;
     if (simple_delay()) {
         g_app.chess_mode = chess_phase::kMoving;

@@ -44,8 +44,6 @@ uint32_t dialog_number(const char* text);
 uint32_t other_colour(uint32_t selection);
 // The hourglass, as the dialog shows it ticked, excludes the increment and the delay's kind.
 ChessEnabling chess_options_enabling(uint32_t hourglass_ticked);
-// "Change" offers the file chooser for a single file, the folder chooser otherwise.
-bool change_picks_file(uint32_t kind);
 
 void chess_options_opened();
 // The action kind is written as soon as it is chosen; a selection out of range is ignored.
