@@ -60,25 +60,38 @@ uint32_t delay_end() {
 
 // A stopped clock keeps its elapsed time in view_start.
 uint32_t clock_elapsed(uint32_t v) {
+    ViewGuard guard(v);
     uint32_t start = g_app.view_start[v].load();
     uint32_t since = view_counts(g_app.view_state[v].load()) ? plat_tick() - start : start;
     return since + g_app.view_offset[v].load();
 }
 
 void show_clock(uint32_t v) {
+    ViewGuard guard(v);
     uint32_t total = g_app.view_total[v].load(), elapsed = clock_elapsed(v);
+    guard.release();  // the title may follow the text
     update_view_text(total > elapsed ? total - elapsed : 0, v);
     if (g_app.display_dirty.load() == 1) invalidate_display(false);
 }
 
 // Adds to the clock's length, up to the longest count; returns what it added.
 uint32_t add_to_clock(uint32_t v, uint32_t ms) {
+    ViewGuard guard(v);
     uint32_t total = g_app.view_total[v].load();
     uint32_t room = 0xFFFFFFFFu - total;
     uint32_t added = ms < room ? ms : room;
     g_app.view_total[v] = total + added;
+    guard.release();
     show_clock(v);
     return added;
+}
+
+void take_from_clock(uint32_t v, uint32_t ms) {
+    ViewGuard guard(v);
+    uint32_t total = g_app.view_total[v].load();
+    g_app.view_total[v] = total - (ms < total ? ms : total);
+    guard.release();
+    show_clock(v);
 }
 
 void credit(uint32_t v, uint32_t ms) {
@@ -104,10 +117,7 @@ void moved_within_delay(uint32_t mover) {
         g_game.last_taken_back = true;
         uint32_t v = g_game.credited_view, ms = g_game.credited_ms;
         g_game.credited_ms = 0;
-        if (v > 1 || ms == 0) return;
-        uint32_t total = g_app.view_total[v].load();
-        g_app.view_total[v] = total - (ms < total ? ms : total);
-        show_clock(v);
+        if (v < 2 && ms != 0) take_from_clock(v, ms);
         return;
     }
     ++g_game.plies;
