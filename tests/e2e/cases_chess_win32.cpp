@@ -74,14 +74,33 @@ Shot settled_shot(HWND main, const RECT& part, const char* what) {
 // its arms at the right in its top and bottom rows; a ">" the other way round.
 enum class Arrow { none, left, right };
 
+bool column_has(const Shot& shot, int x, COLORREF c) {
+    for (int y = 0; y < shot.height; ++y)
+        if (shot.at(x, y) == c) return true;
+    return false;
+}
+
+// The boxes of the bar's texts from the left, as column ranges: the back colour lies behind
+// each text, the bar's fill between them.
+std::vector<std::pair<int, int>> text_boxes(const Shot& bar) {
+    std::vector<std::pair<int, int>> boxes;
+    for (int x = 0; x < bar.width; ++x) {
+        if (!column_has(bar, x, kBarBack)) continue;
+        if (!boxes.empty() && boxes.back().second == x - 1) boxes.back().second = x;
+        else boxes.push_back({x, x});
+    }
+    return boxes;
+}
+
+// The arrow's box holds the middle of the middle third; the move number's box beside it is
+// left out.
 Arrow arrow_of(const Shot& bar) {
     int x0 = bar.width, x1 = -1, y0 = bar.height, y1 = -1;
+    for (auto [from, to] : text_boxes(bar))
+        if (from <= bar.width / 2 && to >= bar.width / 2) x0 = from, x1 = to;
     for (int y = 0; y < bar.height; ++y)
-        for (int x = 0; x < bar.width; ++x)
-            if (bar.at(x, y) == kBarBack) {
-                x0 = std::min(x0, x), x1 = std::max(x1, x);
-                y0 = std::min(y0, y), y1 = std::max(y1, y);
-            }
+        for (int x = std::max(x0, 0); x <= x1; ++x)
+            if (bar.at(x, y) == kBarBack) y0 = std::min(y0, y), y1 = std::max(y1, y);
     int g0 = bar.height, g1 = -1; // the glyphs' rows
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
@@ -124,6 +143,21 @@ Shot wait_arrow(HWND main, Arrow want, const char* what) {
                  arrow_name(want));
         Sleep(20);
     }
+}
+
+// The picture of the move number: of the bar's four texts (the names, the arrow and the
+// number), the one right of the arrow.
+std::vector<COLORREF> move_number_picture(HWND main) {
+    Shot bar = settled_shot(main, RECT{0, 0, client_rect(main).right, kStripHeight},
+                            "the chess bar to settle");
+    std::vector<std::pair<int, int>> boxes = text_boxes(bar);
+    check(boxes.size() == 4, "the chess bar shows %zu texts, not two names, the arrow and the "
+          "move number", boxes.size());
+    std::vector<COLORREF> picture;
+    for (int y = 0; y < bar.height; ++y)
+        for (int x = boxes[2].first; x <= boxes[2].second; ++x)
+            picture.push_back(bar.at(x, y));
+    return picture;
 }
 
 // A clock's text and back colours, as the settings file gives them.
@@ -205,8 +239,9 @@ void check_only_clock_runs(HWND main, const SettingsImage& file, int running, in
 }
 
 // Left White, 5 minutes each: Start hides the strip for the chess bar and runs the left clock
-// with the arrow pointing left; each Space hands the move over and turns the arrow. Chess
-// again leaves chess mode, and the main window's own time was kept throughout.
+// with the arrow pointing left; each Space hands the move over and turns the arrow, and the
+// move number beside it goes up after Black's move. Chess again leaves chess mode, and the main
+// window's own time was kept throughout.
 E2E_CASE(chess_game_space_moves) {
     SettingsImage file = SettingsImage::defaults();
     file.set_u32(kEditMinutes, 7);
@@ -236,16 +271,19 @@ E2E_CASE(chess_game_space_moves) {
         [&] { return !item_visible(main, kStartButton) && !item_visible(main, kMinutesBox); },
         "chess mode to hide the buttons and time boxes");
     Shot left = wait_arrow(main, Arrow::left, "after Start");
+    std::vector<COLORREF> first_move = move_number_picture(main);
     check_only_clock_runs(main, file, 0, 1, k.folder());
 
     post_key(main, VK_SPACE);
     Shot right = wait_arrow(main, Arrow::right, "after a Space");
     check(right.pixels != left.pixels, "the arrow's picture did not change");
+    check(move_number_picture(main) == first_move, "White's move changed the move number");
     check_only_clock_runs(main, file, 1, 0, k.folder());
 
     post_key(main, VK_SPACE);
     Shot back = wait_arrow(main, Arrow::left, "after a second Space");
     check(back.pixels == left.pixels, "the arrow after two moves differs from the first");
+    check(move_number_picture(main) != first_move, "Black's move left the move number as it was");
     if (g_leftovers) note("%d pictures of a clock held another window's pixels", g_leftovers);
 
     post_command(main, kChessCommand);
