@@ -48,6 +48,7 @@ void fake_reset() {
     fake.beeps = fake.minimised = fake.bitmap_drops = fake.on_top_applied = 0;
     fake.system_menu_builds.clear();
     fake.has_main_window = true;
+    fake.state_posts_fail = false;
     {
         static constexpr uint32_t kPlacement[11] = {44, 0, 1, 0, 0, 0, 0, 10, 20, 165, 140};
         std::copy(std::begin(kPlacement), std::end(kPlacement), fake.placement);
@@ -327,9 +328,11 @@ void plat_post_command(uint32_t id) {
     fake.posted.push_back(id);
 }
 
-void plat_post_state_changed() {
+bool plat_post_state_changed() {
     std::lock_guard<std::mutex> guard(fake.lock);
+    if (fake.state_posts_fail) return false;
     fake.posted.push_back(kFakeStateChanged);
+    return true;
 }
 
 void plat_invalidate_window(bool erase) {

@@ -58,6 +58,7 @@ struct FakePlatform {
     int beeps = 0, minimised = 0, bitmap_drops = 0, on_top_applied = 0;
     std::vector<bool> system_menu_builds;  // running flag of every rebuild
     bool has_main_window = true;
+    bool state_posts_fail = false;  // the main window's queue is full
     uint32_t placement[11] = {44, 0, 1, 0, 0, 0, 0, 10, 20, 165, 140};
 
     std::vector<std::pair<uint32_t, uint32_t>> window_sizes;
