@@ -227,7 +227,8 @@ void chess_move() {
 }
 
 void chess_credit_move() {
-    if (g_app.chess_mode.load() == chess_phase::kOff) return;
+    // A move taken back before its credit came gets none.
+    if (g_app.chess_mode.load() == chess_phase::kOff || g_game.last_taken_back) return;
     uint32_t v = g_game.credited_view;
     if (v > 1) return;
     uint32_t ms = increment_ms();

@@ -471,6 +471,18 @@ TEST_F(ChessDelay, ASimpleDelayWithAnIncrementStillWaitsAndTheTakeBackTakesTheGa
     EXPECT_EQ(shown(1), 5 * kMinute);
 }
 
+TEST_F(ChessDelay, AMoveTakenBackBeforeItsCreditCameGetsNone) {
+    g_settings.chess_increment_seconds = 2;
+    start(0);
+    until_started(0);
+    play(10000);
+    chess_move();
+    chess_move();  // the second Space was queued before the first move's commands
+    pump();
+    EXPECT_EQ(shown(0), 5 * kMinute - 10000);
+    EXPECT_EQ(chess_move_number(), 1u);
+}
+
 TEST_F(ChessDelay, ASpaceInTheFirstDelayIsWhitesMove) {
     g_settings.chess_increment_seconds = 2;
     start(0);
