@@ -92,7 +92,9 @@ struct SettingsBlock {
     uint32_t start_in_chess_mode;     // 10260
     uint32_t less_buttons;            // 10264
     uint32_t menu_size;               // 10268
-    char reserved_10272[1728];        // 10272
+    uint32_t chess_increment_seconds; // 10272: added to the mover's clock, 0 = none
+    uint32_t chess_delay_kind;        // 10276: 0 simple, 1 Bronstein
+    char reserved_10280[1720];        // 10280
 };
 
 #define KOBU_AT(field, off) static_assert(offsetof(SettingsBlock, field) == (off), #field)
@@ -161,7 +163,9 @@ KOBU_AT(chess_alarm_file, 9660);
 KOBU_AT(start_in_chess_mode, 10260);
 KOBU_AT(less_buttons, 10264);
 KOBU_AT(menu_size, 10268);
-KOBU_AT(reserved_10272, 10272);
+KOBU_AT(chess_increment_seconds, 10272);
+KOBU_AT(chess_delay_kind, 10276);
+KOBU_AT(reserved_10280, 10280);
 #undef KOBU_AT
 static_assert(sizeof(SettingsBlock) == 12000);
 static_assert(std::is_standard_layout_v<SettingsBlock>);

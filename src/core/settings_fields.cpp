@@ -128,7 +128,10 @@ constexpr SettingsField kFields[] = {
     WORD(start_in_chess_mode, F | S, 0),
     WORD(less_buttons, F | S, 0),
     WORD(menu_size, F, 1),
-    RESERVED(reserved_10272, 0),
+    // Newer than format 500 itself: a format-400 file gets them as zeros, the old way to play.
+    WORD(chess_increment_seconds, F, 0),
+    WORD(chess_delay_kind, F, 0),
+    RESERVED(reserved_10280, 0),
 };
 
 #undef KOBU_PLACE

@@ -5,9 +5,21 @@
 #include "core/states.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
+#include "engine/time_text.h"
 #include "engine/views.h"
 
 namespace {
+
+// What the moves so far leave for the next. Moves, the credit command and the chess bar all
+// run on the main thread, so these need no lock.
+struct Game {
+    uint32_t plies = 0;           // half-moves made
+    uint32_t move_base[2] = {};   // a clock's elapsed time when its player's move began
+    uint32_t credited_view = 0;   // the clock the last move's credit went to
+    uint32_t credited_ms = 0;
+    bool last_taken_back = true;  // nothing to take back: a Space in a delay is a move
+};
+Game g_game;
 
 void load_player(uint32_t v, uint32_t minutes, uint32_t seconds) {
     SettingsBlock& s = g_settings;
@@ -22,10 +34,95 @@ void load_player(uint32_t v, uint32_t minutes, uint32_t seconds) {
     reset_view(v);
 }
 
+bool hourglass_on() { return ld(g_settings.chess_hourglass) == 1; }
+
+// The hourglass keeps the simple delay and ignores the kind.
+bool bronstein() {
+    return ld(g_settings.chess_use_delay) == 1 &&
+           ld(g_settings.chess_delay_kind) == chess_delay::kBronstein && !hourglass_on();
+}
+
+bool simple_delay() { return ld(g_settings.chess_use_delay) == 1 && !bronstein(); }
+
+uint32_t increment_ms() {
+    if (hourglass_on()) return 0;
+    uint32_t seconds = ld(g_settings.chess_increment_seconds);
+    return (seconds < kMaxChessIncrement ? seconds : kMaxChessIncrement) * 1000;
+}
+
+bool moves_credited() { return increment_ms() != 0 || bronstein(); }
+
 // The end tick of a move's delay; 0 means "no delay", so an end that falls on 0 moves by 1 ms.
 uint32_t delay_end() {
     uint32_t end = plat_tick() + ld(g_settings.chess_delay_seconds) * 1000;
     return end == 0 ? 1 : end;
+}
+
+// A stopped clock keeps its elapsed time in view_start.
+uint32_t clock_elapsed(uint32_t v) {
+    ViewGuard guard(v);
+    uint32_t start = g_app.view_start[v].load();
+    uint32_t since = view_counts(g_app.view_state[v].load()) ? plat_tick() - start : start;
+    return since + g_app.view_offset[v].load();
+}
+
+void show_clock(uint32_t v) {
+    ViewGuard guard(v);
+    uint32_t total = g_app.view_total[v].load(), elapsed = clock_elapsed(v);
+    guard.release();  // the title may follow the text
+    update_view_text(total > elapsed ? total - elapsed : 0, v);
+    invalidate_changed_views();  // a credit comes between passes: shown now
+}
+
+// Adds to the clock's length, up to the longest count; returns what it added.
+uint32_t add_to_clock(uint32_t v, uint32_t ms) {
+    ViewGuard guard(v);
+    uint32_t total = g_app.view_total[v].load();
+    uint32_t room = 0xFFFFFFFFu - total;
+    uint32_t added = ms < room ? ms : room;
+    g_app.view_total[v] = total + added;
+    guard.release();
+    show_clock(v);
+    return added;
+}
+
+void take_from_clock(uint32_t v, uint32_t ms) {
+    ViewGuard guard(v);
+    uint32_t total = g_app.view_total[v].load();
+    g_app.view_total[v] = total - (ms < total ? ms : total);
+    guard.release();
+    show_clock(v);
+}
+
+void credit(uint32_t v, uint32_t ms) {
+    g_game.credited_view = v;
+    g_game.credited_ms = ms != 0 ? add_to_clock(v, ms) : 0;
+}
+
+// An ordinary move made on clock `v` (kNoView with the hourglass), whose stop is posted just
+// before: the credit follows that stop and comes before the other clock starts.
+void moved(uint32_t v) {
+    ++g_game.plies;
+    g_game.last_taken_back = false;
+    g_game.credited_view = v;
+    g_game.credited_ms = 0;
+    if (v < 2 && moves_credited()) plat_post_command(CMD_CHESS_CREDIT);
+}
+
+// A second Space within a simple delay takes the move back; one more makes it again, as does
+// a Space within the first delay of the game, when there is no move to take back.
+void moved_within_delay(uint32_t mover) {
+    if (!g_game.last_taken_back) {
+        --g_game.plies;
+        g_game.last_taken_back = true;
+        uint32_t v = g_game.credited_view, ms = g_game.credited_ms;
+        g_game.credited_ms = 0;
+        if (v < 2 && ms != 0) take_from_clock(v, ms);
+        return;
+    }
+    ++g_game.plies;
+    g_game.last_taken_back = false;
+    credit(mover, increment_ms());
 }
 
 }  // namespace
@@ -46,6 +143,7 @@ void start_chess_game(uint32_t left_colour) {
     st(s.edit_seconds, kept[3]);
     fill_time_boxes();
 
+    g_game = Game{};
     st(s.extra_views, 1);
     g_app.chess_mode = chess_phase::kRunning;
     g_app.chess_delay_end = 0;
@@ -54,7 +152,7 @@ void start_chess_game(uint32_t left_colour) {
     g_app.chess_turn = left_colour;
 
     bool hourglass = ld(s.chess_hourglass) == 1;
-    if (ld(s.chess_use_delay) == 1) {
+    if (simple_delay()) {
         if (left_colour == 0) {
             g_app.current_view = 1;
         } else {
@@ -78,10 +176,11 @@ void start_chess_game(uint32_t left_colour) {
 
 void chess_move() {
     if (g_app.chess_mode.load() != chess_phase::kRunning) return;
-    g_app.chess_turn = 1 - g_app.chess_turn.load();
+    uint32_t mover = g_app.chess_turn.load() == 0 ? 0 : 1;
+    g_app.chess_turn = 1 - mover;
     show_change(ui_change::kTitle);
     bool hourglass = ld(g_settings.chess_hourglass) == 1;
-    if (ld(g_settings.chess_use_delay) == 1) {
+    if (simple_delay()) {
         g_app.chess_mode = chess_phase::kMoving;
         uint32_t old = g_app.chess_delay_end.exchange(delay_end());
         if (old == 0) {
@@ -90,26 +189,34 @@ void chess_move() {
                 reverse_view(0);
                 plat_post_command(CMD_START_STOP);
                 plat_post_command(CMD_CHESS_RIGHT);
+                moved(kNoView);
             } else {
                 g_app.current_view = g_app.view_state[0].load() == view_phase::kRunning ? 0 : 1;
                 plat_post_command(CMD_START_STOP);
+                moved(g_app.current_view.load());
             }
-        } else if (hourglass) {
-            reverse_view(0);
-            reverse_view(1);
         } else {
-            g_app.current_view = g_app.current_view.load() == 1 ? 0 : 1;
+            moved_within_delay(mover);
+            if (hourglass) {
+                reverse_view(0);
+                reverse_view(1);
+            } else {
+                g_app.current_view = g_app.current_view.load() == 1 ? 0 : 1;
+            }
         }
     } else if (hourglass) {
+        moved(kNoView);
         reverse_view(0);
         reverse_view(1);
     } else if (g_app.view_state[0].load() == view_phase::kRunning) {
         g_app.current_view = 0;
         plat_post_command(CMD_START_STOP);
+        moved(0);
         plat_post_command(CMD_CHESS_RIGHT);
     } else {
         g_app.current_view = 1;
         plat_post_command(CMD_START_STOP);
+        moved(1);
         plat_post_command(CMD_CHESS_LEFT);
     }
     // In chess mode the bar fills the strip above the clocks.
@@ -119,12 +226,29 @@ void chess_move() {
     plat_wake_counting();
 }
 
+void chess_credit_move() {
+    // A move taken back before its credit came gets none.
+    if (g_app.chess_mode.load() == chess_phase::kOff || g_game.last_taken_back) return;
+    uint32_t v = g_game.credited_view;
+    if (v > 1) return;
+    uint32_t ms = increment_ms();
+    if (bronstein()) {
+        int32_t used = static_cast<int32_t>(clock_elapsed(v) - g_game.move_base[v]);
+        uint64_t delay = uint64_t{ld(g_settings.chess_delay_seconds)} * 1000;
+        uint64_t back = used <= 0 ? 0 : static_cast<uint64_t>(used) < delay ? used : delay;
+        ms += static_cast<uint32_t>(back);
+    }
+    credit(v, ms);
+    // The other clock has not started yet: its move begins at the time it shows now.
+    g_game.move_base[1 - v] = clock_elapsed(1 - v);
+}
+
+uint32_t chess_move_number() { return g_game.plies / 2 + 1; }
+
 void chess_delay_check() {
     uint32_t end = g_app.chess_delay_end.load();
     // Compared as a difference, so a delay across the tick's wrap still lasts its length.
-    if (end == 0 || ld(g_settings.chess_use_delay) != 1 ||
-        static_cast<int32_t>(plat_tick() - end) <= 0)
-        return;
+    if (end == 0 || !simple_delay() || static_cast<int32_t>(plat_tick() - end) <= 0) return;
     g_app.chess_delay_end = 0;
     if (ld(g_settings.chess_hourglass) == 1) {
         g_app.current_view = 0;

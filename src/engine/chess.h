@@ -3,7 +3,22 @@
 
 #include <cstdint>
 
+// chess_delay_kind
+namespace chess_delay {
+constexpr uint32_t kSimple = 0;     // the mover's clock waits out the delay
+constexpr uint32_t kBronstein = 1;  // the clock runs; the time used, up to the delay, comes back
+constexpr uint32_t kCount = 2;
+}  // namespace chess_delay
+
+// The longest increment a move adds, in seconds.
+constexpr uint32_t kMaxChessIncrement = 99;
+
 void start_chess_game(uint32_t left_colour);
 void chess_move();
 // Run at the tick of a clock that is not running, while the chess clock runs.
 void chess_delay_check();
+// Command CMD_CHESS_CREDIT, posted by a move right after the stop of the mover's clock: that
+// clock gains the increment and, with a Bronstein delay, the time the move used up to the delay.
+void chess_credit_move();
+// The number of the move being played: 1 for White's first, one more after each of Black's.
+uint32_t chess_move_number();

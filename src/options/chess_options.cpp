@@ -8,6 +8,7 @@
 #include "ui/layout.h"
 
 const char* const kChessColourNames[2] = {"White", "Black"};
+const char* const kChessDelayKindNames[2] = {"Simple", "Bronstein"};
 
 namespace {
 
@@ -35,9 +36,10 @@ uint32_t other_colour(uint32_t selection) {
     return selection == kColourWhite ? kColourBlack : kColourWhite;
 }
 
-ChessEnabling chess_options_enabling() {
-    return {ld(g_settings.chess_alarm_kind) != alarm_kind::kSystemSound,
-            ld(g_settings.chess_use_delay) == 1};
+ChessEnabling chess_options_enabling(uint32_t hourglass_ticked) {
+    bool delay = ld(g_settings.chess_use_delay) == 1;
+    return {ld(g_settings.chess_alarm_kind) != alarm_kind::kSystemSound, delay,
+            delay && !hourglass_ticked, !hourglass_ticked};
 }
 
 void chess_options_opened() {
@@ -70,6 +72,11 @@ void store_chess_entries(const ChessEntries& e) {
     st(s.chess_use_delay, e.use_delay ? 1 : 0);
     st(s.chess_delay_seconds, dialog_number(e.delay_seconds));
     st(s.chess_hourglass, e.hourglass ? 1 : 0);
+    uint32_t increment = dialog_number(e.increment_seconds);
+    st(s.chess_increment_seconds, increment < kMaxChessIncrement ? increment : kMaxChessIncrement);
+    st(s.chess_delay_kind,
+       e.delay_kind == static_cast<int32_t>(chess_delay::kBronstein) ? chess_delay::kBronstein
+                                                                      : chess_delay::kSimple);
 }
 
 void chess_options_begin_game(uint32_t left_colour) {

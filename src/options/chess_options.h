@@ -11,6 +11,8 @@ constexpr uint32_t kColourBlack = 1;
 constexpr uint32_t kChessKindCount = alarm_kind::kCount;  // named by kAlarmKindNames
 
 extern const char* const kChessColourNames[2];
+// The delay kinds, in the order of chess_delay_kind.
+extern const char* const kChessDelayKindNames[2];
 
 // The dialog's entries as the user left them; texts of any length.
 struct ChessEntries {
@@ -25,18 +27,23 @@ struct ChessEntries {
     uint32_t use_delay;
     uint32_t hourglass;
     uint32_t start_in_chess_mode;
+    const char* increment_seconds;
+    int32_t delay_kind; // the list's selection
 };
 
 struct ChessEnabling {
-    bool file;  // the file edit and its "Change"
-    bool delay; // the delay's edit
+    bool file;       // the file edit and its "Change"
+    bool delay;      // the delay's edit
+    bool delay_kind; // the delay's kind
+    bool increment;  // "Add per move" and its spin control
 };
 
 // An unsigned decimal as a dialog reads it; anything that is not one reads as 0.
 uint32_t dialog_number(const char* text);
 // The colour the other player gets when one side shows `selection`.
 uint32_t other_colour(uint32_t selection);
-ChessEnabling chess_options_enabling();
+// The hourglass, as the dialog shows it ticked, excludes the increment and the delay's kind.
+ChessEnabling chess_options_enabling(uint32_t hourglass_ticked);
 
 void chess_options_opened();
 // The action kind is written as soon as it is chosen; a selection out of range is ignored.

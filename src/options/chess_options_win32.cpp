@@ -7,6 +7,7 @@
 #include "core/app_state.h"
 #include "core/message_box.h"
 #include "core/states.h"
+#include "engine/chess.h"
 #include "options/chess_options.h"
 #include "options/choosers_win32.h"
 #include "platform/handles_win32.h"
@@ -31,6 +32,9 @@ constexpr Tip kTips[] = {
                           "active players time decreases"},
     {IDC_CHESS_USE_DELAY, "Gives each player a few non-counted seconds to make their move"},
     {IDC_CHESS_DELAY, "How long players have to make their move before the counter starts"},
+    {IDC_CHESS_DELAY_KIND, "Simple: the clock waits out the delay. Bronstein: the clock runs, and "
+                           "the time the move took is given back, up to the delay"},
+    {IDC_CHESS_INCREMENT, "Seconds added to a player's clock after each of their moves"},
     {IDC_CHESS_ACTION, "Select what Kobu will do to notify you of the count down completing"},
     {IDC_CHESS_FILE, "File that will be played/executed as the alarm"},
     {IDC_CHESS_CHANGE_FILE, "Change alarm file"},
@@ -50,6 +54,7 @@ struct EntryTexts {
     char left_minutes[kPathSize], left_seconds[kPathSize];
     char right_minutes[kPathSize], right_seconds[kPathSize];
     char delay_seconds[kPathSize], alarm_file[kPathSize];
+    char increment_seconds[kPathSize];
 };
 
 uint32_t checked(HWND dialog, int id) {
@@ -82,11 +87,14 @@ void set_number(HWND dialog, int id, uint32_t value) {
 }
 
 void apply_enabling(HWND dialog) {
-    ChessEnabling on = chess_options_enabling();
+    ChessEnabling on = chess_options_enabling(checked(dialog, IDC_CHESS_HOURGLASS));
     EnableWindow(GetDlgItem(dialog, IDC_CHESS_FILE), on.file);
     EnableWindow(GetDlgItem(dialog, IDC_CHESS_CHANGE_FILE), on.file);
     EnableWindow(GetDlgItem(dialog, IDC_CHESS_DELAY), on.delay);
     EnableWindow(GetDlgItem(dialog, IDC_CHESS_DELAY_SPIN), on.delay);
+    EnableWindow(GetDlgItem(dialog, IDC_CHESS_DELAY_KIND), on.delay_kind);
+    EnableWindow(GetDlgItem(dialog, IDC_CHESS_INCREMENT), on.increment);
+    EnableWindow(GetDlgItem(dialog, IDC_CHESS_INCREMENT_SPIN), on.increment);
 }
 
 void fill(HWND dialog) {
@@ -102,6 +110,10 @@ void fill(HWND dialog) {
     fill_list(dialog, IDC_CHESS_RIGHT_COLOUR, kChessColourNames, 2, kColourBlack);
     SetDlgItemTextA(dialog, IDC_CHESS_FILE, s.chess_alarm_file);
     set_number(dialog, IDC_CHESS_DELAY, ld(s.chess_delay_seconds));
+    set_number(dialog, IDC_CHESS_INCREMENT, ld(s.chess_increment_seconds));
+    uint32_t kind = ld(s.chess_delay_kind) == chess_delay::kBronstein ? chess_delay::kBronstein
+                                                                      : chess_delay::kSimple;
+    fill_list(dialog, IDC_CHESS_DELAY_KIND, kChessDelayKindNames, chess_delay::kCount, kind);
     check(dialog, IDC_CHESS_HOURGLASS, ld(s.chess_hourglass));
     check(dialog, IDC_CHESS_USE_DELAY, ld(s.chess_use_delay));
     check(dialog, IDC_CHESS_START_IN_CHESS, ld(s.start_in_chess_mode));
@@ -114,6 +126,7 @@ void on_init(HWND dialog) {
         SendDlgItemMessageA(dialog, spin, UDM_SETRANGE, 0, MAKELPARAM(99, 0));
     // Left at its default, the delay's spin would count backwards (100 down to 0).
     SendDlgItemMessageA(dialog, IDC_CHESS_DELAY_SPIN, UDM_SETRANGE, 0, MAKELPARAM(99, 0));
+    SendDlgItemMessageA(dialog, IDC_CHESS_INCREMENT_SPIN, UDM_SETRANGE, 0, MAKELPARAM(99, 0));
     add_tooltips(dialog, kTips);
     apply_enabling(dialog);
     keep_on_screen(dialog);
@@ -155,6 +168,7 @@ void start(HWND dialog) {
     read_text(dialog, IDC_CHESS_RIGHT_SECONDS, t.right_seconds);
     read_text(dialog, IDC_CHESS_DELAY, t.delay_seconds);
     read_text(dialog, IDC_CHESS_FILE, t.alarm_file);
+    read_text(dialog, IDC_CHESS_INCREMENT, t.increment_seconds);
     ChessEntries entries = {t.left_name,
                             t.right_name,
                             t.left_minutes,
@@ -165,7 +179,9 @@ void start(HWND dialog) {
                             t.alarm_file,
                             checked(dialog, IDC_CHESS_USE_DELAY),
                             checked(dialog, IDC_CHESS_HOURGLASS),
-                            checked(dialog, IDC_CHESS_START_IN_CHESS)};
+                            checked(dialog, IDC_CHESS_START_IN_CHESS),
+                            t.increment_seconds,
+                            static_cast<int32_t>(selection(dialog, IDC_CHESS_DELAY_KIND))};
     store_chess_entries(entries);
     bool black = selection(dialog, IDC_CHESS_LEFT_COLOUR) == kColourBlack;
     EndDialog(dialog, black ? kStartedLeftBlack : kStartedLeftWhite);
@@ -178,6 +194,9 @@ void on_command(HWND dialog, int id, int notification) {
         break;
     case IDC_CHESS_RIGHT_COLOUR:
         pair_colours(dialog, id, IDC_CHESS_LEFT_COLOUR);
+        break;
+    case IDC_CHESS_HOURGLASS:
+        if (notification == BN_CLICKED) apply_enabling(dialog);
         break;
     case IDC_CHESS_USE_DELAY:
         if (notification != BN_CLICKED) break;

@@ -68,6 +68,8 @@
 #define CMD_STOP_ALL 2016
 #define CMD_REVERSE 2017
 #define CMD_CHESS 2018
+/* Posted by a chess move after the stop of the mover's clock */
+#define CMD_CHESS_CREDIT 2019
 #define CMD_DAY_VIEW_FIRST 2020
 #define CMD_DAY_VIEW_LAST 2022
 #define CMD_VIEWS_FIRST 2030
@@ -124,6 +126,9 @@
 #define IDC_CHESS_DELAY 1036
 #define IDC_CHESS_DELAY_SPIN 1037
 #define IDC_CHESS_ACTION 1100
+#define IDC_CHESS_DELAY_KIND 1601
+#define IDC_CHESS_INCREMENT 1602
+#define IDC_CHESS_INCREMENT_SPIN 1603
 
 /* Options sheet, Timer page (dialog 1028) */
 #define IDC_TIMER_FLASH 1005

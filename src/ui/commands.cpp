@@ -92,6 +92,7 @@ bool run_command(uint32_t id) {
     case CMD_SIZE_LARGE: size_window(id); return true;
     case CMD_CHESS_RIGHT: g_app.current_view = 1; plat_post_command(CMD_START_STOP); return true;
     case CMD_CHESS_LEFT: g_app.current_view = 0; plat_post_command(CMD_START_STOP); return true;
+    case CMD_CHESS_CREDIT: chess_credit_move(); return true;
     case CMD_CHESS_RIGHT_REVERSE:
         g_app.current_view = 1;
         plat_post_command(CMD_REVERSE);

@@ -16,6 +16,7 @@ add_executable(kobu_e2e
     tests/e2e/cases_menu_win32.cpp
     tests/e2e/cases_measure_win32.cpp
     tests/e2e/cases_dialogs_win32.cpp
+    tests/e2e/cases_chess_win32.cpp
     tests/e2e/cases_settings_win32.cpp
     tests/e2e/cases_desktop_win32.cpp
     tests/e2e/cases_dpi_win32.cpp
@@ -110,7 +111,15 @@ set(KOBU_E2E_CASES_DIALOGS
     options_sheet_stores_timer_page
     options_in_simple_mode_asks_first
     about_box_pages
+)
+# tests/e2e/cases_chess_win32.cpp
+set(KOBU_E2E_CASES_CHESS
     chess_game_space_moves
+    chess_increment_keeps_a_fast_player_in_time
+    chess_without_increment_runs_out
+    chess_bronstein_move_gets_its_time_back
+    chess_old_file_plays_as_before
+    chess_options_store_increment_and_delay_kind
 )
 # tests/e2e/cases_settings_win32.cpp
 set(KOBU_E2E_CASES_SETTINGS
@@ -175,6 +184,7 @@ set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER}
     ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_ALARM_SEQUENCE}
     ${KOBU_E2E_CASES_MENU} ${KOBU_E2E_CASES_MEASURE} ${KOBU_E2E_CASES_DIALOGS}
+    ${KOBU_E2E_CASES_CHESS}
     ${KOBU_E2E_CASES_DESKTOP} ${KOBU_E2E_CASES_PATHS}
     ${KOBU_E2E_DPI_CASES} ${KOBU_E2E_DISPLAY_CASES})
 

@@ -37,7 +37,7 @@ enum : size_t {
     kAlarmKind = 7080,
     kRepeatIntervalMs = 7112,
     kFontSize = 9528,
-    kFormat500First = 9560, // 9560..9659 and 10260..10271 are new in format 500
+    kFormat500First = 9560, // 9560..9659 and 10260..10279 are new in format 500
     kFormat500FirstEnd = 9660,
     kCountsDown = 9564,
     kChessDelaySeconds = 9620,
@@ -45,7 +45,7 @@ enum : size_t {
     kChessRightName = 9640,
     kChessAlarmFile = 9660,
     kFormat500Second = 10260,
-    kFormat500SecondEnd = 10272,
+    kFormat500SecondEnd = 10280,
     kMenuSize = 10268,
     kTextSize = 600,
     kNameSize = 16,

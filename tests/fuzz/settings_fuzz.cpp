@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/app_state.h"
+#include "core/settings_fields.h"
 #include "core/settings_file.h"
 #include "fake/platform_fake.h"
 #include "fuzz_check.h"
@@ -40,7 +41,7 @@ void check_texts() {
 }
 
 bool in_format_500_ranges(size_t offset) {
-    return (offset >= 9560 && offset < 9660) || (offset >= 10260 && offset < 10272);
+    return (offset >= 9560 && offset < 9660) || (offset >= 10260 && offset < 10280);
 }
 
 // The version the header names: each of its bytes adds its code minus '0' to ten times the
@@ -96,6 +97,24 @@ void check_version_rule(const uint8_t* data, size_t size) {
     }
 }
 
+// A save writes zeros where the record is reserved and every setting as loaded, the chess
+// clock's increment and delay kind at the block's end among them.
+void check_saved_record(const uint8_t* saved) {
+    const uint8_t* block = saved + 8;
+    const auto* loaded = reinterpret_cast<const uint8_t*>(&g_settings);
+    const SettingsField* fields = settings_fields();
+    for (uint32_t f = 0; f < settings_field_count(); ++f)
+        for (uint32_t i = fields[f].offset; i < fields[f].offset + fields[f].size; ++i) {
+            if (fields[f].kind == FieldKind::reserved)
+                FUZZ_CHECK(block[i] == 0, "a save zeroes the reserved bytes");
+            else
+                FUZZ_CHECK(block[i] == loaded[i], "a save writes every setting as loaded");
+        }
+    FUZZ_CHECK(std::memcmp(block + 10272, &g_settings.chess_increment_seconds, 4) == 0 &&
+                   std::memcmp(block + 10276, &g_settings.chess_delay_kind, 4) == 0,
+               "the chess clock's newest fields are saved");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -116,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static uint8_t saved[kSettingsFileSize], again[kSettingsFileSize];
     build_settings_file(saved);
     FUZZ_CHECK(std::memcmp(saved, "KOBU1500", 8) == 0, "a save writes the current header");
+    check_saved_record(saved);
     fake_set_file(path, std::string(reinterpret_cast<const char*>(saved), kSettingsFileSize));
     load_settings();
     check_texts();

@@ -131,6 +131,8 @@ TEST_F(OptionsTest, ResetAsksAndOnlyOkRestoresTheDefaults) {
         g_settings.edit_minutes = 42;
         fake.time_boxes[IDC_MINUTES] = 42;
         g_settings.random_spread_minutes = 77;
+        g_settings.chess_increment_seconds = 3;
+        g_settings.chess_delay_kind = 1;
         answer(result);
         bool ok = result == kResultOk;
         EXPECT_EQ(reset_settings_if_confirmed(), ok);
@@ -138,6 +140,8 @@ TEST_F(OptionsTest, ResetAsksAndOnlyOkRestoresTheDefaults) {
                         "Are you sure that you want to do this?", nullptr);
         EXPECT_EQ(g_settings.feature_level, ok ? 6u : 0u);
         EXPECT_EQ(g_settings.random_spread_minutes, ok ? 55u : 77u);
+        EXPECT_EQ(g_settings.chess_increment_seconds, ok ? 0u : 3u);
+        EXPECT_EQ(g_settings.chess_delay_kind, ok ? 0u : 1u);
         EXPECT_EQ(g_settings.edit_minutes, ok ? 5u : 42u);
         EXPECT_EQ(fake.time_boxes[IDC_MINUTES], ok ? 5u : 42u) << "the main window shows them";
         EXPECT_EQ(fake.invalidations, ok ? 1 : 0);

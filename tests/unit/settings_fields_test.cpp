@@ -50,8 +50,8 @@ TEST(SettingsFields, CoverTheBlockExactlyOnceAndLeaveTheReservedRanges) {
     EXPECT_EQ(next, sizeof(SettingsBlock));
     EXPECT_EQ(reserved, (Ranges{{4, 4}, {8, 4}, {12, 4}, {20, 4}, {32, 600}, {648, 600},
                                 {1332, 4}, {1336, 612}, {2012, 4}, {2028, 4}, {9560, 4},
-                                {10272, 1728}}));
-    EXPECT_EQ(merged(added_by_500), (Ranges{{9560, 100}, {10260, 12}}));
+                                {10280, 1720}}));
+    EXPECT_EQ(merged(added_by_500), (Ranges{{9560, 100}, {10260, 20}}));
     EXPECT_EQ(texts, (Ranges{{2232, 2400}, {4632, 2400}, {7128, 2400}, {9624, 16}, {9640, 16},
                              {9660, 600}}));
 }

@@ -49,6 +49,7 @@ const std::vector<DefaultWord> kDefaultWords = [] {
         {1272, 0},   {1276, 1},   {1324, 0},   {1328, 65}, {2020, 2},  {2128, 5},   {2132, 55},
         {2136, 0},   {2188, 6},   {9560, 0},   {9596, 60}, {9600, 0},  {9604, 60},  {9608, 0},
         {9612, 0},   {9616, 0},   {9620, 5},   {9656, 0},  {10260, 0}, {10264, 0},  {10268, 1},
+        {10272, 0},  {10276, 0},
     };
     const uint32_t quick_values[12] = {30, 60, 90, 5, 10, 15, 30, 60, 90, 6, 12, 2};
     const uint32_t quick_periods[12] = {0, 0, 0, 1, 1, 1, 1, 1, 1, 2, 3, 3};
@@ -121,7 +122,7 @@ TEST_F(SettingsFile, Format500DefaultsTouchOnlyTheFieldsFormat500Added) {
     apply_format_500_defaults();
     const auto* bytes = reinterpret_cast<const uint8_t*>(&g_settings);
     for (size_t i = 0; i < sizeof g_settings; ++i) {
-        bool added = (i >= 9560 && i < 9660) || (i >= 10260 && i < 10272);
+        bool added = (i >= 9560 && i < 9660) || (i >= 10260 && i < 10280);
         if (!added) {
             ASSERT_EQ(bytes[i], 0xAB) << "offset " << i;
         }
@@ -129,6 +130,8 @@ TEST_F(SettingsFile, Format500DefaultsTouchOnlyTheFieldsFormat500Added) {
     EXPECT_EQ(g_settings.counts_down[3], 1u);
     EXPECT_STREQ(g_settings.chess_right_name, "Black");
     EXPECT_EQ(g_settings.menu_size, 1u);
+    EXPECT_EQ(g_settings.chess_increment_seconds, 0u) << "a format-400 file plays without one";
+    EXPECT_EQ(g_settings.chess_delay_kind, 0u);
 }
 
 TEST_F(SettingsFile, HeaderAndVersionRule) {
@@ -205,7 +208,7 @@ TEST_F(SettingsFile, DamagedTextsAreTerminatedWhereTheyEnd) {
 TEST_F(SettingsFile, SaveWritesTheExactFileAndZeroesReservedBytes) {
     apply_defaults();
     g_settings.reserved_32[5] = 7;
-    g_settings.reserved_10272[100] = 9;
+    g_settings.reserved_10280[100] = 9;
     fake_set_time_boxes(1, 2, 75, 90);  // normalised on the way out
     save_settings();
     std::string bytes = fake_file(kPath);
@@ -218,10 +221,10 @@ TEST_F(SettingsFile, SaveWritesTheExactFileAndZeroesReservedBytes) {
     EXPECT_EQ(word_at(block, 640), 30u);
     EXPECT_EQ(word_at(block, 1280), 44u) << "the normal window's placement is stored";
     EXPECT_EQ(block[32 + 5], 0);
-    EXPECT_EQ(block[10272 + 100], 0);
+    EXPECT_EQ(block[10280 + 100], 0);
     SettingsBlock expected = g_settings;
     std::memset(expected.reserved_32, 0, sizeof expected.reserved_32);
-    std::memset(expected.reserved_10272, 0, sizeof expected.reserved_10272);
+    std::memset(expected.reserved_10280, 0, sizeof expected.reserved_10280);
     EXPECT_EQ(std::memcmp(block, &expected, sizeof expected), 0);
 }
 
@@ -260,6 +263,8 @@ TEST_F(SettingsFile, SaveThenLoadRoundTrips) {
     apply_defaults();
     g_settings.extra_views = 3;
     std::strcpy(g_settings.alarm_file[2], "C:\\Media\\tada.wav");
+    g_settings.chess_increment_seconds = 2;
+    g_settings.chess_delay_kind = 1;
     fake_set_time_boxes(0, 1, 2, 3);
     save_settings();
     SettingsBlock saved = g_settings;

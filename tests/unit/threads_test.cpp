@@ -72,7 +72,7 @@ void write_alarm_texts(int round) {
         break;
     default: {
         ChessEntries e = {round % 8 ? "Ann" : "Annabel", "Bob", "5", "0", "5", "0", "5", "",
-                          0, 0, 0};
+                          0, 0, 0, "0", 0};
         store_chess_entries(e);
         break;
     }
@@ -291,6 +291,47 @@ TEST_F(Threads, AStoppedViewNeverRunsAgainNorAlarms) {
     EXPECT_EQ(faults, 0) << "of " << stopped << " stops; the first: " << first_fault;
     EXPECT_GT(stopped, 3000);
     std::printf("stops: %d, alarm actions: %d\n", stopped, fake.beeps);
+}
+
+// A quick game with an increment and a Bronstein delay: the moves' credits change the clocks
+// on the main thread while the counting thread ticks them. Each move takes less time than it
+// gets back, so no flag may ever fall.
+TEST_F(Threads, ChessCreditsBesideTheTicksNeverLetAFlagFall) {
+    g_settings.chess_left_seconds = g_settings.chess_right_seconds = 5;
+    g_settings.chess_left_minutes = g_settings.chess_right_minutes = 0;
+    g_settings.chess_increment_seconds = 1;
+    g_settings.chess_use_delay = 1;
+    g_settings.chess_delay_seconds = 1;
+    g_settings.chess_delay_kind = 1;
+    g_settings.show_window = 0;
+    fake.real_threads = true;
+    fake.tick_yields = true;
+    std::atomic<bool> stop{false};
+    std::thread counting([&] {
+        CountingState state;
+        counting_start_up(state);
+        while (!stop.load()) plat_wait_wake(counting_pass(state));
+    });
+    publish_startup_request();
+    start_chess_game(0);
+    pump();
+    for (int move = 0; move < 400; ++move) {
+        for (int step = 0; step < 4; ++step) {
+            fake.tick += 100;
+            std::this_thread::yield();
+        }
+        chess_move();
+        pump();
+    }
+    stop = true;
+    plat_wake_counting();
+    counting.join();
+    pump();
+    EXPECT_FALSE(view_in_alarm(g_app.view_state[0].load()) ||
+                 view_in_alarm(g_app.view_state[1].load()));
+    EXPECT_EQ(g_app.chess_mode.load(), 2u);
+    EXPECT_EQ(chess_move_number(), 201u);
+    EXPECT_GT(g_app.view_total[0].load(), 5000u + 100u * 1000u) << "a second a move";
 }
 
 }  // namespace
