@@ -31,6 +31,7 @@ set(KOBU_UNIT_TESTS
     tests/unit/quick_set_test.cpp
     tests/unit/tray_test.cpp
     tests/unit/options_test.cpp
+    tests/unit/closing_test.cpp
 )
 
 add_executable(kobu_unit_tests ${KOBU_UNIT_TESTS} ${KOBU_FAKE_SOURCES})

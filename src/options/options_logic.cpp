@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/app_state.h"
+#include "core/closing.h"
 #include "core/message_box.h"
 #include "core/settings_file.h"
 #include "core/simple_mode.h"
@@ -52,6 +53,8 @@ void end_options() {
         AlarmTextGuard guard;  // the profile resets view 0's alarm text
         apply_simple_profile();
     }
+    // The program's closing save has been made; what follows it was never confirmed.
+    if (program_closing()) return;
     save_settings();
     if (all_views_idle()) plat_invalidate_window(false);
 }

@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "core/app_state.h"
-#include "core/settings_file.h"
+#include "core/closing.h"
 #include "core/state_changes.h"
 #include "core/word_file.h"
 #include "engine/actions_win32.h"
@@ -184,15 +184,26 @@ void on_create(HWND window) {
     start_counting_thread();
 }
 
+// WM_CLOSE, WM_QUERYENDSESSION and the WM_DESTROY that may follow save once.
 void on_close() {
-    static bool closed = false;
-    // WM_CLOSE, WM_QUERYENDSESSION and the WM_DESTROY that may follow run the sequence once.
-    if (!closed) {
-        closed = true;
-        save_settings();
-    }
+    close_program();
     remove_tray_icon();
     PostQuitMessage(0);
+}
+
+void on_query_end_session() {
+    close_for_session_end();
+    remove_tray_icon();
+    PostQuitMessage(0);
+}
+
+// The quit message cannot be relied on to reach the main loop: a menu's loop takes it and keeps
+// it. Windows ends the process after this message anyway, so the settings are saved by now and
+// Kobu ends here, whatever is open and whether or not the session really ends.
+[[noreturn]] void on_end_session() {
+    close_for_session_end();
+    remove_tray_icon();
+    ExitProcess(0);
 }
 
 // The time boxes' values are kept in the settings whenever they change, so that the worker
@@ -254,7 +265,8 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
     case WM_CREATE: on_create(window); return 0;
     case WM_CLOSE:
     case WM_DESTROY: on_close(); return 0;
-    case WM_QUERYENDSESSION: on_close(); return TRUE;
+    case WM_QUERYENDSESSION: on_query_end_session(); return TRUE;
+    case WM_ENDSESSION: on_end_session();
     case WM_SIZE: on_size(window, wparam); return 0;
     case WM_PAINT: paint_display(window); return 0;
     case WM_COMMAND: return on_command(window, message, wparam, lparam);

@@ -22,6 +22,7 @@ add_executable(kobu_e2e
     tests/e2e/screenshots_win32.cpp
     tests/e2e/cases_soak_win32.cpp
     tests/e2e/cases_killed_save_win32.cpp
+    tests/e2e/cases_session_end_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/core/settings_defaults.cpp
     src/core/settings_fields.cpp
@@ -143,12 +144,26 @@ set(KOBU_E2E_CASES_SOAK
 set(KOBU_E2E_CASES_KILLED_SAVE
     killed_around_close
 )
+# tests/e2e/cases_session_end_win32.cpp
+set(KOBU_E2E_CASES_SESSION_END
+    session_end_with_reset_question
+    session_end_with_font_chooser
+    session_end_with_colour_chooser
+    session_end_with_folder_chooser
+    session_end_with_options_sheet
+    session_end_with_context_menu
+    session_end_with_about_box
+    session_end_with_chess_options
+    session_end_with_quick_set_popup
+    session_end_with_alarm_window
+    session_end_with_failed_save
+)
 set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE}
     ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER}
     ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_ALARM_SEQUENCE}
     ${KOBU_E2E_CASES_MENU} ${KOBU_E2E_CASES_MEASURE} ${KOBU_E2E_CASES_DIALOGS}
-    ${KOBU_E2E_CASES_DESKTOP}
+    ${KOBU_E2E_CASES_DESKTOP} ${KOBU_E2E_CASES_SESSION_END}
     ${KOBU_E2E_DPI_CASES})
 
 if(CMAKE_HOST_WIN32)
@@ -206,6 +221,7 @@ kobu_e2e_desktop(kill 96)
 kobu_e2e_desktop(consoles 96)
 kobu_e2e_desktop(dpi96 96)
 kobu_e2e_desktop(dpi144 144)
+kobu_e2e_desktop(session 96)
 
 add_test(NAME e2e.case_list
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e.sh ${KOBU_E2E_STATE_main}
@@ -223,7 +239,7 @@ set(KOBU_E2E_CONSOLE_CASES
 set(KOBU_E2E_ORDINARY_CASES ${KOBU_E2E_CASES})
 list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE} ${KOBU_E2E_DPI_CASES}
-    ${KOBU_E2E_CONSOLE_CASES})
+    ${KOBU_E2E_CONSOLE_CASES} ${KOBU_E2E_CASES_SESSION_END})
 kobu_e2e_cases(main "" 120 "" ${KOBU_E2E_ORDINARY_CASES})
 # The prefix has one per-user data folder.
 kobu_e2e_cases(main "" 120 kobu_user_data_folder ${KOBU_E2E_USER_FOLDER_CASES})
@@ -246,6 +262,9 @@ foreach(case IN LISTS KOBU_E2E_CASES_SOAK)
     math(EXPR soak_index "${soak_index} + 1")
 endforeach()
 kobu_e2e_cases(kill "" 300 "" ${KOBU_E2E_CASES_KILLED_SAVE})
+# The end of a session must find its menu or chooser still open: another case's window taking
+# the foreground would close a menu first. One at a time, on a desktop of their own.
+kobu_e2e_cases(session "" 120 kobu_desktop_session ${KOBU_E2E_CASES_SESSION_END})
 # The DPI cases take the foreground and the screen's corners: one at a time on each desktop, the
 # second at one and a half times the first's 96 DPI.
 kobu_e2e_cases(dpi96 "" 120 kobu_desktop_dpi96 ${KOBU_E2E_DPI_CASES})
