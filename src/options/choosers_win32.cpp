@@ -89,11 +89,8 @@ bool choose_folder(HWND owner, char* path) {
 bool choose_font(HWND owner, char* face, uint32_t* size, uint32_t* colour) {
     LOGFONTA font = {};
     copy_text(font.lfFaceName, kFaceNameChars + 1, face);
-    // The stored size is a height at 96 DPI, as the display uses it; the chooser works in the
-    // screen's pixels.
     uint32_t dpi = layout_dpi();
-    font.lfHeight = static_cast<LONG>(*size);
-    if (dpi != kBaseDpi) font.lfHeight = MulDiv(font.lfHeight, static_cast<int>(dpi), kBaseDpi);
+    font.lfHeight = chooser_height(*size, dpi);
     static_assert(sizeof(CHOOSEFONTA) == 60 && sizeof(LOGFONTA) == 60);
     CHOOSEFONTA record = {};
     record.lStructSize = sizeof record;
@@ -105,8 +102,7 @@ bool choose_font(HWND owner, char* face, uint32_t* size, uint32_t* colour) {
     record.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
     if (!ChooseFontA(&record) || program_closing()) return false;
     copy_text(face, kPathSize, font.lfFaceName);
-    if (dpi != kBaseDpi) font.lfHeight = MulDiv(font.lfHeight, kBaseDpi, static_cast<int>(dpi));
-    *size = font_size_from_height(font.lfHeight);
+    *size = font_size_from_chooser(font.lfHeight, dpi);
     return true;
 }
 

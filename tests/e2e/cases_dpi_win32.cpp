@@ -22,6 +22,8 @@ enum : int {
     kMessageLine2 = 851,
     kMiscReset = 10,
     kMiscSimple = 1002,
+    kTimerFont = 1027,
+    kTimerView = 1500,
 };
 
 constexpr int kSizeCommands[] = {kSmallSizeCommand, kSmallSizeCommand + 1, kSmallSizeCommand + 2};
@@ -127,33 +129,8 @@ void check_layout(HWND dialog, const char* what) {
          client.right, client.bottom);
 }
 
-HWND find_sheet(Kobu& k) {
-    HWND sheet = nullptr;
-    DWORD start = GetTickCount();
-    while (!sheet) {
-        HWND d = k.find_dialog("Kobu 1.5");
-        if (d && GetDlgItem(d, 12320)) sheet = d;
-        if (!sheet && GetTickCount() - start > deadline_ms())
-            fail("no options sheet; Kobu's windows: %s", k.describe_windows().c_str());
-        Sleep(20);
-    }
-    return sheet;
-}
-
 HWND current_page(HWND sheet) {
     return reinterpret_cast<HWND>(send(sheet, PSM_GETCURRENTPAGEHWND));
-}
-
-HWND show_page(HWND sheet, int index, const char* what) {
-    send(sheet, PSM_SETCURSEL, static_cast<WPARAM>(index), 0);
-    HWND page = nullptr;
-    wait_until(
-        [&] {
-            page = current_page(sheet);
-            return page && IsWindowVisible(page);
-        },
-        what);
-    return page;
 }
 
 int at_dpi(int n) {
@@ -203,17 +180,6 @@ HWND wait_box(Kobu& k, const char* what, uint32_t extra_ms = 0) {
     return box;
 }
 
-HWND wait_menu(Kobu& k, const char* what) {
-    HWND menu = nullptr;
-    wait_until(
-        [&] {
-            menu = k.find_window("#32768");
-            return menu && IsWindowVisible(menu);
-        },
-        what);
-    return menu;
-}
-
 void close_menu(Kobu& k, HWND menu) {
     PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 1);
     wait_until([&] { return !k.find_window("#32768"); }, "the menu to close");
@@ -248,7 +214,7 @@ E2E_CASE(dialogs_laid_out) {
     note("desktop at %d DPI", desktop_dpi());
 
     post_command(main, kOptionsCommand);
-    HWND sheet = find_sheet(k);
+    HWND sheet = wait_options_sheet(k);
     const char* pages[] = {"Timer page", "Quick Set page", "Misc page"};
     for (int i = 0; i < 3; ++i) {
         send(sheet, PSM_SETCURSEL, static_cast<WPARAM>(i), 0);
@@ -301,8 +267,8 @@ E2E_CASE(swatches_inside_frames) {
     k.start();
     HWND main = k.wait_main_window();
     post_command(main, kOptionsCommand);
-    HWND sheet = find_sheet(k);
-    HWND page = show_page(sheet, 0, "the Timer page");
+    HWND sheet = wait_options_sheet(k);
+    HWND page = show_sheet_page(sheet, 0, "the Timer page");
     std::vector<RECT> frames;
     for (const Control& c : controls_of(page))
         if (lstrcmpiA(c.cls.c_str(), "Static") == 0 &&
@@ -482,7 +448,7 @@ E2E_CASE(windows_open_on_screen_from_corner) {
         note("%s at %s", what, describe_rect(window_rect(d)).c_str());
     };
     post_command(main, kOptionsCommand);
-    HWND sheet = find_sheet(k);
+    HWND sheet = wait_options_sheet(k);
     check_on_screen(sheet, "the options sheet inside the work area");
     close_with(sheet, k, IDCANCEL, "the options sheet");
 
@@ -558,7 +524,7 @@ E2E_CASE(shift_f10_and_menu_key_open_menu) {
     POINT at = display_middle(main);
 
     post_key(main, VK_APPS);
-    close_menu(k, wait_menu(k, "the context menu after the Menu key"));
+    close_menu(k, wait_popup_menu(k, "the context menu after the Menu key"));
 
     // Shift+F10 as typed: the shift state travels only with real input, which goes to the
     // foreground window; the windows of the cases beside this one may take that meanwhile, so
@@ -633,6 +599,33 @@ E2E_CASE(long_time_up_text_shown_whole) {
     k.close();
 }
 
+// The font chooser works at the screen's DPI and the setting at 96: a Cancel, then OK on the
+// sheet, leaves every view's font size as it was.
+E2E_CASE(font_chooser_cancel_keeps_size) {
+    SettingsImage file = SettingsImage::defaults();
+    const uint32_t sizes[] = {60, 59, 61, 37};
+    for (int v = 0; v < 4; ++v)
+        file.set_u32(kFontSize + 4 * v, sizes[v]);
+    k.put_file(kSettings, file.bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    post_command(main, kOptionsCommand);
+    HWND sheet = wait_options_sheet(k);
+    HWND timer = show_sheet_page(sheet, 0, "the Timer page");
+    for (int v = 0; v < 4; ++v) {
+        SendMessageA(item(timer, kTimerView), CB_SETCURSEL, v, 0);
+        PostMessageA(timer, WM_COMMAND, MAKEWPARAM(kTimerView, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(item(timer, kTimerView)));
+        PostMessageA(timer, WM_COMMAND, MAKEWPARAM(kTimerFont, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(item(timer, kTimerFont)));
+        close_with(k.wait_dialog("Font"), k, IDCANCEL, "the font chooser");
+    }
+    close_with(sheet, k, IDOK, "the options sheet");
+    k.close();
+    check_settings(k.file(kSettings), file);
+    note("font sizes kept through a Cancel at %d DPI", desktop_dpi());
+}
+
 // While the sheet is open, a Misc page question that closes leaves the main window disabled;
 // closing the sheet enables it again.
 E2E_CASE(main_window_disabled_under_sheet) {
@@ -640,9 +633,9 @@ E2E_CASE(main_window_disabled_under_sheet) {
     k.start();
     HWND main = k.wait_main_window();
     post_command(main, kOptionsCommand);
-    HWND sheet = find_sheet(k);
+    HWND sheet = wait_options_sheet(k);
     check(!IsWindowEnabled(main), "the main window is enabled while the sheet is open");
-    HWND page = show_page(sheet, 2, "the Misc page");
+    HWND page = show_sheet_page(sheet, 2, "the Misc page");
     for (int button : {kMiscSimple, kMiscReset, kMiscSimple}) {
         PostMessageA(page, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                      reinterpret_cast<LPARAM>(item(page, button)));
@@ -689,10 +682,10 @@ int take_screenshots(const std::string& folder, const char* program_dir) {
         save_window_picture(main, path("main-window"));
 
         post_command(main, kOptionsCommand);
-        HWND sheet = find_sheet(k);
+        HWND sheet = wait_options_sheet(k);
         const char* pages[] = {"sheet-timer", "sheet-quick-set", "sheet-misc"};
         for (int i = 0; i < 3; ++i) {
-            show_page(sheet, i, pages[i]);
+            show_sheet_page(sheet, i, pages[i]);
             save_window_picture(sheet, path(pages[i]));
         }
         close_with(sheet, k, IDCANCEL, "the options sheet");
