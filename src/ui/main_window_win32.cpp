@@ -131,14 +131,37 @@ void take_dpi(HWND window, uint32_t dpi) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+Rect rect_of(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+// Any program can post the message, with any number for a pointer: the rectangle is read only
+// where this process can read it, and then only as numbers to check.
+bool read_suggestion(LPARAM lparam, Rect& out) {
+    RECT r;
+    SIZE_T got = 0;
+    if (lparam == 0 || !ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<void*>(lparam),
+                                          &r, sizeof r, &got) ||
+        got != sizeof r)
+        return false;
+    out = rect_of(r);
+    return true;
+}
+
 void on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
-    set_layout_dpi(HIWORD(wparam));
+    uint32_t old_dpi = layout_dpi();
+    uint32_t dpi = plausible_dpi(LOWORD(wparam), HIWORD(wparam));
+    set_layout_dpi(dpi ? dpi : window_dpi(window));
     place_buttons(window);
     apply_strip_font(window);
-    const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
-    SetWindowPos(window, nullptr, suggested->left, suggested->top,
-                 suggested->right - suggested->left, suggested->bottom - suggested->top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    Rect suggested{};
+    bool given = read_suggestion(lparam, suggested);
+    RECT current{};
+    if (!IsIconic(window) && GetWindowRect(window, &current)) {
+        MonitorArea area = monitor_area(given ? &suggested : nullptr, window);
+        Rect r = window_after_dpi_change(given ? &suggested : nullptr, rect_of(current), old_dpi,
+                                         layout_dpi(), area.monitor, area.work);
+        SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     layout_display();
 }
 

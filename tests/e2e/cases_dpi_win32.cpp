@@ -599,6 +599,103 @@ E2E_CASE(long_time_up_text_shown_whole) {
     k.close();
 }
 
+// A RECT in Kobu's own memory, where Windows puts the rectangle of a WM_DPICHANGED.
+class RectInKobu {
+  public:
+    explicit RectInKobu(const Kobu& k)
+        : process_(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, k.pid())) {
+        if (!process_) fail("cannot open Kobu's process (error %lu)", GetLastError());
+        at_ = VirtualAllocEx(process_, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        if (!at_) fail("cannot place a rectangle in Kobu (error %lu)", GetLastError());
+    }
+    ~RectInKobu() { CloseHandle(process_); } // the memory ends with Kobu
+    LPARAM put(const RECT& r) {
+        SIZE_T done = 0;
+        if (!WriteProcessMemory(process_, at_, &r, sizeof r, &done) || done != sizeof r)
+            fail("cannot write the rectangle into Kobu (error %lu)", GetLastError());
+        return reinterpret_cast<LPARAM>(at_);
+    }
+    RectInKobu(const RectInKobu&) = delete;
+    RectInKobu& operator=(const RectInKobu&) = delete;
+
+  private:
+    HANDLE process_;
+    void* at_ = nullptr;
+};
+
+// Posted messages are handled in order: once a Start and a Stop posted after it have shown, the
+// message before them has been handled too.
+void wait_handled(HWND main) {
+    post_command(main, kStartButton);
+    wait_start_caption(main, "Stop");
+    post_command(main, kStartButton);
+    wait_start_caption(main, "Start");
+}
+
+// Any program can post WM_DPICHANGED, with anything in it: no rectangle, a pointer to nowhere,
+// a DPI that no monitor has, a rectangle that is tiny, huge or off every monitor. Kobu takes
+// the message's DPI when Windows could have sent it and its monitor's otherwise, and keeps its
+// window on the monitor at a usable size; a rectangle Windows could have suggested it takes as
+// it is.
+E2E_CASE(dpi_changed_from_other_programs) {
+    k.put_file(kSettings, SettingsImage::defaults().bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    post_command(main, kSizeCommands[1]);
+    RectInKobu remote(k);
+    const int desktop = desktop_dpi();
+    RECT area = work_area();
+    enum Lparam { kNone, kNowhere, kGiven };
+    const struct {
+        const char* what;
+        WORD x_dpi, y_dpi;
+        Lparam lparam;
+        RECT r;
+        bool exact; // the rectangle is taken as it is
+    } cases[] = {
+        {"no rectangle", 144, 144, kNone, {}, false},
+        {"no rectangle, DPI 0", 0, 0, kNone, {}, false},
+        {"no rectangle, DPI 1", 1, 1, kNone, {}, false},
+        {"no rectangle, DPI 10000", 10000, 10000, kNone, {}, false},
+        {"a pointer to nowhere", 120, 120, kNowhere, {}, false},
+        {"DPIs unlike on the two axes", 96, 192, kGiven, {40, 40, 520, 360}, true},
+        {"a tiny rectangle", 96, 96, kGiven, {10, 10, 12, 12}, false},
+        {"an empty, reversed rectangle", 120, 120, kGiven, {500, 500, 400, 400}, false},
+        {"a huge rectangle", 96, 96, kGiven, {-50000, -50000, 50000, 50000}, false},
+        {"a rectangle off every monitor", 144, 144, kGiven, {5000, 5000, 5480, 5320}, false},
+        {"a usable rectangle at DPI 10000", 10000, 10000, kGiven, {60, 50, 540, 370}, true},
+        {"Windows' own, back at the desktop's DPI", WORD(desktop), WORD(desktop), kGiven,
+         {30, 20, 30 + at_dpi(480), 20 + at_dpi(320)}, true},
+    };
+    for (const auto& c : cases) {
+        LPARAM lparam = c.lparam == kNone ? 0 : c.lparam == kNowhere ? 1 : remote.put(c.r);
+        PostMessageA(main, 0x02E0, MAKEWPARAM(c.x_dpi, c.y_dpi), lparam);
+        wait_handled(main);
+        check(k.running(), "%s: Kobu ended (exit code 0x%lX)", c.what, k.exit_code());
+        bool plausible = c.x_dpi == c.y_dpi && c.y_dpi >= 48 && c.y_dpi <= 768;
+        int dpi = plausible ? c.y_dpi : desktop;
+        RECT w = window_rect(main);
+        RECT start = window_rect(item(main, kStartButton));
+        check(start.bottom - start.top == MulDiv(25, dpi, 96),
+              "%s: the Start button is %ld px high, not as at %d DPI", c.what,
+              start.bottom - start.top, dpi);
+        if (c.exact) {
+            check(EqualRect(&w, &c.r), "%s: the window is at %s, not at %s", c.what,
+                  describe_rect(w).c_str(), describe_rect(c.r).c_str());
+        } else {
+            check(within(w, area), "%s: the window %s is not inside the work area %s", c.what,
+                  describe_rect(w).c_str(), describe_rect(area).c_str());
+            check(w.right - w.left >= MulDiv(155, dpi, 96) &&
+                      w.bottom - w.top >= MulDiv(120, dpi, 96),
+                  "%s: the window %s is smaller than the smallest at %d DPI", c.what,
+                  describe_rect(w).c_str(), dpi);
+        }
+        note("%s: window %s", c.what, describe_rect(w).c_str());
+    }
+    k.close();
+    check_saved_placement(SettingsImage(k.file(kSettings)));
+}
+
 // The font chooser works at the screen's DPI and the setting at 96: a Cancel, then OK on the
 // sheet, leaves every view's font size as it was.
 E2E_CASE(font_chooser_cancel_keeps_size) {

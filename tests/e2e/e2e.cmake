@@ -127,6 +127,7 @@ set(KOBU_E2E_DPI_CASES
     long_time_up_text_shown_whole
     main_window_disabled_under_sheet
     font_chooser_cancel_keeps_size
+    dpi_changed_from_other_programs
 )
 # tests/e2e/cases_soak_win32.cpp: about four minutes each (three of them measured), five at a time
 set(KOBU_E2E_CASES_SOAK
