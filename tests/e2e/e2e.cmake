@@ -23,6 +23,7 @@ add_executable(kobu_e2e
     tests/e2e/cases_soak_win32.cpp
     tests/e2e/cases_killed_save_win32.cpp
     tests/e2e/cases_session_end_win32.cpp
+    tests/e2e/cases_flood_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/core/settings_defaults.cpp
     src/core/settings_fields.cpp
@@ -160,12 +161,16 @@ set(KOBU_E2E_CASES_SESSION_END
     session_end_with_alarm_window
     session_end_with_failed_save
 )
+# tests/e2e/cases_flood_win32.cpp: two minutes
+set(KOBU_E2E_CASES_FLOOD
+    flood_keeps_running_views_painted
+)
 set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE}
     ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER}
     ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_ALARM_SEQUENCE}
     ${KOBU_E2E_CASES_MENU} ${KOBU_E2E_CASES_MEASURE} ${KOBU_E2E_CASES_DIALOGS}
-    ${KOBU_E2E_CASES_DESKTOP} ${KOBU_E2E_CASES_SESSION_END}
+    ${KOBU_E2E_CASES_DESKTOP} ${KOBU_E2E_CASES_SESSION_END} ${KOBU_E2E_CASES_FLOOD}
     ${KOBU_E2E_DPI_CASES})
 
 if(CMAKE_HOST_WIN32)
@@ -178,7 +183,7 @@ if(CMAKE_HOST_WIN32)
     foreach(case IN LISTS KOBU_E2E_CASES_KILLED_SAVE)
         set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 300)
     endforeach()
-    foreach(case IN LISTS KOBU_E2E_CASES_SOAK)
+    foreach(case IN LISTS KOBU_E2E_CASES_SOAK KOBU_E2E_CASES_FLOOD)
         set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 480)
     endforeach()
     return()
@@ -224,6 +229,7 @@ kobu_e2e_desktop(consoles 96)
 kobu_e2e_desktop(dpi96 96)
 kobu_e2e_desktop(dpi144 144)
 kobu_e2e_desktop(session 96)
+kobu_e2e_desktop(flood 96)
 
 add_test(NAME e2e.case_list
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e.sh ${KOBU_E2E_STATE_main}
@@ -241,7 +247,7 @@ set(KOBU_E2E_CONSOLE_CASES
 set(KOBU_E2E_ORDINARY_CASES ${KOBU_E2E_CASES})
 list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE} ${KOBU_E2E_DPI_CASES}
-    ${KOBU_E2E_CONSOLE_CASES} ${KOBU_E2E_CASES_SESSION_END})
+    ${KOBU_E2E_CONSOLE_CASES} ${KOBU_E2E_CASES_SESSION_END} ${KOBU_E2E_CASES_FLOOD})
 kobu_e2e_cases(main "" 120 "" ${KOBU_E2E_ORDINARY_CASES})
 # The prefix has one per-user data folder.
 kobu_e2e_cases(main "" 120 kobu_user_data_folder ${KOBU_E2E_USER_FOLDER_CASES})
@@ -267,6 +273,8 @@ kobu_e2e_cases(kill "" 300 "" ${KOBU_E2E_CASES_KILLED_SAVE})
 # The end of a session must find its menu or chooser still open: another case's window taking
 # the foreground would close a menu first. One at a time, on a desktop of their own.
 kobu_e2e_cases(session "" 120 kobu_desktop_session ${KOBU_E2E_CASES_SESSION_END})
+# The flood watches the pixels of its views for minutes: nothing else on its desktop.
+kobu_e2e_cases(flood "" 400 "" ${KOBU_E2E_CASES_FLOOD})
 # The DPI cases take the foreground and the screen's corners: one at a time on each desktop, the
 # second at one and a half times the first's 96 DPI.
 kobu_e2e_cases(dpi96 "" 120 kobu_desktop_dpi96 ${KOBU_E2E_DPI_CASES})
