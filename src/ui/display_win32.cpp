@@ -141,8 +141,10 @@ void paint_display(HWND window) {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(window, &ps);
     if (dc) {
-        paint_views(dc);
+        // Cleared before the texts are copied, not after they are drawn: a text composed
+        // meanwhile would find the mark cleared, not repaint, and stand still for a second.
         g_app.display_dirty = 0;
+        paint_views(dc);
         if (g_app.chess_mode.load() != chess_phase::kOff) draw_chess_bar(dc);
     }
     EndPaint(window, &ps);
