@@ -36,8 +36,9 @@ DWORD flood_case_ms() {
 
 // Four views of one hour, in Quad. "Less Buttons" leaves only Start and Reset in the strip, so
 // that the arrow keys' dialog navigation and Space reach no button that opens a window, and no
-// alarm window covers the views: an alarm without one stops its view at once.
-SettingsImage flood_settings() {
+// alarm window covers the views unless they are asked for: an alarm without one stops its view
+// at once.
+SettingsImage flood_settings(bool alarm_windows) {
     SettingsImage file = SettingsImage::defaults();
     file.set_u32(kEditHours, 1);
     file.set_u32(kEditMinutes, 0);
@@ -46,7 +47,11 @@ SettingsImage flood_settings() {
     for (int v = 0; v < 4; ++v)
         file.set_u32(kViewDuration + 4 * v, 3600000);
     file.set_u32(kMute, 1);
-    file.set_u32(kShowWindow, 0);
+    file.set_u32(kShowWindow, alarm_windows ? 1 : 0);
+    for (int v = 0; v < 4; ++v) {
+        std::string text = "View " + std::to_string(v);
+        file.set_text(kTimeUpText + kTextSize * v, kTextSize, text.c_str());
+    }
     file.set_u32(kLessButtons, 1);
     file.set_u32(kQuickSetEnabled, 0);
     return file;
@@ -106,8 +111,9 @@ RECT digits_part(const RECT& view) {
 
 bool marker_in(const RECT& view) {
     Shot s = copy_screen(marker_box(view));
-    COLORREF back = copy_screen({view.right - 3, view.bottom - 3, view.right - 2, view.bottom - 2})
-                        .pixels[0];
+    // Its bottom-left corner, where no digit reaches and no alarm window in the screen's middle.
+    COLORREF back =
+        copy_screen({view.left + 2, view.bottom - 3, view.left + 3, view.bottom - 2}).pixels[0];
     int ink = 0;
     for (COLORREF p : s.pixels)
         ink += p != back;
@@ -126,18 +132,28 @@ void wait_marker(const Quad& q, int v, const char* what) {
         what);
 }
 
+// The alarm windows that the flood left open, answered one by one as a user would, until none
+// comes for a while (the next alarm's window follows the answer to the one before).
+int answer_alarm_windows(Kobu& k) {
+    int answered = 0;
+    for (DWORD quiet_since = GetTickCount(); GetTickCount() - quiet_since < 500; Sleep(20)) {
+        HWND box = k.find_dialog(kMessageCaption);
+        if (!box || !IsWindowVisible(box) || !GetDlgItem(box, 850)) continue;
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        wait_until([&] { return !IsWindow(box); }, "an alarm window to close");
+        ++answered;
+        quiet_since = GetTickCount();
+    }
+    return answered;
+}
+
 struct Watch {
     DWORD last_change = 0, longest_still = 0;
     int changes = 0;
 };
 
-} // namespace
-
-// Bursts of commands for 2 s (the shares of a flood that found faults), then Single and Quad;
-// then for 2.6 s no command, while every view's pixels are watched: each view that runs (its
-// Start button reads "Stop" when it is current) must change at least every 1.5 s.
-E2E_CASE(flood_keeps_running_views_painted) {
-    k.put_file(kSettings, flood_settings().bytes());
+void flood(Kobu& k, bool alarm_windows, DWORD duration_ms) {
+    k.put_file(kSettings, flood_settings(alarm_windows).bytes());
     k.start();
     HWND main = k.wait_main_window();
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2);
@@ -155,9 +171,9 @@ E2E_CASE(flood_keeps_running_views_painted) {
     Draw draw{GetTickCount()};
     note("flood seed %u", draw.state);
     std::string faults;
-    int windows = 0, watched = 0, failed = 0;
+    int windows = 0, watched = 0, failed = 0, answered = 0;
     DWORD began = GetTickCount();
-    while (GetTickCount() - began < flood_case_ms()) {
+    while (GetTickCount() - began < duration_ms) {
         ++windows;
         for (DWORD start = GetTickCount(); GetTickCount() - start < kFloodMs; Sleep(50))
             for (int i = 0; i < kBurst; ++i)
@@ -167,7 +183,9 @@ E2E_CASE(flood_keeps_running_views_painted) {
         post_key(main, VK_LEFT);  // from view 3, which Quad makes current, to view 2
         check(k.running(), "Kobu ended (exit code 0x%lX) in flood %d", k.exit_code(), windows);
         Quad q = quad_of(main);
+        if (alarm_windows) answered += answer_alarm_windows(k);
         wait_marker(q, 2, "the commands of the flood to be handled");
+        if (alarm_windows) answered += answer_alarm_windows(k);
 
         Watch watch[4];
         Shot last[4];
@@ -194,7 +212,9 @@ E2E_CASE(flood_keeps_running_views_painted) {
         GetWindowRect(main, &whole);
         Shot picture = copy_screen(whole);
 
-        // Which views run: each in turn made current, from view 2 on.
+        // Which views run: each in turn made current, from view 2 on. A count that ended
+        // meanwhile has its alarm answered first, which stops it.
+        if (alarm_windows) answered += answer_alarm_windows(k);
         bool failed_here = false;
         for (int step = 0; step < 4; ++step) {
             int v = (2 + step) % 4;
@@ -219,9 +239,22 @@ E2E_CASE(flood_keeps_running_views_painted) {
         }
         failed += failed_here;
     }
-    note("%d floods, %d running views watched, %d floods with a still view", windows, watched,
-         failed);
+    note("%d floods, %d running views watched, %d floods with a still view, %d alarm windows "
+         "answered", windows, watched, failed, answered);
     check(watched > 0, "no view ran after any flood");
     check(faults.empty(), "running views that stood still:%s", faults.c_str());
     k.close();
+}
+
+} // namespace
+
+// Bursts of commands for 2 s (the shares of a flood that found faults), then Single and Quad;
+// then for 2.6 s no command, while every view's pixels are watched: each view that runs (its
+// Start button reads "Stop" when it is current) must change at least every 1.5 s.
+E2E_CASE(flood_keeps_running_views_painted) { flood(k, false, flood_case_ms()); }
+
+// The same with alarm windows: the counts that the flood makes end show theirs, which wait,
+// unanswered, while the flood goes on and other alarms queue behind them.
+E2E_CASE(flood_with_alarm_windows_keeps_running_views_painted) {
+    flood(k, true, flood_case_ms() / 2);
 }

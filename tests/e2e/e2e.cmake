@@ -161,9 +161,10 @@ set(KOBU_E2E_CASES_SESSION_END
     session_end_with_alarm_window
     session_end_with_failed_save
 )
-# tests/e2e/cases_flood_win32.cpp: two minutes
+# tests/e2e/cases_flood_win32.cpp: two minutes and one, one at a time
 set(KOBU_E2E_CASES_FLOOD
     flood_keeps_running_views_painted
+    flood_with_alarm_windows_keeps_running_views_painted
 )
 set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE}
@@ -274,7 +275,7 @@ kobu_e2e_cases(kill "" 300 "" ${KOBU_E2E_CASES_KILLED_SAVE})
 # the foreground would close a menu first. One at a time, on a desktop of their own.
 kobu_e2e_cases(session "" 120 kobu_desktop_session ${KOBU_E2E_CASES_SESSION_END})
 # The flood watches the pixels of its views for minutes: nothing else on its desktop.
-kobu_e2e_cases(flood "" 400 "" ${KOBU_E2E_CASES_FLOOD})
+kobu_e2e_cases(flood "" 400 kobu_desktop_flood ${KOBU_E2E_CASES_FLOOD})
 # The DPI cases take the foreground and the screen's corners: one at a time on each desktop, the
 # second at one and a half times the first's 96 DPI.
 kobu_e2e_cases(dpi96 "" 120 kobu_desktop_dpi96 ${KOBU_E2E_DPI_CASES})
