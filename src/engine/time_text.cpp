@@ -105,6 +105,8 @@ void copy_view_text(uint32_t v, char* text, uint32_t* weight) {
 }
 
 uint32_t title_view() {
+    // A move's steps move the current view about; the title stays with the player to move.
+    if (g_app.chess_mode.load() != chess_phase::kOff) return g_app.chess_turn.load() & 1;
     uint32_t current = g_app.current_view.load();
     if (current < kViewCount && view_counts(g_app.view_state[current].load())) return current;
     uint32_t last = shown_extra_views();

@@ -40,10 +40,6 @@ ChessEnabling chess_options_enabling() {
             ld(g_settings.chess_use_delay) == 1};
 }
 
-bool change_picks_file(uint32_t kind) {
-    return kind == alarm_kind::kAudioFile || kind == alarm_kind::kRunFile;
-}
-
 void chess_options_opened() {
     // No countdown may run while a game is set up.
     stop_all_views();

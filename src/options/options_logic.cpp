@@ -102,10 +102,6 @@ uint32_t font_size_from_chooser(int32_t chosen_height, uint32_t dpi) {
     return ~static_cast<uint32_t>(rescaled(chosen_height, kDpiOfSizes, usable_dpi(dpi)));
 }
 
-bool is_folder_kind(uint32_t kind) {
-    return alarm_kind_picks_random(kind);
-}
-
 TimerEnabling timer_enabling(uint32_t v) {
     v &= kViewCount - 1;
     return {ld(g_settings.alarm_kind[v]) != alarm_kind::kSystemSound,

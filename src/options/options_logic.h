@@ -30,8 +30,6 @@ uint32_t stored_random_spread(uint32_t entered);
 // same size.
 int32_t chooser_height(uint32_t font_size, uint32_t dpi);
 uint32_t font_size_from_chooser(int32_t chosen_height, uint32_t dpi);
-// The folder kinds draw a random file; the chooser of the others picks a file.
-bool is_folder_kind(uint32_t kind);
 
 // --- enabling rules -----------------------------------------------------------------------
 struct TimerEnabling {

@@ -57,7 +57,8 @@ void plat_beep();
 bool plat_has_main_window();
 bool plat_on_main_thread();  // also true before the main window exists
 void plat_post_command(uint32_t id);
-void plat_post_state_changed();
+// False when the message could not be posted (a full queue).
+bool plat_post_state_changed();
 void plat_invalidate_window(bool erase);
 // The display area: `top` pixels below the client area's top, `width` x `height`.
 void plat_invalidate_display(uint32_t top, uint32_t width, uint32_t height, bool erase);

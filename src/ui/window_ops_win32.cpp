@@ -8,7 +8,6 @@
 #include "core/text_util.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
-#include "ui/layout.h"
 #include "ui/main_window_win32.h"
 #include "ui/tray_win32.h"
 
@@ -28,7 +27,9 @@ bool plat_on_main_thread() {
 
 void plat_post_command(uint32_t id) { PostMessageA(g_main_window, WM_COMMAND, id, 0); }
 
-void plat_post_state_changed() { PostMessageA(g_main_window, WM_KOBU_STATE_CHANGED, 0, 0); }
+bool plat_post_state_changed() {
+    return PostMessageA(g_main_window, WM_KOBU_STATE_CHANGED, 0, 0) != 0;
+}
 
 void plat_invalidate_window(bool erase) { InvalidateRect(g_main_window, nullptr, erase); }
 

@@ -48,6 +48,7 @@ void fake_reset() {
     fake.beeps = fake.minimised = fake.bitmap_drops = fake.on_top_applied = 0;
     fake.system_menu_builds.clear();
     fake.has_main_window = true;
+    fake.state_posts_fail = false;
     {
         static constexpr uint32_t kPlacement[11] = {44, 0, 1, 0, 0, 0, 0, 10, 20, 165, 140};
         std::copy(std::begin(kPlacement), std::end(kPlacement), fake.placement);
@@ -68,6 +69,7 @@ void fake_reset() {
     fake.real_os_known = false;
     fake.real_major = fake.real_minor = fake.real_build = 0;
     fake.messages.clear();
+    fake.message_texts.clear();
     fake.message_owned.clear();
     fake.answer = nullptr;
     fake.crypto_available = true;
@@ -326,9 +328,11 @@ void plat_post_command(uint32_t id) {
     fake.posted.push_back(id);
 }
 
-void plat_post_state_changed() {
+bool plat_post_state_changed() {
     std::lock_guard<std::mutex> guard(fake.lock);
+    if (fake.state_posts_fail) return false;
     fake.posted.push_back(kFakeStateChanged);
+    return true;
 }
 
 void plat_invalidate_window(bool erase) {
@@ -424,7 +428,12 @@ uint32_t plat_show_message(MessageRequest& request, bool owned_by_main_window) {
     std::function<uint32_t(const MessageRequest&)> answer;
     {
         std::lock_guard<std::mutex> guard(fake.lock);
-        fake.messages.push_back(request);
+        // The record keeps its own copies: the caller's texts may be gone once it returns.
+        MessageRequest kept = request;
+        for (const char** line : {&kept.msg_line1, &kept.msg_line2, &kept.msg_line3,
+                                  &kept.msg_line4})
+            if (*line) *line = fake.message_texts.emplace_back(*line).c_str();
+        fake.messages.push_back(kept);
         fake.message_owned.push_back(owned_by_main_window);
         answer = fake.answer;
     }

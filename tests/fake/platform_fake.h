@@ -58,6 +58,7 @@ struct FakePlatform {
     int beeps = 0, minimised = 0, bitmap_drops = 0, on_top_applied = 0;
     std::vector<bool> system_menu_builds;  // running flag of every rebuild
     bool has_main_window = true;
+    bool state_posts_fail = false;  // the main window's queue is full
     uint32_t placement[11] = {44, 0, 1, 0, 0, 0, 0, 10, 20, 165, 140};
 
     std::vector<std::pair<uint32_t, uint32_t>> window_sizes;
@@ -91,6 +92,7 @@ struct FakePlatform {
     uint32_t real_major = 0, real_minor = 0, real_build = 0;
 
     std::vector<MessageRequest> messages;  // every request shown, as it was shown
+    std::deque<std::string> message_texts;  // what the recorded requests' lines point to
     std::vector<bool> message_owned;
     std::function<uint32_t(const MessageRequest&)> answer;  // default: OK (1)
 };

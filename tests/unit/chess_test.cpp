@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/message_box.h"
+#include "core/states.h"
 #include "engine/alarm.h"
 #include "engine/chess.h"
 #include "engine/counting.h"
@@ -57,6 +58,32 @@ class Chess : public EngineTest {
     }
     bool counts_up(uint32_t v) { return g_settings.counts_down[v] == 0; }
 };
+
+// Minimised, the title shows the clock of the player to move, whatever the move's steps do with
+// the current view meanwhile: here an hourglass game with a delay.
+TEST_F(Chess, TheMinimisedTitleShowsThePlayerToMoveThroughout) {
+    set_times(5, 0, 3, 0);
+    g_settings.chess_hourglass = 1;
+    g_settings.chess_use_delay = 1;
+    g_settings.chess_delay_seconds = 2;
+    g_app.window_mode = 5;
+    start(0);
+    int checked = 0;
+    for (int m = 0; m < 4; ++m) {
+        for (uint32_t t = 0; t < 4000; t += 100) {
+            advance(100);
+            counting_pass(cs);
+            pump();
+            uint32_t mover = g_app.chess_turn.load();
+            if (fake.title == "Kobu") continue;  // not shown yet
+            ++checked;
+            ASSERT_EQ(fake.title, text(mover))
+                << "move " << m << ", " << t << " ms in: the title shows the other clock";
+        }
+        move();
+    }
+    EXPECT_GT(checked, 100);
+}
 
 TEST_F(Chess, LeftWhiteRunsFirstAndEachMovePassesTheClock) {
     start(0);
@@ -311,7 +338,7 @@ TEST(ChessOptionsValues, ColoursAreAlwaysOpposite) {
 TEST(ChessOptionsValues, ChangeOffersTheFileChooserForSingleFiles) {
     const bool file[kChessKindCount] = {false, true, false, true, false};
     for (uint32_t kind = 0; kind < kChessKindCount; ++kind)
-        EXPECT_EQ(change_picks_file(kind), file[kind]) << kAlarmKindNames[kind];
+        EXPECT_EQ(alarm_kind_chooses_file(kind), file[kind]) << kAlarmKindNames[kind];
 }
 
 class ChessOptions : public EngineTest {
