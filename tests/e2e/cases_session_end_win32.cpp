@@ -4,7 +4,10 @@
 // tests/e2e/e2e.cmake.
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "cases_win32.h"
 
@@ -28,6 +31,24 @@ SettingsImage users_settings() {
     file.set_u32(kFontSize, 60);
     file.set_text(kTimeUpText, kTextSize, "The user's own text");
     return file;
+}
+
+// The names in a folder, sorted, one after another.
+std::string file_names(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found{};
+    HANDLE find = FindFirstFileA((folder + "*").c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                names.push_back(found.cFileName);
+        } while (FindNextFileA(find, &found));
+        FindClose(find);
+    }
+    std::sort(names.begin(), names.end());
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : " ") + n;
+    return out;
 }
 
 HWND open_options_page(Kobu& k, HWND main, int index) {
@@ -135,6 +156,8 @@ E2E_CASE(session_end_with_failed_save) {
     const std::string path = k.folder() + kSettings;
     k.start();
     k.wait_main_window();
+    std::string before = file_names(k.folder());
+    // Held open without sharing, as another program that reads it may hold it.
     HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     check(held != INVALID_HANDLE_VALUE, "cannot hold %s", path.c_str());
@@ -142,8 +165,7 @@ E2E_CASE(session_end_with_failed_save) {
     k.wait_exit();
     CloseHandle(held);
     check(k.file(kSettings) == file.bytes(), "dKobu.dat changed");
-    for (const char* suffix : {".new", ".new1", ".new2", ".tmp"})
-        check(!file_exists(path + suffix), "a temporary copy %s was left behind", suffix);
+    check_text(file_names(k.folder()), before, "the files in Kobu's folder (a temporary copy?)");
 }
 
 } // namespace
