@@ -73,6 +73,8 @@ void plat_show_control(uint32_t id, bool visible);
 void plat_move_control(uint32_t id, int x, int y, int width, int height);
 void plat_enable_control(uint32_t id, bool enabled);
 void plat_drop_display_bitmaps();
+// The width in pixels of `text` on one line, in the display's font of `face` at that cell height.
+uint32_t plat_text_width(const char* face, uint32_t cell_height, const char* text);
 void plat_apply_on_top(bool on_top);
 uint32_t plat_show_message(MessageRequest& request, bool owned_by_main_window);
 // Stores the main window's placement (eleven words, a WINDOWPLACEMENT); false without a window.
