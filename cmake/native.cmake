@@ -32,6 +32,7 @@ set(KOBU_UNIT_TESTS
     tests/unit/quick_set_test.cpp
     tests/unit/tray_test.cpp
     tests/unit/options_test.cpp
+    tests/unit/closing_test.cpp
     # the Wine benchmark's arithmetic
     tests/unit/bench_labels_test.cpp
     tests/bench/bench_labels.cpp

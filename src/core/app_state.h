@@ -86,6 +86,8 @@ struct AppState {
     Word ui_posted{0};          // a "state changed" message is on its way
 
     Word window_mode{0};  // 0 normal, 5 minimised to the taskbar, 10 in the tray
+    Word closing{0};         // the closing sequence has begun (see closing.h)
+    Word session_ending{0};  // ... because Windows ends the session
     Word options_open{0};
     Word about_open{0};
     Word modal_open{0};  // how many modal windows are open, on any thread

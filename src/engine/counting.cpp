@@ -41,10 +41,14 @@ bool view_due(CountingState& state, uint32_t v, uint32_t now) {
         return true;
     }
     bool down = ld(g_settings.counts_down[v]) == 1;
-    uint32_t shown = shown_ms(now, g_app.view_start[v].load(), g_app.view_offset[v].load(),
-                              g_app.view_total[v].load(), down);
-    if (!view_tick_due(ms_since_second_change(shown, down), state.view_ticked[v],
-                       now - state.view_tick[v]))
+    uint32_t start = g_app.view_start[v].load(), offset = g_app.view_offset[v].load();
+    uint32_t total = g_app.view_total[v].load();
+    uint32_t shown = shown_ms(now, start, offset, total, down);
+    // A clock already past its end (a count shorter than a second, or an ended count started
+    // again) ends now; its wrapped time left says nothing of when.
+    bool ended = down && count_ended(now - start + offset, total);
+    if (!ended && !view_tick_due(ms_since_second_change(shown, down), state.view_ticked[v],
+                                 now - state.view_tick[v]))
         return false;
     state.view_tick[v] = now;
     state.view_ticked[v] = true;
@@ -146,9 +150,7 @@ void tick_view(uint32_t v) {
     if (chess) warning = restart = 0;
 
     uint32_t elapsed = plat_tick() - start + offset;
-    // A count shorter than a second ends at once instead of wrapping to a 49-day count.
-    uint32_t limit = total > 1000 ? total - 1000 : 0;
-    bool ended = down == 1 && elapsed > limit && static_cast<int32_t>(elapsed - limit) >= 0;
+    bool ended = down == 1 && count_ended(elapsed, total);
 
     if (ended) {
         if (g_app.sound_end.load() != 0) stop_sound();

@@ -5,6 +5,12 @@ uint32_t shown_ms(uint32_t now, uint32_t start, uint32_t offset, uint32_t total,
     return counts_down ? total - elapsed : elapsed;
 }
 
+bool count_ended(uint32_t elapsed, uint32_t total) {
+    // A count shorter than a second ends at once instead of wrapping to a 49-day count.
+    uint32_t limit = total > 1000 ? total - 1000 : 0;
+    return elapsed > limit && static_cast<int32_t>(elapsed - limit) >= 0;
+}
+
 uint32_t ms_since_second_change(uint32_t shown, bool counts_down) {
     return counts_down ? 999 - shown % 1000 : shown % 1000;
 }

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "core/app_state.h"
+#include "core/closing.h"
 #include "core/message_box.h"
 #include "core/states.h"
 #include "engine/chess.h"
@@ -252,6 +253,8 @@ void plat_open_chess_options() {
     }
     // The game posts its first commands only now: a dialog that ends inside a sent message (a
     // button clicked by another program) drops the message its loop takes next.
+    // The program's end closes the dialog as if its first button had been pressed.
+    if (program_closing()) return;
     if (result == kStartedLeftWhite || result == kStartedLeftBlack)
         chess_options_begin_game(result == kStartedLeftBlack ? kColourBlack : kColourWhite);
 }

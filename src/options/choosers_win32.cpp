@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include "core/app_state.h"
+#include "core/closing.h"
 #include "core/text_util.h"
 #include "options/options_logic.h"
 #include "platform/handles_win32.h"
@@ -34,6 +35,9 @@ bool file_opens(const char* path) {
 
 } // namespace
 
+// A chooser that the program's end closed reports a choice under Wine; none was made. Each
+// chooser below counts it as cancelled.
+
 bool choose_audio_file(HWND owner, char* path) {
     char file[kPathSize];
     copy_text(file, sizeof file, path);
@@ -55,7 +59,7 @@ bool choose_audio_file(HWND owner, char* path) {
     record.nMaxFile = sizeof file;
     record.lpstrTitle = KOBU_TITLE;
     record.Flags = kOpenFlags;
-    bool chosen = GetOpenFileNameA(&record) != 0;
+    bool chosen = GetOpenFileNameA(&record) != 0 && !program_closing();
     g_filter_index = record.nFilterIndex;
     if (chosen) copy_text(path, kPathSize, file);
     return chosen;
@@ -73,7 +77,7 @@ bool choose_folder(HWND owner, char* path) {
     bool chosen = false;
     if (LPITEMIDLIST item = SHBrowseForFolderA(&info)) {
         char folder[MAX_PATH];
-        if (SHGetPathFromIDListA(item, folder)) {
+        if (!program_closing() && SHGetPathFromIDListA(item, folder)) {
             copy_text(path, kPathSize, folder);
             chosen = true;
         }
@@ -86,11 +90,8 @@ bool choose_folder(HWND owner, char* path) {
 bool choose_font(HWND owner, char* face, uint32_t* size, uint32_t* colour) {
     LOGFONTA font = {};
     copy_text(font.lfFaceName, kFaceNameChars + 1, face);
-    // The stored size is a height at 96 DPI, as the display uses it; the chooser works in the
-    // screen's pixels.
     uint32_t dpi = layout_dpi();
-    font.lfHeight = static_cast<LONG>(*size);
-    if (dpi != kBaseDpi) font.lfHeight = MulDiv(font.lfHeight, static_cast<int>(dpi), kBaseDpi);
+    font.lfHeight = chooser_height(*size, dpi);
     static_assert(sizeof(CHOOSEFONTA) == 60 && sizeof(LOGFONTA) == 60);
     CHOOSEFONTA record = {};
     record.lStructSize = sizeof record;
@@ -100,10 +101,9 @@ bool choose_font(HWND owner, char* face, uint32_t* size, uint32_t* colour) {
     record.rgbColors = *colour;
     // Without CF_EFFECTS the chooser offers no colour, so `colour` stays as it was.
     record.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
-    if (!ChooseFontA(&record)) return false;
+    if (!ChooseFontA(&record) || program_closing()) return false;
     copy_text(face, kPathSize, font.lfFaceName);
-    if (dpi != kBaseDpi) font.lfHeight = MulDiv(font.lfHeight, kBaseDpi, static_cast<int>(dpi));
-    *size = font_size_from_height(font.lfHeight);
+    *size = font_size_from_chooser(font.lfHeight, dpi);
     return true;
 }
 
@@ -117,7 +117,7 @@ bool choose_colour(HWND owner, uint32_t* colour) {
     record.rgbResult = *colour;
     record.lpCustColors = reinterpret_cast<COLORREF*>(g_settings.custom_colours);
     record.Flags = CC_RGBINIT | CC_FULLOPEN;
-    if (!ChooseColorA(&record)) return false;
+    if (!ChooseColorA(&record) || program_closing()) return false;
     *colour = record.rgbResult;
     return true;
 }

@@ -1,8 +1,10 @@
 #include "options/options_logic.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/app_state.h"
+#include "core/closing.h"
 #include "core/message_box.h"
 #include "core/settings_file.h"
 #include "core/simple_mode.h"
@@ -52,6 +54,8 @@ void end_options() {
         AlarmTextGuard guard;  // the profile resets view 0's alarm text
         apply_simple_profile();
     }
+    // The program's closing save has been made; what follows it was never confirmed.
+    if (program_closing()) return;
     save_settings();
     if (all_views_idle()) plat_invalidate_window(false);
 }
@@ -72,8 +76,30 @@ uint32_t stored_random_spread(uint32_t entered) {
     return entered == 0 ? 1 : entered;
 }
 
-uint32_t font_size_from_height(int32_t chosen_height) {
-    return ~static_cast<uint32_t>(chosen_height);
+namespace {
+
+constexpr int64_t kDpiOfSizes = 96;
+
+// a * num / den to the nearest whole number, halves away from zero, kept within 32 bits.
+int32_t rescaled(int64_t a, int64_t num, int64_t den) {
+    int64_t magnitude = ((a < 0 ? -a : a) * num + den / 2) / den;
+    int64_t r = a < 0 ? -magnitude : magnitude;
+    if (r > INT32_MAX) return INT32_MAX;
+    if (r < -INT32_MAX) return -INT32_MAX;
+    return static_cast<int32_t>(r);
+}
+
+int64_t usable_dpi(uint32_t dpi) { return dpi == 0 ? kDpiOfSizes : dpi; }
+
+} // namespace
+
+int32_t chooser_height(uint32_t font_size, uint32_t dpi) {
+    // A size that reads as negative (a damaged file) stays a character height, as it always was.
+    return rescaled(static_cast<int32_t>(font_size), usable_dpi(dpi), kDpiOfSizes);
+}
+
+uint32_t font_size_from_chooser(int32_t chosen_height, uint32_t dpi) {
+    return ~static_cast<uint32_t>(rescaled(chosen_height, kDpiOfSizes, usable_dpi(dpi)));
 }
 
 TimerEnabling timer_enabling(uint32_t v) {

@@ -23,8 +23,13 @@ void set_options_view(uint32_t v);
 // --- conversions of stored entries ------------------------------------------------------
 uint32_t stored_repeat_interval(uint32_t entered);
 uint32_t stored_random_spread(uint32_t entered);
-// The chooser gives the character height as -h; the setting keeps its complement, h - 1.
-uint32_t font_size_from_height(int32_t chosen_height);
+// The font chooser works in the screen's pixels at `dpi`, the setting is a height at 96 DPI.
+// The chooser is given the stored size as its height (lfHeight); it gives back the character
+// height as -h, and the setting keeps the complement of that at 96 DPI, h - 1 there. Both ways
+// round to the nearest pixel, so at 96 DPI and above a size taken to the screen and back is the
+// same size.
+int32_t chooser_height(uint32_t font_size, uint32_t dpi);
+uint32_t font_size_from_chooser(int32_t chosen_height, uint32_t dpi);
 
 // --- enabling rules -----------------------------------------------------------------------
 struct TimerEnabling {

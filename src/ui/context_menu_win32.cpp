@@ -1,5 +1,6 @@
 #include "ui/context_menu_win32.h"
 
+#include "core/closing.h"
 #include "ui/context_menu.h"
 #include "ui/desktop_win32.h"
 #include "ui/layout.h"
@@ -42,6 +43,8 @@ void show_context_menu(HWND window, LPARAM lparam) {
     TrackPopupMenuEx(menu, TPM_RIGHTALIGN | TPM_BOTTOMALIGN, cursor.x, cursor.y, window, nullptr);
     // Without a message after the menu, a second right click may open it and close it at once.
     PostMessageA(window, WM_NULL, 0, 0);
+    // The menu's loop takes the quit message of a close that came meanwhile and keeps it.
+    if (program_closing()) PostQuitMessage(0);
     // Destroying a menu destroys the sub-menus attached to it.
     DestroyMenu(menu);
 }

@@ -18,6 +18,7 @@ template <class F> F user32_function(const char* name) {
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 // Windows 98 and 2000 and later.
 using MonitorFromWindowFn = HMONITOR(WINAPI*)(HWND, DWORD);
+using MonitorFromRectFn = HMONITOR(WINAPI*)(LPCRECT, DWORD);
 using GetMonitorInfoFn = BOOL(WINAPI*)(HMONITOR, MONITORINFO*);
 // Windows 10 1607 and later: the metrics as they are at a given DPI.
 using SystemParametersInfoForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
@@ -77,6 +78,28 @@ RECT kobu_work_area() {
     RECT area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
     return area;
+}
+
+MonitorArea monitor_area(const Rect* around, HWND window) {
+    static const auto from_rect = user32_function<MonitorFromRectFn>("MonitorFromRect");
+    static const auto from_window = user32_function<MonitorFromWindowFn>("MonitorFromWindow");
+    static const auto monitor_info = user32_function<GetMonitorInfoFn>("GetMonitorInfoA");
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    HMONITOR monitor = nullptr;
+    if (around && from_rect) {
+        RECT r = {around->left, around->top, around->right, around->bottom};
+        monitor = from_rect(&r, MONITOR_DEFAULTTONEAREST);
+    } else if (from_window) {
+        monitor = from_window(window, MONITOR_DEFAULTTONEAREST);
+    }
+    auto rect = [](const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; };
+    if (monitor && monitor_info && monitor_info(monitor, &info))
+        return {rect(info.rcMonitor), rect(info.rcWork)};
+    RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT work = screen;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    return {rect(screen), rect(work)};
 }
 
 void keep_on_screen(HWND window) {

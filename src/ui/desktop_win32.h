@@ -7,10 +7,18 @@
 
 #include <cstdint>
 
+#include "ui/layout.h"
+
 // The window's DPI: per monitor where Windows says so, else the system's, else 96.
 uint32_t window_dpi(HWND window);
 // The work area of the monitor that holds Kobu's main window (the primary's before it exists).
 RECT kobu_work_area();
+// The monitor nearest to the rectangle, or to the window without one: its whole area and its
+// work area (the primary screen's where Windows has no monitor functions).
+struct MonitorArea {
+    Rect monitor, work;
+};
+MonitorArea monitor_area(const Rect* around, HWND window);
 // The user's message font (the one dialogs and menus use) at `dpi`; the caller deletes it.
 HFONT make_message_font(uint32_t dpi);
 // Moves a top-level window into the work area when it sticks out of it.

@@ -21,6 +21,7 @@ constexpr uint32_t kNarrowestBox = 40, kWidestBox = 95; // with the spinner
 constexpr int kSpinOverlap = 2;
 constexpr uint32_t kMarkerRoom = 100;
 constexpr uint32_t kLargestDpi = 8 * kBaseDpi;
+constexpr uint32_t kSmallestDpi = kBaseDpi / 2;
 // The three sizes of the Size entries, outer width and height.
 constexpr Size kWindowSizes[3] = {{155, 120}, {480, 320}, {800, 600}};
 
@@ -121,6 +122,45 @@ Rect fit_inside(Rect r, Rect area) {
     if (r.left < area.left) r.left = area.left;
     if (r.top < area.top) r.top = area.top;
     return {r.left, r.top, r.left + w, r.top + h};
+}
+
+uint32_t plausible_dpi(uint32_t x_dpi, uint32_t y_dpi) {
+    return x_dpi == y_dpi && y_dpi >= kSmallestDpi && y_dpi <= kLargestDpi ? y_dpi : 0;
+}
+
+namespace {
+
+int64_t width_of(const Rect& r) { return int64_t{r.right} - r.left; }
+int64_t height_of(const Rect& r) { return int64_t{r.bottom} - r.top; }
+
+bool usable_suggestion(const Rect& r, uint32_t dpi, const Rect& monitor) {
+    Size least = minimum_window_size(dpi);
+    bool overlaps = r.left < monitor.right && r.right > monitor.left && r.top < monitor.bottom &&
+                    r.bottom > monitor.top;
+    return overlaps && width_of(r) >= least.width && height_of(r) >= least.height &&
+           width_of(r) <= 2 * width_of(monitor) && height_of(r) <= 2 * height_of(monitor);
+}
+
+int64_t clamped(int64_t n, int64_t low, int64_t high) { return std::max(low, std::min(n, high)); }
+
+} // namespace
+
+Rect window_after_dpi_change(const Rect* suggested, Rect current, uint32_t old_dpi,
+                             uint32_t new_dpi, Rect monitor, Rect work_area) {
+    if (suggested && usable_suggestion(*suggested, new_dpi, monitor)) return *suggested;
+    Size least = minimum_window_size(new_dpi);
+    int64_t from = old_dpi ? old_dpi : kBaseDpi;
+    int64_t w = clamped(width_of(current) * new_dpi / from, least.width,
+                        std::max<int64_t>(least.width, width_of(work_area)));
+    int64_t h = clamped(height_of(current) * new_dpi / from, least.height,
+                        std::max<int64_t>(least.height, height_of(work_area)));
+    const Rect& place = suggested ? *suggested : current;
+    // Within the work area's reach first, so that the sums below stay in range.
+    int64_t left = clamped(place.left, work_area.left - w, work_area.right);
+    int64_t top = clamped(place.top, work_area.top - h, work_area.bottom);
+    Rect r = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(left + w),
+              static_cast<int>(top + h)};
+    return fit_inside(r, work_area);
 }
 
 TimeBoxPlaces time_box_places(uint32_t display_width, uint32_t dpi) {

@@ -41,6 +41,18 @@ Size minimum_window_size(uint32_t dpi);
 // r moved (not resized, unless larger) so that it lies inside `area`; unchanged when it does.
 Rect fit_inside(Rect r, Rect area);
 
+// WM_DPICHANGED can come from any program, with anything in it. The DPI it carries, when
+// Windows could have sent it (both axes alike, within what monitors have); otherwise 0, and
+// the window takes its monitor's.
+uint32_t plausible_dpi(uint32_t x_dpi, uint32_t y_dpi);
+// Where the main window goes at a change of DPI. The suggested rectangle, when there is one that
+// Windows could have suggested: at least the smallest window, at most twice the monitor, on the
+// monitor. Otherwise the window's own rectangle scaled to the new DPI, at the suggested place
+// (or its own), within the smallest size and the work area and kept inside the work area.
+// `monitor` and `work_area` are those of the monitor nearest to the suggestion (or the window).
+Rect window_after_dpi_change(const Rect* suggested, Rect current, uint32_t old_dpi,
+                             uint32_t new_dpi, Rect monitor, Rect work_area);
+
 struct TimeBoxPlaces {
     bool days_shown;
     int box_width;

@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "core/app_state.h"
-#include "core/settings_file.h"
+#include "core/closing.h"
 #include "core/state_changes.h"
 #include "core/word_file.h"
 #include "engine/actions_win32.h"
@@ -132,14 +132,37 @@ void take_dpi(HWND window, uint32_t dpi) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+Rect rect_of(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+// Any program can post the message, with any number for a pointer: the rectangle is read only
+// where this process can read it, and then only as numbers to check.
+bool read_suggestion(LPARAM lparam, Rect& out) {
+    RECT r;
+    SIZE_T got = 0;
+    if (lparam == 0 || !ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<void*>(lparam),
+                                          &r, sizeof r, &got) ||
+        got != sizeof r)
+        return false;
+    out = rect_of(r);
+    return true;
+}
+
 void on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
-    set_layout_dpi(HIWORD(wparam));
+    uint32_t old_dpi = layout_dpi();
+    uint32_t dpi = plausible_dpi(LOWORD(wparam), HIWORD(wparam));
+    set_layout_dpi(dpi ? dpi : window_dpi(window));
     place_buttons(window);
     apply_strip_font(window);
-    const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
-    SetWindowPos(window, nullptr, suggested->left, suggested->top,
-                 suggested->right - suggested->left, suggested->bottom - suggested->top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    Rect suggested{};
+    bool given = read_suggestion(lparam, suggested);
+    RECT current{};
+    if (!IsIconic(window) && GetWindowRect(window, &current)) {
+        MonitorArea area = monitor_area(given ? &suggested : nullptr, window);
+        Rect r = window_after_dpi_change(given ? &suggested : nullptr, rect_of(current), old_dpi,
+                                         layout_dpi(), area.monitor, area.work);
+        SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     layout_display();
 }
 
@@ -183,15 +206,26 @@ bool on_create(HWND window) {
     return start_counting_thread();
 }
 
+// WM_CLOSE, WM_QUERYENDSESSION and the WM_DESTROY that may follow save once.
 void on_close() {
-    static bool closed = false;
-    // WM_CLOSE, WM_QUERYENDSESSION and the WM_DESTROY that may follow run the sequence once.
-    if (!closed) {
-        closed = true;
-        save_settings();
-    }
+    close_program();
     remove_tray_icon();
     PostQuitMessage(0);
+}
+
+void on_query_end_session() {
+    close_for_session_end();
+    remove_tray_icon();
+    PostQuitMessage(0);
+}
+
+// The quit message cannot be relied on to reach the main loop: a menu's loop takes it and keeps
+// it. Windows ends the process after this message anyway, so the settings are saved by now and
+// Kobu ends here, whatever is open and whether or not the session really ends.
+[[noreturn]] void on_end_session() {
+    close_for_session_end();
+    remove_tray_icon();
+    ExitProcess(0);
 }
 
 // The time boxes' values are kept in the settings whenever they change, so that the worker
@@ -225,7 +259,8 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
     case WM_CREATE: return on_create(window) ? 0 : -1;
     case WM_CLOSE:
     case WM_DESTROY: on_close(); return 0;
-    case WM_QUERYENDSESSION: on_close(); return TRUE;
+    case WM_QUERYENDSESSION: on_query_end_session(); return TRUE;
+    case WM_ENDSESSION: on_end_session();
     case WM_SIZE: on_size(window, wparam); return 0;
     case WM_PAINT: paint_display(window); return 0;
     case WM_COMMAND: return on_command(window, message, wparam, lparam);

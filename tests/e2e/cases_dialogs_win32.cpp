@@ -69,19 +69,6 @@ HWND find_sheet(const Kobu& k) {
     return sheets.empty() ? nullptr : sheets.front();
 }
 
-HWND wait_sheet(Kobu& k) {
-    HWND sheet = nullptr;
-    wait_until(
-        [&] {
-            check(k.running(), "Kobu ended (exit code 0x%lX) before its options sheet showed",
-                  k.exit_code());
-            return (sheet = find_sheet(k)) != nullptr;
-        },
-        "the options sheet");
-    check_text(window_text(sheet), "Kobu 1.5", "options sheet caption");
-    return sheet;
-}
-
 // What must not happen after an answer: watched for a while, since an absence has no moment
 // to wait for.
 void check_no_sheet_for_a_while(Kobu& k, const char* after) {
@@ -182,7 +169,7 @@ E2E_CASE(options_sheet_stores_timer_page) {
     HWND main = k.wait_main_window();
 
     post_key(main, 'O');
-    HWND sheet = wait_sheet(k);
+    HWND sheet = wait_options_sheet(k);
     check(GetWindow(sheet, GW_OWNER) == main, "the options sheet is not owned by the main window");
     std::string tabs = joined(tab_texts(k, item(sheet, kSheetTabs)));
     check_text(tabs, "Timer, Quick Set, Misc", "the options sheet's tabs");
@@ -207,7 +194,7 @@ E2E_CASE(options_sheet_stores_timer_page) {
         "the sheet's closing to save the Timer page");
 
     post_key(main, 'O');
-    sheet = wait_sheet(k);
+    sheet = wait_options_sheet(k);
     page = wait_page_with(sheet, kTimerTimeUpText, "the Timer page again");
     check_text(item_text(page, kTimerTimeUpText), "Tea is ready", "Time Up Text, reopened");
     check_text(item_text(page, kTimerInterval), "100", "repeat interval, reopened");
@@ -251,7 +238,7 @@ E2E_CASE(options_in_simple_mode_asks_first) {
     check(!find_sheet(k), "the options sheet is open beside the second question");
     press(box, IDOK);
     k.wait_gone(box, "OK to close the question");
-    HWND sheet = wait_sheet(k);
+    HWND sheet = wait_options_sheet(k);
     wait_page_with(sheet, kTimerTimeUpText, "the Timer page");
     press(sheet, IDCANCEL);
     k.wait_gone(sheet, "Cancel to close the options sheet");

@@ -22,6 +22,8 @@ enum : int {
     kMessageLine2 = 851,
     kMiscReset = 10,
     kMiscSimple = 1002,
+    kTimerFont = 1027,
+    kTimerView = 1500,
 };
 
 constexpr int kSizeCommands[] = {kSmallSizeCommand, kSmallSizeCommand + 1, kSmallSizeCommand + 2};
@@ -127,33 +129,8 @@ void check_layout(HWND dialog, const char* what) {
          client.right, client.bottom);
 }
 
-HWND find_sheet(Kobu& k) {
-    HWND sheet = nullptr;
-    DWORD start = GetTickCount();
-    while (!sheet) {
-        HWND d = k.find_dialog("Kobu 1.5");
-        if (d && GetDlgItem(d, 12320)) sheet = d;
-        if (!sheet && GetTickCount() - start > deadline_ms())
-            fail("no options sheet; Kobu's windows: %s", k.describe_windows().c_str());
-        Sleep(20);
-    }
-    return sheet;
-}
-
 HWND current_page(HWND sheet) {
     return reinterpret_cast<HWND>(send(sheet, PSM_GETCURRENTPAGEHWND));
-}
-
-HWND show_page(HWND sheet, int index, const char* what) {
-    send(sheet, PSM_SETCURSEL, static_cast<WPARAM>(index), 0);
-    HWND page = nullptr;
-    wait_until(
-        [&] {
-            page = current_page(sheet);
-            return page && IsWindowVisible(page);
-        },
-        what);
-    return page;
 }
 
 int at_dpi(int n) {
@@ -275,17 +252,6 @@ HWND wait_box(Kobu& k, const char* what, uint32_t extra_ms = 0) {
     return box;
 }
 
-HWND wait_menu(Kobu& k, const char* what) {
-    HWND menu = nullptr;
-    wait_until(
-        [&] {
-            menu = k.find_window("#32768");
-            return menu && IsWindowVisible(menu);
-        },
-        what);
-    return menu;
-}
-
 void close_menu(Kobu& k, HWND menu) {
     PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 1);
     wait_until([&] { return !k.find_window("#32768"); }, "the menu to close");
@@ -320,7 +286,7 @@ E2E_CASE(dialogs_laid_out) {
     note("desktop at %d DPI", desktop_dpi());
 
     post_command(main, kOptionsCommand);
-    HWND sheet = find_sheet(k);
+    HWND sheet = wait_options_sheet(k);
     const char* pages[] = {"Timer page", "Quick Set page", "Misc page"};
     for (int i = 0; i < 3; ++i) {
         send(sheet, PSM_SETCURSEL, static_cast<WPARAM>(i), 0);
@@ -379,8 +345,8 @@ E2E_CASE(swatches_inside_frames) {
     k.start();
     HWND main = k.wait_main_window();
     post_command(main, kOptionsCommand);
-    HWND sheet = find_sheet(k);
-    HWND page = show_page(sheet, 0, "the Timer page");
+    HWND sheet = wait_options_sheet(k);
+    HWND page = show_sheet_page(sheet, 0, "the Timer page");
     std::vector<RECT> frames;
     for (const Control& c : controls_of(page))
         if (lstrcmpiA(c.cls.c_str(), "Static") == 0 &&
@@ -560,7 +526,7 @@ E2E_CASE(windows_open_on_screen_from_corner) {
         note("%s at %s", what, describe_rect(window_rect(d)).c_str());
     };
     post_command(main, kOptionsCommand);
-    HWND sheet = find_sheet(k);
+    HWND sheet = wait_options_sheet(k);
     check_on_screen(sheet, "the options sheet inside the work area");
     close_with(sheet, k, IDCANCEL, "the options sheet");
 
@@ -636,7 +602,7 @@ E2E_CASE(shift_f10_and_menu_key_open_menu) {
     POINT at = display_middle(main);
 
     post_key(main, VK_APPS);
-    close_menu(k, wait_menu(k, "the context menu after the Menu key"));
+    close_menu(k, wait_popup_menu(k, "the context menu after the Menu key"));
 
     // Shift+F10 as typed: the shift state travels only with real input, which goes to the
     // foreground window; the windows of the cases beside this one may take that meanwhile, so
@@ -711,6 +677,130 @@ E2E_CASE(long_time_up_text_shown_whole) {
     k.close();
 }
 
+// A RECT in Kobu's own memory, where Windows puts the rectangle of a WM_DPICHANGED.
+class RectInKobu {
+  public:
+    explicit RectInKobu(const Kobu& k)
+        : process_(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, k.pid())) {
+        if (!process_) fail("cannot open Kobu's process (error %lu)", GetLastError());
+        at_ = VirtualAllocEx(process_, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        if (!at_) fail("cannot place a rectangle in Kobu (error %lu)", GetLastError());
+    }
+    ~RectInKobu() { CloseHandle(process_); } // the memory ends with Kobu
+    LPARAM put(const RECT& r) {
+        SIZE_T done = 0;
+        if (!WriteProcessMemory(process_, at_, &r, sizeof r, &done) || done != sizeof r)
+            fail("cannot write the rectangle into Kobu (error %lu)", GetLastError());
+        return reinterpret_cast<LPARAM>(at_);
+    }
+    RectInKobu(const RectInKobu&) = delete;
+    RectInKobu& operator=(const RectInKobu&) = delete;
+
+  private:
+    HANDLE process_;
+    void* at_ = nullptr;
+};
+
+// Posted messages are handled in order: once a Start and a Stop posted after it have shown, the
+// message before them has been handled too.
+void wait_handled(HWND main) {
+    post_command(main, kStartButton);
+    wait_start_caption(main, "Stop");
+    post_command(main, kStartButton);
+    wait_start_caption(main, "Start");
+}
+
+// Any program can post WM_DPICHANGED, with anything in it: no rectangle, a pointer to nowhere,
+// a DPI that no monitor has, a rectangle that is tiny, huge or off every monitor. Kobu takes
+// the message's DPI when Windows could have sent it and its monitor's otherwise, and keeps its
+// window on the monitor at a usable size; a rectangle Windows could have suggested it takes as
+// it is.
+E2E_CASE(dpi_changed_from_other_programs) {
+    k.put_file(kSettings, SettingsImage::defaults().bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    post_command(main, kSizeCommands[1]);
+    RectInKobu remote(k);
+    const int desktop = desktop_dpi();
+    RECT area = work_area();
+    enum Lparam { kNone, kNowhere, kGiven };
+    const struct {
+        const char* what;
+        WORD x_dpi, y_dpi;
+        Lparam lparam;
+        RECT r;
+        bool exact; // the rectangle is taken as it is
+    } cases[] = {
+        {"no rectangle", 144, 144, kNone, {}, false},
+        {"no rectangle, DPI 0", 0, 0, kNone, {}, false},
+        {"no rectangle, DPI 1", 1, 1, kNone, {}, false},
+        {"no rectangle, DPI 10000", 10000, 10000, kNone, {}, false},
+        {"a pointer to nowhere", 120, 120, kNowhere, {}, false},
+        {"DPIs unlike on the two axes", 96, 192, kGiven, {40, 40, 520, 360}, true},
+        {"a tiny rectangle", 96, 96, kGiven, {10, 10, 12, 12}, false},
+        {"an empty, reversed rectangle", 120, 120, kGiven, {500, 500, 400, 400}, false},
+        {"a huge rectangle", 96, 96, kGiven, {-50000, -50000, 50000, 50000}, false},
+        {"a rectangle off every monitor", 144, 144, kGiven, {5000, 5000, 5480, 5320}, false},
+        {"a usable rectangle at DPI 10000", 10000, 10000, kGiven, {60, 50, 540, 370}, true},
+        {"Windows' own, back at the desktop's DPI", WORD(desktop), WORD(desktop), kGiven,
+         {30, 20, 30 + at_dpi(480), 20 + at_dpi(320)}, true},
+    };
+    for (const auto& c : cases) {
+        LPARAM lparam = c.lparam == kNone ? 0 : c.lparam == kNowhere ? 1 : remote.put(c.r);
+        PostMessageA(main, 0x02E0, MAKEWPARAM(c.x_dpi, c.y_dpi), lparam);
+        wait_handled(main);
+        check(k.running(), "%s: Kobu ended (exit code 0x%lX)", c.what, k.exit_code());
+        bool plausible = c.x_dpi == c.y_dpi && c.y_dpi >= 48 && c.y_dpi <= 768;
+        int dpi = plausible ? c.y_dpi : desktop;
+        RECT w = window_rect(main);
+        RECT start = window_rect(item(main, kStartButton));
+        check(start.bottom - start.top == MulDiv(25, dpi, 96),
+              "%s: the Start button is %ld px high, not as at %d DPI", c.what,
+              start.bottom - start.top, dpi);
+        if (c.exact) {
+            check(EqualRect(&w, &c.r), "%s: the window is at %s, not at %s", c.what,
+                  describe_rect(w).c_str(), describe_rect(c.r).c_str());
+        } else {
+            check(within(w, area), "%s: the window %s is not inside the work area %s", c.what,
+                  describe_rect(w).c_str(), describe_rect(area).c_str());
+            check(w.right - w.left >= MulDiv(155, dpi, 96) &&
+                      w.bottom - w.top >= MulDiv(120, dpi, 96),
+                  "%s: the window %s is smaller than the smallest at %d DPI", c.what,
+                  describe_rect(w).c_str(), dpi);
+        }
+        note("%s: window %s", c.what, describe_rect(w).c_str());
+    }
+    k.close();
+    check_saved_placement(SettingsImage(k.file(kSettings)));
+}
+
+// The font chooser works at the screen's DPI and the setting at 96: a Cancel, then OK on the
+// sheet, leaves every view's font size as it was.
+E2E_CASE(font_chooser_cancel_keeps_size) {
+    SettingsImage file = SettingsImage::defaults();
+    const uint32_t sizes[] = {60, 59, 61, 37};
+    for (int v = 0; v < 4; ++v)
+        file.set_u32(kFontSize + 4 * v, sizes[v]);
+    k.put_file(kSettings, file.bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    post_command(main, kOptionsCommand);
+    HWND sheet = wait_options_sheet(k);
+    HWND timer = show_sheet_page(sheet, 0, "the Timer page");
+    for (int v = 0; v < 4; ++v) {
+        SendMessageA(item(timer, kTimerView), CB_SETCURSEL, v, 0);
+        PostMessageA(timer, WM_COMMAND, MAKEWPARAM(kTimerView, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(item(timer, kTimerView)));
+        PostMessageA(timer, WM_COMMAND, MAKEWPARAM(kTimerFont, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(item(timer, kTimerFont)));
+        close_with(k.wait_dialog("Font"), k, IDCANCEL, "the font chooser");
+    }
+    close_with(sheet, k, IDOK, "the options sheet");
+    k.close();
+    check_settings(k.file(kSettings), file);
+    note("font sizes kept through a Cancel at %d DPI", desktop_dpi());
+}
+
 // While the sheet is open, a Misc page question that closes leaves the main window disabled;
 // closing the sheet enables it again.
 E2E_CASE(main_window_disabled_under_sheet) {
@@ -718,9 +808,9 @@ E2E_CASE(main_window_disabled_under_sheet) {
     k.start();
     HWND main = k.wait_main_window();
     post_command(main, kOptionsCommand);
-    HWND sheet = find_sheet(k);
+    HWND sheet = wait_options_sheet(k);
     check(!IsWindowEnabled(main), "the main window is enabled while the sheet is open");
-    HWND page = show_page(sheet, 2, "the Misc page");
+    HWND page = show_sheet_page(sheet, 2, "the Misc page");
     for (int button : {kMiscSimple, kMiscReset, kMiscSimple}) {
         PostMessageA(page, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                      reinterpret_cast<LPARAM>(item(page, button)));
@@ -784,10 +874,10 @@ int take_screenshots(const std::string& folder, const char* program_dir) {
         post_command(main, kSizeCommands[1]);
 
         post_command(main, kOptionsCommand);
-        HWND sheet = find_sheet(k);
+        HWND sheet = wait_options_sheet(k);
         const char* pages[] = {"sheet-timer", "sheet-quick-set", "sheet-misc"};
         for (int i = 0; i < 3; ++i) {
-            show_page(sheet, i, pages[i]);
+            show_sheet_page(sheet, i, pages[i]);
             save_window_picture(sheet, path(pages[i]));
         }
         close_with(sheet, k, IDCANCEL, "the options sheet");

@@ -41,6 +41,19 @@ void check_settings(const Bytes& got, const SettingsImage& want,
 // Waits for the message box "Kobu 1.5" and checks its lines and buttons.
 HWND wait_message_box(Kobu& k, const MessageLines& want, bool with_cancel);
 
+// The options sheet: a dialog "Kobu 1.5" with the sheet's tab control (the message box shares
+// the caption). show_sheet_page makes the page at `index` (0 Timer, 1 Quick Set, 2 Misc)
+// current and gives it once it shows.
+HWND wait_options_sheet(Kobu& k);
+HWND show_sheet_page(HWND sheet, int index, const char* what);
+// Kobu's popup menu, once it shows.
+HWND wait_popup_menu(Kobu& k, const char* what);
+
+// Ends the session as Windows does when the user logs off: WM_QUERYENDSESSION to every
+// top-level window of Kobu, then WM_ENDSESSION (TRUE) to each. Fails when a window vetoes the
+// end or makes it wait (Windows offers to end such a program after a few seconds).
+void end_session(Kobu& k);
+
 // Reads what a view shows from its picture. The references are pictures Kobu itself drew earlier
 // in the same run and window: learn() types a number of seconds into the boxes, presses Reset
 // and keeps the picture of that text. Pictures are compared by shape, so a view reads the same

@@ -24,6 +24,8 @@ add_executable(kobu_e2e
     tests/e2e/screenshots_win32.cpp
     tests/e2e/cases_soak_win32.cpp
     tests/e2e/cases_killed_save_win32.cpp
+    tests/e2e/cases_session_end_win32.cpp
+    tests/e2e/cases_flood_win32.cpp
     tests/e2e/cases_paths_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/core/settings_defaults.cpp
@@ -143,17 +145,20 @@ set(KOBU_E2E_DPI_CASES
     shift_f10_and_menu_key_open_menu
     long_time_up_text_shown_whole
     main_window_disabled_under_sheet
+    font_chooser_cancel_keeps_size
+    dpi_changed_from_other_programs
 )
 # tests/e2e/cases_digits_win32.cpp: run with the DPI cases at 96 and 144 DPI
 set(KOBU_E2E_DISPLAY_CASES
     digits_fill_their_views
     strip_focus_stays_in_sight
 )
-# Of the cases above, those that also run at 120 and 192 DPI: the dialogs' captions and the
-# strip's focus.
+# Of the cases above, those that also run at 120 and 192 DPI: the dialogs' captions, the
+# strip's focus and the font chooser's sizes.
 set(KOBU_E2E_MORE_DPI_CASES
     dialogs_laid_out
     strip_focus_stays_in_sight
+    font_chooser_cancel_keeps_size
 )
 # tests/e2e/cases_soak_win32.cpp: about four minutes each (three of them measured), five at a time
 set(KOBU_E2E_CASES_SOAK
@@ -179,13 +184,33 @@ set(KOBU_E2E_CASES_PATHS
 set(KOBU_E2E_CASES_KILLED_SAVE
     killed_around_close
 )
+# tests/e2e/cases_session_end_win32.cpp
+set(KOBU_E2E_CASES_SESSION_END
+    session_end_with_reset_question
+    session_end_with_font_chooser
+    session_end_with_colour_chooser
+    session_end_with_folder_chooser
+    session_end_with_options_sheet
+    session_end_with_context_menu
+    session_end_with_about_box
+    session_end_with_chess_options
+    session_end_with_quick_set_popup
+    session_end_with_alarm_window
+    session_end_with_failed_save
+)
+# tests/e2e/cases_flood_win32.cpp: two minutes and one, one at a time
+set(KOBU_E2E_CASES_FLOOD
+    flood_keeps_running_views_painted
+    flood_with_alarm_windows_keeps_running_views_painted
+)
 set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE}
     ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER}
     ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_ALARM_SEQUENCE}
     ${KOBU_E2E_CASES_MENU} ${KOBU_E2E_CASES_MEASURE} ${KOBU_E2E_CASES_DIALOGS}
     ${KOBU_E2E_CASES_CHESS}
-    ${KOBU_E2E_CASES_DESKTOP} ${KOBU_E2E_CASES_PATHS}
+    ${KOBU_E2E_CASES_DESKTOP} ${KOBU_E2E_CASES_SESSION_END} ${KOBU_E2E_CASES_FLOOD}
+    ${KOBU_E2E_CASES_PATHS}
     ${KOBU_E2E_DPI_CASES} ${KOBU_E2E_DISPLAY_CASES})
 
 if(CMAKE_HOST_WIN32)
@@ -199,7 +224,7 @@ if(CMAKE_HOST_WIN32)
     foreach(case IN LISTS KOBU_E2E_CASES_KILLED_SAVE)
         set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 300)
     endforeach()
-    foreach(case IN LISTS KOBU_E2E_CASES_SOAK)
+    foreach(case IN LISTS KOBU_E2E_CASES_SOAK KOBU_E2E_CASES_FLOOD)
         set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 480)
     endforeach()
     return()
@@ -247,6 +272,8 @@ kobu_e2e_desktop(dpi96 96)
 kobu_e2e_desktop(dpi144 144)
 kobu_e2e_desktop(dpi120 120)
 kobu_e2e_desktop(dpi192 192)
+kobu_e2e_desktop(session 96)
+kobu_e2e_desktop(flood 96)
 
 add_test(NAME e2e.case_list
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e.sh ${KOBU_E2E_STATE_main}
@@ -267,7 +294,8 @@ set(KOBU_E2E_CONSOLE_CASES
 set(KOBU_E2E_ORDINARY_CASES ${KOBU_E2E_CASES})
 list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE} ${KOBU_E2E_DPI_CASES}
-    ${KOBU_E2E_DISPLAY_CASES} ${KOBU_E2E_CONSOLE_CASES})
+    ${KOBU_E2E_DISPLAY_CASES} ${KOBU_E2E_CONSOLE_CASES} ${KOBU_E2E_CASES_SESSION_END}
+    ${KOBU_E2E_CASES_FLOOD})
 kobu_e2e_cases(main "" 120 "" ${KOBU_E2E_ORDINARY_CASES})
 # The prefix has one per-user data folder.
 kobu_e2e_cases(main "" 120 kobu_user_data_folder ${KOBU_E2E_USER_FOLDER_CASES})
@@ -292,6 +320,11 @@ foreach(case IN LISTS KOBU_E2E_CASES_SOAK)
     math(EXPR soak_index "${soak_index} + 1")
 endforeach()
 kobu_e2e_cases(kill "" 300 "" ${KOBU_E2E_CASES_KILLED_SAVE})
+# The end of a session must find its menu or chooser still open: another case's window taking
+# the foreground would close a menu first. One at a time, on a desktop of their own.
+kobu_e2e_cases(session "" 120 kobu_desktop_session ${KOBU_E2E_CASES_SESSION_END})
+# The flood watches the pixels of its views for minutes: nothing else on its desktop.
+kobu_e2e_cases(flood "" 400 kobu_desktop_flood ${KOBU_E2E_CASES_FLOOD})
 # The DPI cases take the foreground and the screen's corners: one at a time on each desktop, the
 # second at one and a half times the first's 96 DPI; a few run at one and a quarter and at twice
 # it too.

@@ -130,4 +130,59 @@ TEST_F(LayoutDpiTest, FitInsideMovesOnlyWhatSticksOut) {
     }
 }
 
+TEST_F(LayoutDpiTest, OnlyADpiThatWindowsCouldSendIsTaken) {
+    const struct {
+        uint32_t x, y, taken;
+    } cases[] = {{96, 96, 96}, {120, 120, 120}, {144, 144, 144}, {192, 192, 192}, {480, 480, 480},
+                 {0, 0, 0},    {1, 1, 0},       {10000, 10000, 0}, {96, 144, 0},  {0xFFFF, 0xFFFF, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(plausible_dpi(c.x, c.y), c.taken) << c.x << " x " << c.y;
+}
+
+// One 1024 x 768 monitor with a taskbar of 30 pixels.
+constexpr Rect kMonitor = {0, 0, 1024, 768};
+constexpr Rect kWork = {0, 0, 1024, 738};
+
+void expect_rect(const Rect& got, const Rect& want, const char* what) {
+    EXPECT_EQ(got.left, want.left) << what;
+    EXPECT_EQ(got.top, want.top) << what;
+    EXPECT_EQ(got.right, want.right) << what;
+    EXPECT_EQ(got.bottom, want.bottom) << what;
+}
+
+TEST_F(LayoutDpiTest, TheWindowStaysOnItsMonitorAtAUsableSize) {
+    const Rect current = {100, 100, 580, 420};  // Medium at 96 DPI
+    const struct {
+        const char* what;
+        bool given;
+        Rect suggested;
+        uint32_t dpi;
+        Rect want;
+    } cases[] = {
+        {"Windows' own suggestion", true, {100, 100, 820, 580}, 144, {100, 100, 820, 580}},
+        {"a suggestion reaching past the edge", true, {900, 600, 1380, 920}, 96,
+         {900, 600, 1380, 920}},
+        {"none: scaled in place", false, {}, 144, {100, 100, 820, 580}},
+        {"none, at 192 DPI: moved into the work area", false, {}, 192, {64, 98, 1024, 738}},
+        {"tiny", true, {10, 10, 12, 12}, 96, {10, 10, 490, 330}},
+        {"empty and reversed", true, {500, 500, 400, 400}, 96, {500, 418, 980, 738}},
+        {"huge", true, {0, 0, 100000, 100000}, 96, {0, 0, 480, 320}},
+        {"off every monitor", true, {5000, 5000, 5480, 5320}, 96, {544, 418, 1024, 738}},
+        {"at the far ends of the numbers", true, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, 96,
+         {0, 0, 480, 320}},
+        {"far off to the top left", true, {INT32_MIN, INT32_MIN, INT32_MIN + 480, INT32_MIN + 320},
+         96, {0, 0, 480, 320}},
+    };
+    for (const auto& c : cases) {
+        Rect got = window_after_dpi_change(c.given ? &c.suggested : nullptr, current, 96, c.dpi,
+                                           kMonitor, kWork);
+        expect_rect(got, c.want, c.what);
+    }
+    Rect large = window_after_dpi_change(nullptr, {50, 50, 850, 650}, 96, 192, kMonitor, kWork);
+    expect_rect(large, kWork, "Large at 192 DPI, capped at the work area");
+    // The smallest window at the new DPI, also from a window smaller than that.
+    Rect got = window_after_dpi_change(nullptr, {0, 0, 10, 10}, 96, 192, kMonitor, kWork);
+    expect_rect(got, {0, 0, 310, 240}, "a tiny window at 192 DPI");
+}
+
 } // namespace

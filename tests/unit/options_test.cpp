@@ -219,8 +219,30 @@ TEST(OptionsConversions, FontSizeIsTheComplementOfTheChosenHeight) {
         int32_t height;
         uint32_t size;
     } cases[] = {{-40, 39}, {-1, 0}, {-60, 59}, {60, 0xFFFFFFC3u}};
-    for (const auto& c : cases)
-        EXPECT_EQ(font_size_from_height(c.height), c.size) << c.height;
+    for (const auto& c : cases) {
+        EXPECT_EQ(font_size_from_chooser(c.height, 96), c.size) << c.height;
+        EXPECT_EQ(chooser_height(c.size, 96), static_cast<int32_t>(c.size)) << "given unchanged";
+    }
+}
+
+// The chooser works at the screen's DPI and the setting at 96: a size given to the chooser and
+// given back as it was (its height, negated, as the chooser reports the character height)
+// stores what it would at 96 DPI, one less, never a pixel more or less.
+TEST(OptionsConversions, FontSizesKeepTheirValueThroughTheScreensDpi) {
+    for (uint32_t dpi : {96u, 120u, 144u, 192u}) {
+        for (uint32_t size = 1; size <= 5000; ++size) {
+            int32_t on_screen = chooser_height(size, dpi);
+            ASSERT_EQ(font_size_from_chooser(-on_screen, dpi), size - 1)
+                << size << " at " << dpi << " DPI, " << on_screen << " on the screen";
+        }
+        EXPECT_EQ(chooser_height(60, dpi), static_cast<int32_t>(60 * dpi / 96));
+        EXPECT_EQ(font_size_from_chooser(-static_cast<int32_t>(40 * dpi / 96), dpi), 39u);
+    }
+    // A damaged file's size or an unusable DPI gives a height, not an overflow.
+    EXPECT_EQ(chooser_height(0x7FFFFFFFu, 192), INT32_MAX);
+    EXPECT_EQ(chooser_height(0x80000000u, 192), -INT32_MAX);
+    EXPECT_EQ(chooser_height(60, 0), 60);
+    EXPECT_EQ(font_size_from_chooser(-60, 0), 59u);
 }
 
 TEST(OptionsConversions, OnlyTheTwoFolderKindsDrawAFile) {

@@ -11,6 +11,7 @@
 #include "engine/time_text.h"
 #include "engine/views.h"
 #include "resources/resource_ids.h"
+#include "ui/commands.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ protected:
             if (text(v) != truth(v)) {
                 ++wrong_texts;
                 ADD_FAILURE() << "view " << v << " at " << at << " shows " << text(v) << ", not "
-                              << truth(v);
+                              << truth(v) << " (total " << g_app.view_total[v] << " ms)";
             }
             // A start or reset moves the view's phase: its changes are followed from then on.
             if (watched[v] && clock_mark[v] == g_app.view_start[v] && next_change[v] <= at)
@@ -387,6 +388,72 @@ TEST_F(Schedule, ATickWrapChangesNoTickOfAnyView) {
     auto wrapped = run(0xFFFFFFFFu - 9000);  // wraps in the tenth second
     EXPECT_EQ(plain, wrapped);
     EXPECT_EQ(wrong_texts, 0);
+}
+
+// Two seconds of commands at random moments, in the shares of a flood that once left running
+// views behind, then Single and Quad; in the ten quiet seconds after, every view that runs is
+// ticked at each change of its second and shows its true time.
+TEST_F(Schedule, AfterAFloodOfCommandsEveryRunningViewIsOnTime) {
+    struct Draw {
+        uint32_t state;
+        uint32_t next(uint32_t below) {
+            state = state * 1664525u + 1013904223u;
+            return (state >> 8) % below;
+        }
+    };
+    constexpr uint32_t kFloodMs = 2000, kQuietMs = 10000;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        SetUp();
+        cs = CountingState{};
+        pass_times.clear();
+        for (auto& t : ticks) t.clear();
+        for (auto& l : lateness) l.clear();
+        wrong_texts = 0;
+        st(g_settings.extra_views, 3);
+        st(g_settings.mute, 1);
+        fake_set_time_boxes(0, 1, 0, 0);
+        for (uint32_t v = 0; v < kViewCount; ++v) st(g_settings.view_duration[v], 3600000);
+        load_all_view_times();
+        uint32_t wake = 0;
+        passes.lateness = [&wake] { return (wake++ * 5) % (kLateMs + 1); };
+        Draw draw{seed};
+        for (int i = 0; i < 400; ++i) {
+            uint32_t n = draw.next(100), side = draw.next(2), views = draw.next(4);
+            passes.events.emplace(draw.next(kFloodMs), [this, n, side, views] {
+                if (n < 18) run_command(CMD_START_STOP);
+                else if (n < 30) run_command(CMD_RESET);
+                else if (n < 38) run_command(CMD_REVERSE);
+                else if (n < 48) run_command(CMD_START_ALL);
+                else if (n < 56) run_command(CMD_STOP_ALL);
+                else if (n < 80 && shown_extra_views() > 0) step_current_view(side ? 1 : -1);
+                else if (n >= 80 && n < 90) run_command(CMD_VIEWS_FIRST + views);
+                // An ended count's alarm runs, its window answered at once.
+                fake_run_deferred_threads();
+                pump();
+            });
+        }
+        passes.events.emplace(kFloodMs, [] { run_command(CMD_VIEWS_FIRST); });
+        passes.events.emplace(kFloodMs, [this] {
+            run_command(CMD_VIEWS_LAST);
+            pump();
+            for (auto& t : ticks) t.clear();
+            for (auto& l : lateness) l.clear();
+            for (bool& w : watched) w = false;
+            wrong_texts = 0;
+        });
+        passes.after_pass = [this](uint32_t at) {
+            if (at >= kFloodMs) check_pass(at);
+        };
+        passes.run_for(kFloodMs + kQuietMs);
+        for (uint32_t v = 0; v < kViewCount; ++v) {
+            SCOPED_TRACE(v);
+            if (state(v) < 10) continue;
+            EXPECT_GE(lateness[v].size(), 9u) << "changes followed";
+            for (uint32_t late : lateness[v]) EXPECT_LE(late, kLateMs);
+        }
+        EXPECT_EQ(wrong_texts, 0);
+    }
 }
 
 TEST_F(Schedule, ViewsThatDoNotCountSetNoWakeUps) {
