@@ -87,6 +87,12 @@ struct FakePlatform {
     bool real_os_known = false;  // what RtlGetVersion gives, where the system has it
     uint32_t real_major = 0, real_minor = 0, real_build = 0;
 
+    // The desktop: taskbar calls ("state 2", "value 40"), flashes (on or off), notifications.
+    std::vector<std::string> taskbar;
+    std::vector<bool> flashes;
+    std::vector<std::pair<std::string, std::string>> notifications;  // title, text
+    std::atomic<bool> kobu_in_front{true};
+
     std::vector<MessageRequest> messages;  // every request shown, as it was shown
     std::vector<bool> message_owned;
     std::function<uint32_t(const MessageRequest&)> answer;  // default: OK (1)
