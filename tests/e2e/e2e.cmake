@@ -38,20 +38,6 @@ else()
 endif()
 target_link_libraries(kobu_e2e PRIVATE psapi shell32 advapi32 gdi32 user32 kernel32 ntdll)
 
-# Registered in a test prefix for the taskbar list's class, it records what Kobu tells the
-# taskbar button (tests/e2e/cases_attention_win32.cpp).
-add_library(kobu_taskbar_recorder SHARED tests/e2e/taskbar_recorder_win32.cpp)
-set_target_properties(kobu_taskbar_recorder PROPERTIES PREFIX "")
-target_compile_definitions(kobu_taskbar_recorder PRIVATE NOMINMAX _WIN32_WINNT=0x0601)
-if(NOT MSVC)
-    target_compile_options(kobu_taskbar_recorder PRIVATE ${KOBU_WARNINGS} -O2)
-    # COM finds DllGetClassObject by its bare name.
-    target_link_options(kobu_taskbar_recorder PRIVATE -static -static-libgcc -static-libstdc++
-        -Wl,--kill-at)
-endif()
-target_link_libraries(kobu_taskbar_recorder PRIVATE user32 kernel32)
-add_dependencies(kobu_e2e kobu_taskbar_recorder)
-
 # The names of the cases, one list per case file; a listed name without a case fails its test,
 # and e2e.case_list fails when a file has a case that its list lacks.
 
@@ -277,8 +263,22 @@ kobu_e2e_cases(kill "" 300 "" ${KOBU_E2E_CASES_KILLED_SAVE})
 kobu_e2e_cases(dpi96 "" 120 kobu_desktop_dpi96 ${KOBU_E2E_DPI_CASES})
 kobu_e2e_cases(dpi144 "dpi144." 120 kobu_desktop_dpi144 ${KOBU_E2E_DPI_CASES})
 
-# What the taskbar button, its flash and the tray tell. x_state_watch is a Linux X client, built
-# with the host's compiler, that logs the window-state requests Wine sends for a flash.
+# What the taskbar button, its flash and the tray tell (tests/e2e/cases_attention_win32.cpp).
+# The recorder, registered in the case's prefix for the taskbar list's class, logs what Kobu
+# tells the taskbar button.
+add_library(kobu_taskbar_recorder SHARED tests/e2e/taskbar_recorder_win32.cpp)
+set_target_properties(kobu_taskbar_recorder PROPERTIES PREFIX "")
+target_compile_definitions(kobu_taskbar_recorder PRIVATE NOMINMAX _WIN32_WINNT=0x0601)
+if(NOT MSVC)
+    target_compile_options(kobu_taskbar_recorder PRIVATE ${KOBU_WARNINGS} -O2)
+    # COM finds DllGetClassObject by its bare name.
+    target_link_options(kobu_taskbar_recorder PRIVATE -static -static-libgcc -static-libstdc++
+        -Wl,--kill-at)
+endif()
+target_link_libraries(kobu_taskbar_recorder PRIVATE user32 kernel32)
+add_dependencies(kobu_e2e kobu_taskbar_recorder)
+# x_state_watch, a Linux X client built with the host's compiler, logs the window-state
+# requests that Wine sends for a flash.
 find_program(KOBU_HOST_CC NAMES cc gcc REQUIRED)
 set(KOBU_X_WATCH ${CMAKE_BINARY_DIR}/x_state_watch)
 add_custom_command(OUTPUT ${KOBU_X_WATCH}
