@@ -25,27 +25,12 @@ enum : size_t {
 };
 } // namespace at
 
-std::vector<std::string> lines_of(const std::string& path) {
-    Bytes bytes = read_file(path);
-    std::vector<std::string> lines;
-    std::string line;
-    for (uint8_t b : bytes) {
-        if (b == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else if (b != '\r') {
-            line += static_cast<char>(b);
-        }
-    }
-    return lines;
-}
-
 // A log that another program appends to, one line at a time.
 class Log {
   public:
     explicit Log(std::string path) : path_(std::move(path)) {}
     const std::string& path() const { return path_; }
-    std::vector<std::string> lines() const { return lines_of(path_); }
+    std::vector<std::string> lines() const { return read_lines(path_); }
     int count(const std::string& line) const {
         auto all = lines();
         return static_cast<int>(std::count(all.begin(), all.end(), line));

@@ -39,6 +39,8 @@ template <class Pred> void wait_until(Pred pred, const char* what, uint32_t extr
 }
 
 Bytes read_file(const std::string& path); // empty when missing
+// The file's complete lines, without their line ends; a last line without one is left out.
+std::vector<std::string> read_lines(const std::string& path);
 bool file_exists(const std::string& path);
 void write_file(const std::string& path, const Bytes& bytes);
 void write_text_file(const std::string& path, const std::string& text);
