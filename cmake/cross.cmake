@@ -9,6 +9,7 @@ add_executable(Kobu WIN32
     src/engine/actions_win32.cpp
     src/ui/window_ops_win32.cpp
     src/ui/desktop_win32.cpp
+    src/ui/tooltips_win32.cpp
     src/ui/tray_win32.cpp
     src/ui/taskbar_win32.cpp
     src/ui/context_menu_win32.cpp
