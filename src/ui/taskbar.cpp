@@ -22,28 +22,37 @@ uint32_t percent_passed(uint32_t elapsed, uint32_t total) {
     return static_cast<uint32_t>(uint64_t{elapsed} * kWholeCount / limit);
 }
 
-bool counts_down(uint32_t v) { return ld(g_settings.counts_down[v]) == 1; }
+// A view's run words, read together: a start or a stop changes them under the view's lock.
+struct ViewWords {
+    uint32_t state, start, offset, total;
+    bool down;
+};
+
+ViewWords read_view(uint32_t v) {
+    ViewGuard guard(v);
+    return {g_app.view_state[v].load(), g_app.view_start[v].load(), g_app.view_offset[v].load(),
+            g_app.view_total[v].load(), ld(g_settings.counts_down[v]) == 1};
+}
 
 // A stopped view holds its elapsed time in its start mark.
-bool stopped_part_way(uint32_t v) {
-    if (!view_stopped(g_app.view_state[v].load()) || !counts_down(v)) return false;
-    uint32_t elapsed = g_app.view_start[v].load() + g_app.view_offset[v].load();
-    return elapsed != 0 && percent_passed(elapsed, g_app.view_total[v].load()) < kWholeCount;
+bool stopped_part_way(const ViewWords& w) {
+    if (!view_stopped(w.state) || !w.down) return false;
+    uint32_t elapsed = w.start + w.offset;
+    return elapsed != 0 && percent_passed(elapsed, w.total) < kWholeCount;
 }
 
-bool shows_progress_stopped(uint32_t v) {
-    return view_ended_alarm(g_app.view_state[v].load()) || stopped_part_way(v);
+bool shows_progress_stopped(const ViewWords& w) {
+    return view_ended_alarm(w.state) || stopped_part_way(w);
 }
 
-TaskbarProgress progress_of(uint32_t v) {
-    if (!counts_down(v)) return {};
-    uint32_t s = g_app.view_state[v].load();
-    if (view_in_alarm(s)) return {taskbar_state::kError, kWholeCount};
-    uint32_t start = g_app.view_start[v].load(), offset = g_app.view_offset[v].load();
-    uint32_t total = g_app.view_total[v].load();
-    if (view_counts(s))
-        return {taskbar_state::kNormal, percent_passed(plat_tick() - start + offset, total)};
-    if (stopped_part_way(v)) return {taskbar_state::kPaused, percent_passed(start + offset, total)};
+TaskbarProgress progress_of(const ViewWords& w) {
+    if (!w.down) return {};
+    if (view_in_alarm(w.state)) return {taskbar_state::kError, kWholeCount};
+    if (view_counts(w.state))
+        return {taskbar_state::kNormal,
+                percent_passed(plat_tick() - w.start + w.offset, w.total)};
+    if (stopped_part_way(w))
+        return {taskbar_state::kPaused, percent_passed(w.start + w.offset, w.total)};
     return {};
 }
 
@@ -57,12 +66,16 @@ TaskbarProgress g_sent;
 TaskbarProgress taskbar_progress() {
     if (g_app.chess_mode.load() != chess_phase::kOff) return {};
     uint32_t v = title_view();
-    if (v < kViewCount) return progress_of(v);
+    if (v < kViewCount) return progress_of(read_view(v));
     uint32_t current = g_app.current_view.load();
-    if (current <= shown_extra_views() && shows_progress_stopped(current))
-        return progress_of(current);
-    for (v = 0; v <= shown_extra_views(); ++v)
-        if (shows_progress_stopped(v)) return progress_of(v);
+    if (current <= shown_extra_views()) {
+        ViewWords w = read_view(current);
+        if (shows_progress_stopped(w)) return progress_of(w);
+    }
+    for (v = 0; v <= shown_extra_views(); ++v) {
+        ViewWords w = read_view(v);
+        if (shows_progress_stopped(w)) return progress_of(w);
+    }
     return {};
 }
 
