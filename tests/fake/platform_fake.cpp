@@ -12,6 +12,7 @@
 #include "engine/actions.h"
 #include "engine/views.h"
 #include "ui/state_changes.h"
+#include "ui/view_fonts.h"
 
 FakePlatform fake;
 
@@ -48,6 +49,7 @@ void fake_reset() {
     fake.beeps = fake.minimised = fake.bitmap_drops = fake.on_top_applied = 0;
     fake.system_menu_builds.clear();
     fake.has_main_window = true;
+    fake.state_posts_fail = false;
     {
         static constexpr uint32_t kPlacement[11] = {44, 0, 1, 0, 0, 0, 0, 10, 20, 165, 140};
         std::copy(std::begin(kPlacement), std::end(kPlacement), fake.placement);
@@ -86,6 +88,9 @@ void fake_reset() {
     fake.on_sleep = nullptr;
     fake.main_thread = std::this_thread::get_id();
     fake.off_main_thread_calls.clear();
+    fake.text_width = nullptr;
+    fake.text_measures = 0;
+    forget_fitted_heights();
     reset_app_state();
     install_state_changes();
     set_before_save(normalise_time_boxes);
@@ -331,9 +336,11 @@ void plat_post_command(uint32_t id) {
     fake.posted.push_back(id);
 }
 
-void plat_post_state_changed() {
+bool plat_post_state_changed() {
     std::lock_guard<std::mutex> guard(fake.lock);
+    if (fake.state_posts_fail) return false;
     fake.posted.push_back(kFakeStateChanged);
+    return true;
 }
 
 void plat_invalidate_window(bool erase) {
@@ -444,6 +451,31 @@ void plat_tray_notification(const char* title, const char* text) {
 }
 
 bool plat_kobu_in_front() { return fake.kobu_in_front.load(); }
+
+uint32_t fake_glyph_width(char c) {
+    switch (c) {
+    case '1': return 36;
+    case '4': return 51;
+    case ':': return 25;
+    default: return 50;
+    }
+}
+
+uint32_t plat_text_width(const char* face, uint32_t cell_height, const char* text) {
+    std::function<uint32_t(const char*, uint32_t, const char*)> measure;
+    {
+        std::lock_guard<std::mutex> guard(fake.lock);
+        window_call(guard, "plat_text_width");
+        ++fake.text_measures;
+        measure = fake.text_width;
+    }
+    if (measure) return measure(face, cell_height, text);
+    // Whole pixels per character, as a font's advance widths are.
+    uint32_t width = 0;
+    for (const char* c = text; *c; ++c)
+        width += static_cast<uint32_t>((uint64_t{fake_glyph_width(*c)} * cell_height + 50) / 100);
+    return width;
+}
 
 void plat_apply_on_top(bool) {
     std::lock_guard<std::mutex> guard(fake.lock);
