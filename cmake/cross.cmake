@@ -13,6 +13,7 @@ add_executable(Kobu WIN32
     src/ui/desktop_win32.cpp
     src/ui/tooltips_win32.cpp
     src/ui/tray_win32.cpp
+    src/ui/taskbar_win32.cpp
     src/ui/context_menu_win32.cpp
     src/ui/quick_set_win32.cpp
     src/options/options_win32.cpp

@@ -31,6 +31,8 @@ set(KOBU_UNIT_TESTS
     tests/unit/context_menu_test.cpp
     tests/unit/quick_set_test.cpp
     tests/unit/tray_test.cpp
+    tests/unit/taskbar_test.cpp
+    tests/unit/attention_test.cpp
     tests/unit/options_test.cpp
     tests/unit/closing_test.cpp
     # the Wine benchmark's arithmetic

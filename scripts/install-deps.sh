@@ -29,6 +29,8 @@ has_pkg libclang-rt-14-dev || need+=(libclang-rt-14-dev)
 has_pkg wine32:i386 || need+=(wine wine32:i386)
 has_pkg fonts-liberation || need+=(fonts-liberation)
 has_pkg fonts-wine || need+=(fonts-wine)
+# The end-to-end cases' X client that sees a window ask for attention.
+has_pkg libx11-dev || need+=(libx11-dev)
 command -v python3 >/dev/null || need+=(python3)
 
 if [ ${#need[@]} -eq 0 ]; then exit 0; fi

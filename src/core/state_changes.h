@@ -14,6 +14,8 @@ constexpr uint32_t kSystemMenu = 1u << 2;   // the system menu's Start/Stop entr
 constexpr uint32_t kTimeBoxes = 1u << 3;    // the time boxes show edit_days..edit_seconds
 constexpr uint32_t kTitle = 1u << 4;        // the minimised window's title
 constexpr uint32_t kMediaWatch = 1u << 5;   // has the media sound reached its end?
+constexpr uint32_t kTaskbar = 1u << 6;      // the taskbar button's progress
+constexpr uint32_t kAttention = 1u << 7;    // an alarm began or its window closed
 }  // namespace ui_change
 
 using ChangeApplier = void (*)(uint32_t what);

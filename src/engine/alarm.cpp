@@ -1,5 +1,7 @@
 #include "engine/alarm.h"
 
+#include <atomic>
+
 #include "core/app_state.h"
 #include "core/message_box.h"
 #include "core/state_changes.h"
@@ -11,6 +13,9 @@
 #include "resources/resource_ids.h"
 
 namespace {
+
+std::atomic<AlarmBegins> g_alarm_begins{nullptr};
+std::atomic<AlarmWindowClosed> g_alarm_window_closed{nullptr};
 
 constexpr uint32_t kAlarmWaitMs = 500;
 constexpr uint32_t kRestartOff = 0;
@@ -94,6 +99,11 @@ void alarm_thread_entry(void* param) {
 
 }  // namespace
 
+void set_alarm_watchers(AlarmBegins begins, AlarmWindowClosed closed) {
+    g_alarm_begins = begins;
+    g_alarm_window_closed = closed;
+}
+
 void start_alarm(uint32_t v) {
     if (v >= kViewCount) return;
     // A new end of the view whose steps are running ends those steps: the new alarm takes
@@ -137,6 +147,8 @@ void alarm_thread(uint32_t v) {
         plat_post_command(CMD_START_STOP);
     }
 
+    // Asked before the action, which may open another program in front.
+    if (AlarmBegins begins = g_alarm_begins.load()) begins(v, text);
     perform_alarm_action();
     take_alarm_view(v);
 
@@ -146,6 +158,7 @@ void alarm_thread(uint32_t v) {
         request.msg_top_most = ld(g_settings.on_top_alarm) == 1 ? 1 : 0;
         request.msg_close_seconds = mode == kRestartAtEnd ? 3 : 0;
         show_message(true, request);
+        if (AlarmWindowClosed closed = g_alarm_window_closed.load()) closed(v);
         if (g_app.sound_end.load() != 0) stop_sound();
     }
     apply_restart_mode(v, mode);

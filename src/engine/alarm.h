@@ -13,3 +13,10 @@ void alarm_step(uint32_t v);
 uint32_t warning_step(uint32_t s, uint32_t shown);
 void take_alarm_view(uint32_t v);
 
+// What the main window's side does about an alarm, called on the alarm's thread: as the alarm
+// begins (before its first action and its window), with the text its window shows, and as its
+// window closes. Registered by the main window before any alarm can begin.
+using AlarmBegins = void (*)(uint32_t v, const char* text);
+using AlarmWindowClosed = void (*)(uint32_t v);
+void set_alarm_watchers(AlarmBegins begins, AlarmWindowClosed closed);
+

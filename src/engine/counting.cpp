@@ -1,5 +1,7 @@
 #include "engine/counting.h"
 
+#include <atomic>
+
 #include "engine/alarm.h"
 #include "core/app_state.h"
 #include "core/message_box.h"
@@ -79,13 +81,21 @@ uint32_t next_view_tick(const CountingState& state, uint32_t longest, bool& any)
     return sleep;
 }
 
+std::atomic<void (*)()> g_pass_watcher{nullptr};
+
 void counting_thread(void*) {
     CountingState state;
     counting_start_up(state);
-    for (;;) plat_wait_wake(counting_pass(state));
+    for (;;) {
+        uint32_t sleep = counting_pass(state);
+        if (auto watch = g_pass_watcher.load()) watch();
+        plat_wait_wake(sleep);
+    }
 }
 
 }  // namespace
+
+void set_pass_watcher(void (*watch)()) { g_pass_watcher = watch; }
 
 bool start_counting_thread() {
     if (plat_start_thread(counting_thread, nullptr)) return true;

@@ -25,3 +25,6 @@ uint32_t counting_pass(CountingState& state);
 void tick_view(uint32_t v);
 // Start-up marks the command line as read; only then does the thread take the request.
 void publish_startup_request();
+// Called by the counting thread after every pass, busy or idle; registered by the main window
+// before the thread starts.
+void set_pass_watcher(void (*watch)());

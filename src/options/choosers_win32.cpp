@@ -66,7 +66,7 @@ bool choose_audio_file(HWND owner, char* path) {
 }
 
 bool choose_folder(HWND owner, char* path) {
-    // The folder chooser needs COM on this thread; nothing else in the program does.
+    // The folder chooser needs COM on this thread.
     HRESULT com = CoInitialize(nullptr);
     char display_name[MAX_PATH];
     BROWSEINFOA info = {};

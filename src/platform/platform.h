@@ -93,6 +93,19 @@ bool plat_random_bytes(uint32_t* out);  // a failed draw leaves *out as it was
 // The media window's current position (MCIWNDM_GETPOSITIONA).
 uint32_t plat_sound_position(uint32_t window);
 
+// --- what the desktop shows of Kobu while the user looks elsewhere ----------------------
+// The taskbar button's progress (main thread): a state of taskbar_state (ui/taskbar.h) and the
+// whole percent passed. Nothing happens where the system has no taskbar list.
+void plat_set_taskbar_state(uint32_t state);
+void plat_set_taskbar_value(uint32_t percent);
+// Flashes the taskbar button until the main window comes to the front, or stops it (main
+// thread).
+void plat_flash_taskbar_button(bool on);
+// A notification from the tray icon, without a sound of its own (main thread).
+void plat_tray_notification(const char* title, const char* text);
+// The foreground window is one of Kobu's. Only a question, so safe from every thread.
+bool plat_kobu_in_front();
+
 // --- dialogs and window commands the command set reaches -------------------------------
 void plat_show_normal_and_size(uint32_t width, uint32_t height);
 void plat_destroy_main_window();

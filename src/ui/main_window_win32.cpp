@@ -18,7 +18,10 @@
 #include "ui/context_menu_win32.h"
 #include "ui/desktop_win32.h"
 #include "ui/layout.h"
+#include "ui/attention.h"
 #include "ui/state_changes.h"
+#include "ui/taskbar.h"
+#include "ui/taskbar_win32.h"
 #include "ui/tooltips_win32.h"
 #include "ui/tray_win32.h"
 
@@ -210,6 +213,7 @@ bool on_create(HWND window) {
 void on_close() {
     close_program();
     remove_tray_icon();
+    release_taskbar_list();
     PostQuitMessage(0);
 }
 
@@ -239,7 +243,10 @@ void note_time_box_change(WPARAM wparam) {
 
 LRESULT on_command(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     note_time_box_change(wparam);
-    if (run_command(LOWORD(wparam))) return 0;
+    bool ran = run_command(LOWORD(wparam));
+    // A start or stop shows on the taskbar at once, not at the next pass.
+    show_taskbar_progress();
+    if (ran) return 0;
     return DefWindowProcA(window, message, wparam, lparam);
 }
 
@@ -274,11 +281,20 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
     case WM_KOBU_AFTER_SHOW:
         create_tooltips(window);
         read_word_file();
+        create_taskbar_list();
         return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wparam) != WA_INACTIVE) main_window_activated();
+        return DefWindowProcA(window, message, wparam, lparam);
     case WM_ENABLE: keep_main_window_disabled(window, wparam != 0); return 0;
     case WM_GETMINMAXINFO: on_min_max_info(lparam); return 0;
     case kWmDpiChanged: on_dpi_changed(window, wparam, lparam); return 0;
     case WM_SETTINGCHANGE: on_setting_change(window, wparam); return 0;
-    default: return DefWindowProcA(window, message, wparam, lparam);
+    default:
+        if (is_taskbar_button_created(message)) {
+            create_taskbar_list();
+            return 0;
+        }
+        return DefWindowProcA(window, message, wparam, lparam);
     }
 }

@@ -4,11 +4,14 @@
 
 #include "core/app_state.h"
 #include "core/states.h"
+#include "engine/counting.h"
 #include "engine/time_text.h"
 #include "engine/views.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
+#include "ui/attention.h"
 #include "ui/layout.h"
+#include "ui/taskbar.h"
 
 namespace {
 
@@ -34,8 +37,15 @@ void apply(uint32_t what) {
     if (what & ui_change::kSystemMenu) add_system_menu_items();
     if (what & ui_change::kTitle) show_title();
     if (what & ui_change::kMediaWatch) watch_media();
+    if (what & ui_change::kTaskbar) show_taskbar_progress();
+    if (what & ui_change::kAttention) show_attention();
 }
 
 }  // namespace
 
-void install_state_changes() { set_change_applier(apply); }
+void install_state_changes() {
+    set_change_applier(apply);
+    forget_taskbar_progress();
+    set_pass_watcher(note_taskbar_progress);
+    install_attention();
+}

@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "core/states.h"
 #include "core/text_util.h"
+#include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "ui/layout.h"
 #include "ui/main_window_win32.h"
@@ -20,6 +21,19 @@ void notify_tray(HWND window, HICON icon, UINT id, UINT callback, const char* ti
     data.hIcon = icon;
     copy_text(data.szTip, sizeof data.szTip, tip);
     Shell_NotifyIconA(action, &data);
+}
+
+// Shown by the icon that on_size added; the alarm makes the sound.
+void plat_tray_notification(const char* title, const char* text) {
+    NOTIFYICONDATAA data = {};
+    data.cbSize = NOTIFYICONDATAA_V2_SIZE;
+    data.hWnd = g_main_window;
+    data.uID = 0;
+    data.uFlags = NIF_INFO;
+    copy_text(data.szInfo, sizeof data.szInfo, text);
+    copy_text(data.szInfoTitle, sizeof data.szInfoTitle, title);
+    data.dwInfoFlags = NIIF_INFO | NIIF_NOSOUND;
+    Shell_NotifyIconA(NIM_MODIFY, &data);
 }
 
 void remove_tray_icon() {
@@ -47,7 +61,8 @@ void on_tray_callback(HWND window, WPARAM id, LPARAM mouse_message) {
     char tip[kTipSize];
     tray_tip_text(tip);
     notify_tray(window, g_small_icon, 0, WM_KOBU_TRAY, tip, NIM_MODIFY);
-    if (mouse_message == WM_LBUTTONDBLCLK) {
+    // A click on the notification restores the window as the double click does.
+    if (mouse_message == WM_LBUTTONDBLCLK || mouse_message == NIN_BALLOONUSERCLICK) {
         g_app.window_mode = window_phase::kNormal;
         notify_tray(window, g_small_icon, 0, WM_KOBU_TRAY, tip, NIM_DELETE);
         ShowWindow(window, SW_RESTORE);

@@ -60,20 +60,7 @@ class Marks {
         write_text_file(bat, "@echo " + name + ">>\"" + path_ + "\"\r\n");
         return bat;
     }
-    std::vector<std::string> lines() const {
-        Bytes b = read_file(path_);
-        std::vector<std::string> out;
-        std::string line;
-        for (uint8_t c : b) {
-            if (c == '\n') {
-                out.push_back(line);
-                line.clear();
-            } else if (c != '\r') {
-                line += static_cast<char>(c);
-            }
-        }
-        return out;
-    }
+    std::vector<std::string> lines() const { return read_lines(path_); }
     // A console window that a batch file opened and left behind is titled with its path.
     void close_consoles() const {
         for (HWND w : windows_titled_with(k_.folder()))

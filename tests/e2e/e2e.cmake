@@ -26,6 +26,7 @@ add_executable(kobu_e2e
     tests/e2e/cases_killed_save_win32.cpp
     tests/e2e/cases_session_end_win32.cpp
     tests/e2e/cases_flood_win32.cpp
+    tests/e2e/cases_attention_win32.cpp
     tests/e2e/cases_paths_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/core/settings_defaults.cpp
@@ -40,7 +41,7 @@ else()
     target_compile_options(kobu_e2e PRIVATE ${KOBU_WARNINGS} -O2)
     target_link_options(kobu_e2e PRIVATE -static -static-libgcc -static-libstdc++)
 endif()
-target_link_libraries(kobu_e2e PRIVATE psapi shell32 gdi32 user32 kernel32 ntdll)
+target_link_libraries(kobu_e2e PRIVATE psapi shell32 advapi32 gdi32 user32 kernel32 ntdll)
 
 # The names of the cases, one list per case file; a listed name without a case fails its test,
 # and e2e.case_list fails when a file has a case that its list lacks.
@@ -203,6 +204,15 @@ set(KOBU_E2E_CASES_FLOOD
     flood_keeps_running_views_painted
     flood_with_alarm_windows_keeps_running_views_painted
 )
+# tests/e2e/cases_attention_win32.cpp: only under Wine, which lets them register the taskbar
+# recorder in the prefix and watch the X display; one at a time, on a desktop of their own, as
+# they move the foreground.
+set(KOBU_E2E_ATTENTION_CASES
+    taskbar_progress_told
+    flash_while_another_window_in_front
+    flash_without_window_until_activated
+    tray_notification_on_alarm
+)
 set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE}
     ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER}
@@ -216,7 +226,7 @@ set(KOBU_E2E_CASES
 if(CMAKE_HOST_WIN32)
     add_test(NAME e2e.case_list
         COMMAND kobu_e2e --check-list ${KOBU_E2E_CASES} ${KOBU_E2E_USER_FOLDER_CASES}
-            ${KOBU_E2E_READ_ONLY_CASES})
+            ${KOBU_E2E_READ_ONLY_CASES} ${KOBU_E2E_ATTENTION_CASES})
     foreach(case IN LISTS KOBU_E2E_CASES)
         add_test(NAME e2e.${case} COMMAND kobu_e2e ${case} $<TARGET_FILE_DIR:Kobu>)
         set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 120)
@@ -278,7 +288,7 @@ kobu_e2e_desktop(flood 96)
 add_test(NAME e2e.case_list
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e.sh ${KOBU_E2E_STATE_main}
             $<TARGET_FILE:kobu_e2e> --check-list ${KOBU_E2E_CASES} ${KOBU_E2E_USER_FOLDER_CASES}
-            ${KOBU_E2E_READ_ONLY_CASES})
+            ${KOBU_E2E_READ_ONLY_CASES} ${KOBU_E2E_ATTENTION_CASES})
 set_tests_properties(e2e.case_list PROPERTIES FIXTURES_REQUIRED wine_main TIMEOUT 60)
 
 # The batch files that these cases' alarms run open console windows at the screen's top-left (one
@@ -333,3 +343,35 @@ kobu_e2e_cases(dpi144 "dpi144." 120 kobu_desktop_dpi144
     ${KOBU_E2E_DPI_CASES} ${KOBU_E2E_DISPLAY_CASES})
 kobu_e2e_cases(dpi120 "dpi120." 120 kobu_desktop_dpi120 ${KOBU_E2E_MORE_DPI_CASES})
 kobu_e2e_cases(dpi192 "dpi192." 120 kobu_desktop_dpi192 ${KOBU_E2E_MORE_DPI_CASES})
+
+# What the taskbar button, its flash and the tray tell (tests/e2e/cases_attention_win32.cpp).
+# The recorder, registered in the case's prefix for the taskbar list's class, logs what Kobu
+# tells the taskbar button.
+add_library(kobu_taskbar_recorder SHARED tests/e2e/taskbar_recorder_win32.cpp)
+set_target_properties(kobu_taskbar_recorder PROPERTIES PREFIX "")
+target_compile_definitions(kobu_taskbar_recorder PRIVATE NOMINMAX _WIN32_WINNT=0x0601)
+if(NOT MSVC)
+    target_compile_options(kobu_taskbar_recorder PRIVATE ${KOBU_WARNINGS} -O2)
+    # COM finds DllGetClassObject by its bare name.
+    target_link_options(kobu_taskbar_recorder PRIVATE -static -static-libgcc -static-libstdc++
+        -Wl,--kill-at)
+endif()
+target_link_libraries(kobu_taskbar_recorder PRIVATE user32 kernel32)
+add_dependencies(kobu_e2e kobu_taskbar_recorder)
+# x_state_watch, a Linux X client built with the host's compiler, logs the window-state
+# requests that Wine sends for a flash.
+find_program(KOBU_HOST_CC NAMES cc gcc REQUIRED)
+set(KOBU_X_WATCH ${CMAKE_BINARY_DIR}/x_state_watch)
+add_custom_command(OUTPUT ${KOBU_X_WATCH}
+    COMMAND ${KOBU_HOST_CC} -O2 -Wall -Wextra -o ${KOBU_X_WATCH}
+            ${CMAKE_SOURCE_DIR}/tests/e2e/x_state_watch.c -lX11
+    DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/x_state_watch.c VERBATIM)
+add_custom_target(x_state_watch ALL DEPENDS ${KOBU_X_WATCH})
+kobu_e2e_desktop(attention 96)
+foreach(case IN LISTS KOBU_E2E_ATTENTION_CASES)
+    add_test(NAME e2e.${case}
+        COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e_x_watch.sh ${KOBU_X_WATCH}
+                ${KOBU_E2E_STATE_attention} $<TARGET_FILE:kobu_e2e> ${case} $<TARGET_FILE_DIR:Kobu>)
+    set_tests_properties(e2e.${case} PROPERTIES
+        FIXTURES_REQUIRED wine_attention TIMEOUT 120 RESOURCE_LOCK kobu_desktop_attention)
+endforeach()

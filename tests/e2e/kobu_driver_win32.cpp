@@ -183,6 +183,20 @@ Bytes read_file(const std::string& path) {
     return out;
 }
 
+std::vector<std::string> read_lines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (uint8_t c : read_file(path)) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else if (c != '\r') {
+            line += static_cast<char>(c);
+        }
+    }
+    return lines;
+}
+
 bool file_exists(const std::string& path) {
     return GetFileAttributesW(wide_path(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }

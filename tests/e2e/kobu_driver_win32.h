@@ -50,6 +50,8 @@ void run_unix(const std::string& program, const std::vector<std::string>& args);
 bool make_folder(const std::string& path);
 
 Bytes read_file(const std::string& path); // empty when missing
+// The file's complete lines, without their line ends; a last line without one is left out.
+std::vector<std::string> read_lines(const std::string& path);
 bool file_exists(const std::string& path);
 void write_file(const std::string& path, const Bytes& bytes);
 void write_text_file(const std::string& path, const std::string& text);

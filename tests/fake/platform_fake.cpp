@@ -77,6 +77,10 @@ void fake_reset() {
     fake.os_kind = 2;
     fake.real_os_known = false;
     fake.real_major = fake.real_minor = fake.real_build = 0;
+    fake.taskbar.clear();
+    fake.flashes.clear();
+    fake.notifications.clear();
+    fake.kobu_in_front = true;
     fake.messages.clear();
     fake.message_texts.clear();
     fake.message_owned.clear();
@@ -466,6 +470,32 @@ void plat_drop_display_bitmaps() {
     window_call(guard, "plat_drop_display_bitmaps");
     ++fake.bitmap_drops;
 }
+
+void plat_set_taskbar_state(uint32_t state) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    window_call(guard, "plat_set_taskbar_state");
+    fake.taskbar.push_back("state " + std::to_string(state));
+}
+
+void plat_set_taskbar_value(uint32_t percent) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    window_call(guard, "plat_set_taskbar_value");
+    fake.taskbar.push_back("value " + std::to_string(percent));
+}
+
+void plat_flash_taskbar_button(bool on) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    window_call(guard, "plat_flash_taskbar_button");
+    fake.flashes.push_back(on);
+}
+
+void plat_tray_notification(const char* title, const char* text) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    window_call(guard, "plat_tray_notification");
+    fake.notifications.emplace_back(title, text);
+}
+
+bool plat_kobu_in_front() { return fake.kobu_in_front.load(); }
 
 uint32_t fake_glyph_width(char c) {
     switch (c) {

@@ -101,6 +101,12 @@ struct FakePlatform {
     bool real_os_known = false;  // what RtlGetVersion gives, where the system has it
     uint32_t real_major = 0, real_minor = 0, real_build = 0;
 
+    // The desktop: taskbar calls ("state 2", "value 40"), flashes (on or off), notifications.
+    std::vector<std::string> taskbar;
+    std::vector<bool> flashes;
+    std::vector<std::pair<std::string, std::string>> notifications;  // title, text
+    std::atomic<bool> kobu_in_front{true};
+
     // The display font's widths: by default each character a whole number of pixels, a share of
     // the cell height (in hundredths, fake_glyph_width), near a common sans face's: digits half the cell, ':' a
     // quarter, '4' the widest digit and '1' the narrowest.

@@ -1,0 +1,94 @@
+#include "ui/attention.h"
+
+#include <mutex>
+
+#include "core/app_state.h"
+#include "core/state_changes.h"
+#include "core/states.h"
+#include "core/text_util.h"
+#include "engine/alarm.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr char kNoticeTitle[] = "Kobu";
+constexpr char kEmptyTextNotice[] = "Time is up";
+
+// What the alarm threads noted for the main thread. Alarms begin one after the other, so the
+// last one that began is the only one a flash or a notification can be for.
+struct Noted {
+    uint32_t begun = 0;   // alarms begun so far
+    uint32_t closed = 0;  // the number of the last alarm whose window closed
+    bool flash = false;
+    bool notify = false;
+    char text[kNoticeTextSize] = {};
+};
+
+std::mutex g_lock;
+Noted g_noted;
+uint32_t g_shown = 0;          // main thread: the last alarm acted on
+uint32_t g_flashing_for = 0;   // main thread: the alarm the button flashes for, 0 for none
+
+void alarm_begins(uint32_t, const char* text) {
+    uint32_t mode = g_app.window_mode.load();
+    bool in_tray = mode == window_phase::kInTray;
+    // A minimised window may still be the foreground one, but nobody sees it.
+    bool seen = plat_kobu_in_front() && mode == window_phase::kNormal;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        ++g_noted.begun;
+        g_noted.flash = !in_tray && !seen;
+        g_noted.notify = in_tray;
+        notice_text(text, g_noted.text);
+    }
+    show_change(ui_change::kAttention);
+}
+
+void alarm_window_closed(uint32_t) {
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        g_noted.closed = g_noted.begun;
+    }
+    show_change(ui_change::kAttention);
+}
+
+void stop_flash() {
+    if (g_flashing_for == 0) return;
+    g_flashing_for = 0;
+    plat_flash_taskbar_button(false);
+}
+
+}  // namespace
+
+void notice_text(const char* alarm_text, char out[kNoticeTextSize]) {
+    copy_text(out, kNoticeTextSize, alarm_text[0] ? alarm_text : kEmptyTextNotice);
+}
+
+void install_attention() {
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        g_noted = Noted{};
+    }
+    g_shown = g_flashing_for = 0;
+    set_alarm_watchers(alarm_begins, alarm_window_closed);
+}
+
+void show_attention() {
+    Noted noted;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        noted = g_noted;
+    }
+    // An alarm whose window closed before this thread saw it begin asks for nothing.
+    if (noted.begun != g_shown && noted.closed != noted.begun) {
+        if (noted.flash) {
+            g_flashing_for = noted.begun;
+            plat_flash_taskbar_button(true);
+        }
+        if (noted.notify) plat_tray_notification(kNoticeTitle, noted.text);
+    }
+    g_shown = noted.begun;
+    if (g_flashing_for != 0 && noted.closed >= g_flashing_for) stop_flash();
+}
+
+void main_window_activated() { stop_flash(); }

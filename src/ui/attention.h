@@ -1,0 +1,19 @@
+// An alarm that begins while the user looks elsewhere: the taskbar button flashes, or, while
+// the window is hidden in the tray, the tray icon gives a notification.
+#pragma once
+
+#include <cstdint>
+
+// A notification's text as the tray takes it: 255 characters and the terminator.
+constexpr uint32_t kNoticeTextSize = 256;
+
+// The alarm's text, or a short one of its own when that is empty; cut to fit.
+void notice_text(const char* alarm_text, char out[kNoticeTextSize]);
+
+// Registers with the alarm and forgets any alarm noted before.
+void install_attention();
+// The main thread, on the "state changed" message: flashes, notifies or stops the flash for
+// what the alarms noted since.
+void show_attention();
+// The main window came to the front: the flash has done its work.
+void main_window_activated();

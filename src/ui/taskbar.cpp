@@ -1,0 +1,100 @@
+#include "ui/taskbar.h"
+
+#include <atomic>
+
+#include "core/app_state.h"
+#include "core/state_changes.h"
+#include "core/states.h"
+#include "engine/time_text.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr uint32_t kWholeCount = 100;
+
+// A count ends as its shown time would first read 0, a second before its total: the bar is
+// full at that moment.
+uint32_t percent_passed(uint32_t elapsed, uint32_t total) {
+    uint32_t limit = total > 1000 ? total - 1000 : 0;
+    // A start mark just ahead of the tick (a count restarted at its old deadline) is no time.
+    if (static_cast<int32_t>(elapsed) < 0) return 0;
+    if (elapsed >= limit) return kWholeCount;
+    return static_cast<uint32_t>(uint64_t{elapsed} * kWholeCount / limit);
+}
+
+// A view's run words, read together: a start or a stop changes them under the view's lock.
+struct ViewWords {
+    uint32_t state, start, offset, total;
+    bool down;
+};
+
+ViewWords read_view(uint32_t v) {
+    ViewGuard guard(v);
+    return {g_app.view_state[v].load(), g_app.view_start[v].load(), g_app.view_offset[v].load(),
+            g_app.view_total[v].load(), ld(g_settings.counts_down[v]) == 1};
+}
+
+// A stopped view holds its elapsed time in its start mark.
+bool stopped_part_way(const ViewWords& w) {
+    if (!view_stopped(w.state) || !w.down) return false;
+    uint32_t elapsed = w.start + w.offset;
+    return elapsed != 0 && percent_passed(elapsed, w.total) < kWholeCount;
+}
+
+bool shows_progress_stopped(const ViewWords& w) {
+    return view_ended_alarm(w.state) || stopped_part_way(w);
+}
+
+TaskbarProgress progress_of(const ViewWords& w) {
+    if (!w.down) return {};
+    if (view_in_alarm(w.state)) return {taskbar_state::kError, kWholeCount};
+    if (view_counts(w.state))
+        return {taskbar_state::kNormal,
+                percent_passed(plat_tick() - w.start + w.offset, w.total)};
+    if (stopped_part_way(w))
+        return {taskbar_state::kPaused, percent_passed(w.start + w.offset, w.total)};
+    return {};
+}
+
+uint32_t packed(TaskbarProgress p) { return p.state << 8 | p.percent; }
+
+std::atomic<uint32_t> g_noted{0};
+TaskbarProgress g_sent;
+
+}  // namespace
+
+TaskbarProgress taskbar_progress() {
+    if (g_app.chess_mode.load() != chess_phase::kOff) return {};
+    uint32_t v = title_view();
+    if (v < kViewCount) return progress_of(read_view(v));
+    uint32_t current = g_app.current_view.load();
+    if (current <= shown_extra_views()) {
+        ViewWords w = read_view(current);
+        if (shows_progress_stopped(w)) return progress_of(w);
+    }
+    for (v = 0; v <= shown_extra_views(); ++v) {
+        ViewWords w = read_view(v);
+        if (shows_progress_stopped(w)) return progress_of(w);
+    }
+    return {};
+}
+
+void note_taskbar_progress() {
+    uint32_t now = packed(taskbar_progress());
+    if (g_noted.exchange(now) != now) show_change(ui_change::kTaskbar);
+}
+
+void show_taskbar_progress() {
+    TaskbarProgress p = taskbar_progress();
+    if (p.state != g_sent.state) plat_set_taskbar_state(p.state);
+    // Leaving "none" the bar starts from nothing, so its value is told even when unchanged.
+    if (p.state != taskbar_state::kNone &&
+        (p.percent != g_sent.percent || g_sent.state == taskbar_state::kNone))
+        plat_set_taskbar_value(p.percent);
+    g_sent = p;
+}
+
+void forget_taskbar_progress() {
+    g_sent = {};
+    g_noted = 0;
+}

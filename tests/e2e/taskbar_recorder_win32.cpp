@@ -1,0 +1,174 @@
+// An in-process COM server for the taskbar list's class, registered in the test prefix in place
+// of the system's: it writes every call Kobu makes to taskbar.log beside itself, one line each,
+// so the end-to-end cases can see what the taskbar button was told. Not shipped.
+#include <windows.h>
+#include <shobjidl.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr CLSID kTaskbarListClass = {
+    0x56fdf344, 0xfd6d, 0x11d0, {0x95, 0x8a, 0x00, 0x60, 0x97, 0xc9, 0xa0, 0x90}};
+constexpr IID kTaskbarList = {
+    0x56fdf342, 0xfd6d, 0x11d0, {0x95, 0x8a, 0x00, 0x60, 0x97, 0xc9, 0xa0, 0x90}};
+constexpr IID kTaskbarList2 = {
+    0x602d4995, 0xb13a, 0x429b, {0xa6, 0x6e, 0x19, 0x35, 0xe4, 0x4f, 0x43, 0x17}};
+constexpr IID kTaskbarList3 = {
+    0xea1afb91, 0x9e28, 0x4b86, {0x90, 0xe9, 0x9e, 0x9f, 0x8a, 0x5e, 0xef, 0xaf}};
+constexpr IID kUnknown = {0, 0, 0, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}};
+constexpr IID kClassFactory = {1, 0, 0, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}};
+
+HMODULE g_module;
+CRITICAL_SECTION g_log_lock;
+
+void log_line(const char* fmt, ...) {
+    char path[MAX_PATH];
+    DWORD n = GetModuleFileNameA(g_module, path, MAX_PATH);
+    std::string log(path, n);
+    log = log.substr(0, log.rfind('\\') + 1) + "taskbar.log";
+    char line[256];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(line, sizeof line, fmt, args);
+    va_end(args);
+    EnterCriticalSection(&g_log_lock);
+    // Opened for each line, so the driver reads every line as soon as it is written.
+    if (FILE* f = std::fopen(log.c_str(), "a")) {
+        std::fprintf(f, "%s\n", line);
+        std::fclose(f);
+    }
+    LeaveCriticalSection(&g_log_lock);
+}
+
+struct WindowSearch {
+    DWORD process;
+    bool visible;
+};
+
+BOOL CALLBACK find_visible_main(HWND w, LPARAM param) {
+    auto* s = reinterpret_cast<WindowSearch*>(param);
+    DWORD process = 0;
+    GetWindowThreadProcessId(w, &process);
+    char cls[32];
+    if (process == s->process && GetClassNameA(w, cls, sizeof cls) && lstrcmpA(cls, "VuzOviv") == 0 &&
+        IsWindowVisible(w))
+        s->visible = true;
+    return TRUE;
+}
+
+bool main_window_visible() {
+    WindowSearch s{GetCurrentProcessId(), false};
+    EnumWindows(find_visible_main, reinterpret_cast<LPARAM>(&s));
+    return s.visible;
+}
+
+void* window_id(HWND w) { return static_cast<void*>(w); }
+
+class Recorder final : public ITaskbarList3 {
+  public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (IsEqualIID(iid, kUnknown) || IsEqualIID(iid, kTaskbarList) ||
+            IsEqualIID(iid, kTaskbarList2) || IsEqualIID(iid, kTaskbarList3)) {
+            *out = this;
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&refs_); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        LONG left = InterlockedDecrement(&refs_);
+        if (left == 0) {
+            log_line("Release");
+            delete this;
+        }
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE HrInit() override {
+        log_line("HrInit");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE AddTab(HWND) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE DeleteTab(HWND) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ActivateTab(HWND) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetActiveAlt(HWND) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE MarkFullscreenWindow(HWND, WINBOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetProgressValue(HWND w, ULONGLONG done, ULONGLONG total) override {
+        log_line("SetProgressValue %p %u %u", window_id(w), static_cast<unsigned>(done),
+                 static_cast<unsigned>(total));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetProgressState(HWND w, TBPFLAG flags) override {
+        log_line("SetProgressState %p %d", window_id(w), static_cast<int>(flags));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE RegisterTab(HWND, HWND) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE UnregisterTab(HWND) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetTabOrder(HWND, HWND) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetTabActive(HWND, HWND, DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ThumbBarAddButtons(HWND, UINT, LPTHUMBBUTTON) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ThumbBarUpdateButtons(HWND, UINT, LPTHUMBBUTTON) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ThumbBarSetImageList(HWND, HIMAGELIST) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetOverlayIcon(HWND, HICON, LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetThumbnailTooltip(HWND, LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetThumbnailClip(HWND, RECT*) override { return S_OK; }
+
+  private:
+    LONG refs_ = 1;
+};
+
+class Factory : public IClassFactory {
+  public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (IsEqualIID(iid, kUnknown) || IsEqualIID(iid, kClassFactory)) {
+            *out = this;
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
+        *out = nullptr;
+        if (outer) return CLASS_E_NOAGGREGATION;
+        log_line("create visible=%d", main_window_visible() ? 1 : 0);
+        auto* made = new Recorder;
+        HRESULT hr = made->QueryInterface(iid, out);
+        made->Release();
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(WINBOOL) override { return S_OK; }
+};
+
+Factory g_factory;
+
+}  // namespace
+
+extern "C" {
+
+BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        g_module = module;
+        InitializeCriticalSection(&g_log_lock);
+        DisableThreadLibraryCalls(module);
+    }
+    return TRUE;
+}
+
+__declspec(dllexport) HRESULT WINAPI DllGetClassObject(REFCLSID cls, REFIID iid, void** out) {
+    if (!IsEqualCLSID(cls, kTaskbarListClass)) return CLASS_E_CLASSNOTAVAILABLE;
+    return g_factory.QueryInterface(iid, out);
+}
+
+__declspec(dllexport) HRESULT WINAPI DllCanUnloadNow() { return S_FALSE; }
+
+}  // extern "C"
