@@ -31,10 +31,13 @@ set(KOBU_UNIT_TESTS
     tests/unit/quick_set_test.cpp
     tests/unit/tray_test.cpp
     tests/unit/options_test.cpp
+    tests/unit/access_keys_test.cpp
 )
 
 add_executable(kobu_unit_tests ${KOBU_UNIT_TESTS} ${KOBU_FAKE_SOURCES})
 target_include_directories(kobu_unit_tests PRIVATE tests)
+# The access-key test reads the dialogs' .rc files.
+target_compile_definitions(kobu_unit_tests PRIVATE KOBU_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_compile_options(kobu_unit_tests PRIVATE ${KOBU_WARNINGS} ${KOBU_SANITIZE})
 target_link_libraries(kobu_unit_tests PRIVATE kobu_logic GTest::gtest_main Threads::Threads)
 include(GoogleTest)

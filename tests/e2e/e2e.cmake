@@ -22,6 +22,7 @@ add_executable(kobu_e2e
     tests/e2e/screenshots_win32.cpp
     tests/e2e/cases_soak_win32.cpp
     tests/e2e/cases_killed_save_win32.cpp
+    tests/e2e/cases_access_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/core/settings_defaults.cpp
     src/core/settings_fields.cpp
@@ -87,6 +88,7 @@ set(KOBU_E2E_CASES_ALARM_SEQUENCE
 set(KOBU_E2E_CASES_MENU
     menu_escape_then_on_top
     menu_transparent_on_off
+    menu_access_keys
     menu_quad_click_selects_bottom_row
     quick_set_90m
     quick_set_odd_presets
@@ -143,7 +145,15 @@ set(KOBU_E2E_CASES_SOAK
 set(KOBU_E2E_CASES_KILLED_SAVE
     killed_around_close
 )
+# tests/e2e/cases_access_win32.cpp: keys typed as real key presses, which go to the window in
+# front, so one at a time on a desktop of their own
+set(KOBU_E2E_CASES_KEYBOARD
+    options_sheet_access_keys
+    about_box_escape_key
+    keys_after_alarm_window
+)
 set(KOBU_E2E_CASES
+    ${KOBU_E2E_CASES_KEYBOARD}
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE}
     ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER}
     ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_ALARM_SEQUENCE}
@@ -206,6 +216,7 @@ kobu_e2e_desktop(kill 96)
 kobu_e2e_desktop(consoles 96)
 kobu_e2e_desktop(dpi96 96)
 kobu_e2e_desktop(dpi144 144)
+kobu_e2e_desktop(keys 96)
 
 add_test(NAME e2e.case_list
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e.sh ${KOBU_E2E_STATE_main}
@@ -223,7 +234,7 @@ set(KOBU_E2E_CONSOLE_CASES
 set(KOBU_E2E_ORDINARY_CASES ${KOBU_E2E_CASES})
 list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE} ${KOBU_E2E_DPI_CASES}
-    ${KOBU_E2E_CONSOLE_CASES})
+    ${KOBU_E2E_CONSOLE_CASES} ${KOBU_E2E_CASES_KEYBOARD})
 kobu_e2e_cases(main "" 120 "" ${KOBU_E2E_ORDINARY_CASES})
 # The prefix has one per-user data folder.
 kobu_e2e_cases(main "" 120 kobu_user_data_folder ${KOBU_E2E_USER_FOLDER_CASES})
@@ -250,3 +261,4 @@ kobu_e2e_cases(kill "" 300 "" ${KOBU_E2E_CASES_KILLED_SAVE})
 # second at one and a half times the first's 96 DPI.
 kobu_e2e_cases(dpi96 "" 120 kobu_desktop_dpi96 ${KOBU_E2E_DPI_CASES})
 kobu_e2e_cases(dpi144 "dpi144." 120 kobu_desktop_dpi144 ${KOBU_E2E_DPI_CASES})
+kobu_e2e_cases(keys "" 120 kobu_desktop_keys ${KOBU_E2E_CASES_KEYBOARD})
