@@ -32,6 +32,7 @@ set(KOBU_UNIT_TESTS
     tests/unit/tray_test.cpp
     tests/unit/options_test.cpp
     tests/unit/access_keys_test.cpp
+    tests/unit/accessible_test.cpp
 )
 
 add_executable(kobu_unit_tests ${KOBU_UNIT_TESTS} ${KOBU_FAKE_SOURCES})

@@ -14,6 +14,7 @@ constexpr uint32_t kSystemMenu = 1u << 2;   // the system menu's Start/Stop entr
 constexpr uint32_t kTimeBoxes = 1u << 3;    // the time boxes show edit_days..edit_seconds
 constexpr uint32_t kTitle = 1u << 4;        // the minimised window's title
 constexpr uint32_t kMediaWatch = 1u << 5;   // has the media sound reached its end?
+constexpr uint32_t kAlarmBegan = 1u << 6;   // an alarm began (alarms_begun counts them)
 }  // namespace ui_change
 
 using ChangeApplier = void (*)(uint32_t what);

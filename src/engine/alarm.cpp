@@ -130,6 +130,8 @@ void alarm_thread(uint32_t v) {
         plat_post_command(CMD_START_STOP);
     }
 
+    g_app.alarms_begun[v].fetch_add(1);
+    show_change(ui_change::kAlarmBegan);
     perform_alarm_action();
     take_alarm_view(v);
 

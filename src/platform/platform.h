@@ -72,6 +72,9 @@ void plat_show_control(uint32_t id, bool visible);
 void plat_move_control(uint32_t id, int x, int y, int width, int height);
 void plat_enable_control(uint32_t id, bool enabled);
 void plat_drop_display_bitmaps();
+// Tells accessibility clients of a change in the display's accessible object (a WinEvent
+// number; child 0 is the object itself).
+void plat_accessible_event(uint32_t event, uint32_t child);
 void plat_apply_on_top(bool on_top);
 uint32_t plat_show_message(MessageRequest& request, bool owned_by_main_window);
 // Stores the main window's placement (eleven words, a WINDOWPLACEMENT); false without a window.

@@ -14,6 +14,8 @@
 #include "engine/views.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
+#include "ui/accessible.h"
+#include "ui/accessible_win32.h"
 #include "ui/commands.h"
 #include "ui/context_menu_win32.h"
 #include "ui/desktop_win32.h"
@@ -206,7 +208,10 @@ void note_time_box_change(WPARAM wparam) {
 
 LRESULT on_command(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     note_time_box_change(wparam);
-    if (run_command(LOWORD(wparam))) return 0;
+    if (run_command(LOWORD(wparam))) {
+        tell_screen_readers();
+        return 0;
+    }
     return DefWindowProcA(window, message, wparam, lparam);
 }
 
@@ -252,11 +257,18 @@ void remove_tooltips(HWND dialog) { EnumChildWindows(dialog, remove_tooltip, 0);
 LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_CREATE: on_create(window); return 0;
-    case WM_CLOSE:
-    case WM_DESTROY: on_close(); return 0;
+    case WM_CLOSE: on_close(); return 0;
+    case WM_DESTROY:
+        disconnect_accessible();
+        on_close();
+        return 0;
     case WM_QUERYENDSESSION: on_close(); return TRUE;
     case WM_SIZE: on_size(window, wparam); return 0;
-    case WM_PAINT: paint_display(window); return 0;
+    case WM_PAINT:
+        paint_display(window);
+        tell_screen_readers();
+        return 0;
+    case WM_GETOBJECT: return on_get_object(window, message, wparam, lparam);
     case WM_COMMAND: return on_command(window, message, wparam, lparam);
     case WM_SYSCOMMAND: return on_system_command(window, message, wparam, lparam);
     case WM_LBUTTONUP: on_left_click(LOWORD(lparam), HIWORD(lparam)); return 0;

@@ -8,6 +8,7 @@
 #include "engine/views.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
+#include "ui/accessible.h"
 #include "ui/layout.h"
 
 namespace {
@@ -34,6 +35,7 @@ void apply(uint32_t what) {
     if (what & ui_change::kSystemMenu) add_system_menu_items();
     if (what & ui_change::kTitle) show_title();
     if (what & ui_change::kMediaWatch) watch_media();
+    tell_screen_readers();
 }
 
 }  // namespace

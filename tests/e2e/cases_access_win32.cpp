@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <ole2.h>
+#include <oleacc.h>
 
 #include <initializer_list>
 #include <string>
@@ -199,4 +201,168 @@ E2E_CASE(keys_after_alarm_window) {
     post_command(main, kStartButton);
     wait_start_caption(main, "Start");
     k.close();
+}
+
+// --- What a screen reader reads ------------------------------------------------------------------
+
+namespace {
+
+using ObjectFromWindowFn = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+
+// The main window's client object as a screen reader gets it: from another process, through
+// oleacc, which this driver loads at run time as clients do.
+IAccessible* client_object(HWND main) {
+    static ObjectFromWindowFn from_window = [] {
+        CoInitialize(nullptr);
+        HMODULE oleacc = LoadLibraryA("oleacc.dll");
+        check(oleacc != nullptr, "no oleacc.dll");
+        return reinterpret_cast<ObjectFromWindowFn>(
+            reinterpret_cast<void*>(GetProcAddress(oleacc, "AccessibleObjectFromWindow")));
+    }();
+    check(from_window != nullptr, "oleacc.dll has no AccessibleObjectFromWindow");
+    IAccessible* object = nullptr;
+    HRESULT hr = from_window(main, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                             reinterpret_cast<void**>(&object));
+    check(SUCCEEDED(hr) && object, "AccessibleObjectFromWindow failed (0x%lX)", hr);
+    return object;
+}
+
+VARIANT child_id(LONG child) {
+    VARIANT v{};
+    v.vt = VT_I4;
+    v.lVal = child;
+    return v;
+}
+
+std::string narrow(BSTR text) {
+    std::string out;
+    if (!text) return out;
+    char buffer[256] = {};
+    WideCharToMultiByte(CP_ACP, 0, text, -1, buffer, sizeof buffer - 1, nullptr, nullptr);
+    SysFreeString(text);
+    return buffer;
+}
+
+struct Read {
+    std::string name, value, description;
+    LONG role = 0;
+};
+
+Read read_child(IAccessible* object, LONG child) {
+    Read r;
+    BSTR text = nullptr;
+    VARIANT id = child_id(child);
+    if (SUCCEEDED(object->get_accName(id, &text))) r.name = narrow(text);
+    text = nullptr;
+    if (SUCCEEDED(object->get_accValue(id, &text))) r.value = narrow(text);
+    text = nullptr;
+    if (SUCCEEDED(object->get_accDescription(id, &text))) r.description = narrow(text);
+    VARIANT role{};
+    if (SUCCEEDED(object->get_accRole(id, &role)) && role.vt == VT_I4) r.role = role.lVal;
+    return r;
+}
+
+long child_count(IAccessible* object) {
+    long count = -1;
+    HRESULT hr = object->get_accChildCount(&count);
+    check(SUCCEEDED(hr), "get_accChildCount failed (0x%lX)", hr);
+    return count;
+}
+
+bool shown_time(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789:") == std::string::npos;
+}
+
+// The events Kobu raises, as a screen reader's hook gets them.
+struct Heard {
+    DWORD event;
+    LONG child;
+};
+std::vector<Heard> g_heard;
+HWND g_heard_window = nullptr;
+
+void CALLBACK hear(HWINEVENTHOOK, DWORD event, HWND w, LONG object, LONG child, DWORD, DWORD) {
+    if (w == g_heard_window && object == OBJID_CLIENT) g_heard.push_back({event, child});
+}
+
+// Waits like wait_until, handing the hook's events to `hear` meanwhile.
+template <class Pred> void listen_until(Pred pred, const char* what, uint32_t extra_ms = 0) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        if (pred()) return;
+        if (GetTickCount() - start > deadline_ms() + extra_ms) fail("timed out waiting for %s", what);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+}
+
+size_t heard(DWORD event, LONG child) {
+    size_t n = 0;
+    for (const Heard& h : g_heard) n += h.event == event && h.child == child;
+    return n;
+}
+
+} // namespace
+
+// The client object's children are the shown views, named, valued with the text they show and
+// described by their state; the events come as the state or the text's pattern changes and as
+// the alarm begins, not at each second.
+E2E_CASE(screen_reader_reads_views) {
+    k.put_file(kSettings, SettingsImage::defaults().bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    g_heard_window = main;
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_OBJECT_VALUECHANGE, nullptr,
+                                         hear, k.pid(), 0, WINEVENT_OUTOFCONTEXT);
+    check(hook != nullptr, "cannot hook Kobu's events");
+    IAccessible* object = client_object(main);
+    check(child_count(object) == 1, "%ld children for one view", child_count(object));
+    Read self = read_child(object, CHILDID_SELF);
+    check_text(self.name, "Kobu", "the display's name");
+    check(self.role == ROLE_SYSTEM_CLIENT, "the display's role is %ld", self.role);
+    Read one = read_child(object, 1);
+    check_text(one.name, "Timer 1", "view 1's name");
+    check_text(one.description, "stopped", "view 1's state");
+    check(one.role == ROLE_SYSTEM_STATICTEXT, "view 1's role is %ld", one.role);
+    check(shown_time(one.value), "view 1's value \"%s\"", one.value.c_str());
+
+    // Two views: the second comes with its own name and state.
+    post_command(main, kSingleCommand + 1);
+    listen_until([&] { return child_count(object) == 2; }, "a second child");
+    Read two = read_child(object, 2);
+    check_text(two.name, "Timer 2", "view 2's name");
+    check_text(two.description, "stopped", "view 2's state");
+    check(shown_time(two.value), "view 2's value \"%s\"", two.value.c_str());
+    post_command(main, kSingleCommand);
+    listen_until([&] { return child_count(object) == 1; }, "one child again");
+
+    // A count of 4 s: 4, 3, 2, 1 share a pattern, so one value change as it starts.
+    type_time(main, 0, 0, 0, 4);
+    press_reset(main);
+    listen_until([&] { return read_child(object, 1).value == "4"; }, "the value 4");
+    g_heard.clear();
+    press_start(main);
+    listen_until([&] { return read_child(object, 1).description == "running"; }, "running");
+    listen_until([&] { return read_child(object, 1).value == "2"; }, "the value 2");
+    HWND box = nullptr;
+    listen_until([&] { return (box = k.find_dialog(kMessageCaption)) != nullptr; },
+                 "the alarm window", 5000);
+    listen_until([&] { return heard(EVENT_SYSTEM_ALERT, 1) == 1; }, "the alarm's alert");
+    check_text(read_child(object, 1).description, "alarm", "view 1's state in its alarm");
+    size_t values = heard(EVENT_OBJECT_VALUECHANGE, 1);
+    // Start, and the end ("0"); never one per second.
+    check(values == 2, "%zu value changes in a count of four seconds", values);
+    press(box, IDOK);
+    k.wait_gone(box, "OK to close the alarm window");
+    listen_until([&] { return read_child(object, 1).description == "stopped"; },
+                 "stopped after the alarm");
+    note("heard %zu events, %zu value changes", g_heard.size(), heard(EVENT_OBJECT_VALUECHANGE, 1));
+    UnhookWinEvent(hook);
+
+    k.close();
+    // The object outlives the window for its client, which gets an error, not a crash.
+    long count = 0;
+    check(FAILED(object->get_accChildCount(&count)), "the object still answers after the close");
+    object->Release();
 }

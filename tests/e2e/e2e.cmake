@@ -36,7 +36,7 @@ else()
     target_compile_options(kobu_e2e PRIVATE ${KOBU_WARNINGS} -O2)
     target_link_options(kobu_e2e PRIVATE -static -static-libgcc -static-libstdc++)
 endif()
-target_link_libraries(kobu_e2e PRIVATE psapi shell32 gdi32 user32 kernel32 ntdll)
+target_link_libraries(kobu_e2e PRIVATE psapi shell32 ole32 oleaut32 gdi32 user32 kernel32 ntdll)
 
 # The names of the cases, one list per case file; a listed name without a case fails its test,
 # and e2e.case_list fails when a file has a case that its list lacks.
@@ -152,8 +152,12 @@ set(KOBU_E2E_CASES_KEYBOARD
     about_box_escape_key
     keys_after_alarm_window
 )
+# tests/e2e/cases_access_win32.cpp too
+set(KOBU_E2E_CASES_ACCESSIBLE
+    screen_reader_reads_views
+)
 set(KOBU_E2E_CASES
-    ${KOBU_E2E_CASES_KEYBOARD}
+    ${KOBU_E2E_CASES_KEYBOARD} ${KOBU_E2E_CASES_ACCESSIBLE}
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE}
     ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER}
     ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_ALARM_SEQUENCE}
