@@ -33,6 +33,7 @@ set(KOBU_UNIT_TESTS
     tests/unit/options_test.cpp
     tests/unit/access_keys_test.cpp
     tests/unit/accessible_test.cpp
+    tests/unit/high_contrast_test.cpp
 )
 
 add_executable(kobu_unit_tests ${KOBU_UNIT_TESTS} ${KOBU_FAKE_SOURCES})

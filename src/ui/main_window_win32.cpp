@@ -19,6 +19,7 @@
 #include "ui/commands.h"
 #include "ui/context_menu_win32.h"
 #include "ui/desktop_win32.h"
+#include "ui/high_contrast_win32.h"
 #include "ui/layout.h"
 #include "ui/state_changes.h"
 #include "ui/tray_win32.h"
@@ -144,9 +145,10 @@ void on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
     layout_display();
 }
 
-// The user changed the message font in the display settings.
+// The user changed the message font or the contrast theme in the display settings.
 void on_setting_change(HWND window, WPARAM wparam) {
     if (wparam == SPI_SETNONCLIENTMETRICS) apply_strip_font(window);
+    if (wparam == SPI_SETHIGHCONTRAST) follow_high_contrast(window);
 }
 
 void on_min_max_info(LPARAM lparam) {
@@ -178,6 +180,7 @@ void on_create(HWND window) {
     g_main_window = window;
     install_state_changes();
     take_dpi(window, window_dpi(window));
+    follow_high_contrast(nullptr);
     create_controls(window);
     apply_strip_font(window);
     fill_time_boxes();
@@ -285,6 +288,7 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
     case WM_GETMINMAXINFO: on_min_max_info(lparam); return 0;
     case kWmDpiChanged: on_dpi_changed(window, wparam, lparam); return 0;
     case WM_SETTINGCHANGE: on_setting_change(window, wparam); return 0;
+    case WM_SYSCOLORCHANGE: follow_high_contrast(window); return 0;
     default: return DefWindowProcA(window, message, wparam, lparam);
     }
 }
