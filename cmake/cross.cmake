@@ -11,6 +11,7 @@ add_executable(Kobu WIN32
     src/engine/actions_win32.cpp
     src/ui/window_ops_win32.cpp
     src/ui/desktop_win32.cpp
+    src/ui/tooltips_win32.cpp
     src/ui/tray_win32.cpp
     src/ui/context_menu_win32.cpp
     src/ui/quick_set_win32.cpp

@@ -6,10 +6,12 @@
 
 #include "about/about.h"
 #include "core/app_state.h"
+#include "core/message_box.h"
+#include "platform/handles_win32.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "ui/desktop_win32.h"
-#include "ui/main_window_win32.h"
+#include "ui/tooltips_win32.h"
 
 namespace {
 
@@ -22,11 +24,7 @@ void shell_open(HWND dialog, const char* what) {
 
 // The page switches back and forth, but the button needs its tooltip only once.
 void give_open_dirs_tip(HWND dialog) {
-    TOOLINFOA info = {};
-    info.cbSize = kToolInfoSize;
-    info.hwnd = GetDlgItem(dialog, IDC_ABOUT_OPEN_DIRS);
-    info.uId = reinterpret_cast<UINT_PTR>(info.hwnd);
-    if (!SendMessageA(g_tooltip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info)))
+    if (!has_tooltip(dialog, IDC_ABOUT_OPEN_DIRS))
         add_tooltip(dialog, IDC_ABOUT_OPEN_DIRS, kOpenDirsTip);
 }
 

@@ -15,6 +15,25 @@ void TextLock::lock() {
     while (flag_.test_and_set(std::memory_order_acquire)) plat_yield();
 }
 
+namespace {
+// The views whose lock this thread holds, one bit each.
+thread_local uint32_t t_views_held = 0;
+}  // namespace
+
+ViewGuard::ViewGuard(uint32_t v) : v_(v) {
+    if (v >= kViewCount || (t_views_held & (1u << v))) return;
+    g_app.view_lock[v].lock();
+    t_views_held |= 1u << v;
+    taken_ = true;
+}
+
+void ViewGuard::release() {
+    if (!taken_) return;
+    taken_ = false;
+    t_views_held &= ~(1u << v_);
+    g_app.view_lock[v_].unlock();
+}
+
 void reset_app_state() {
     std::memset(&g_settings, 0, sizeof g_settings);
     g_app.~AppState();

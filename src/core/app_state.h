@@ -65,6 +65,8 @@ struct AppState {
     Word sound_window{0};   // non-zero while the hidden media window exists
     Word sound_end{0};
 
+    TextLock view_lock[kViewCount];  // see ViewGuard
+
     char time_text[kViewCount][kTimeTextSize] = {};
     Word text_weight[kViewCount] = {};
     TextLock text_lock[kViewCount];
@@ -82,7 +84,7 @@ struct AppState {
     Word window_mode{0};  // 0 normal, 5 minimised to the taskbar, 10 in the tray
     Word options_open{0};
     Word about_open{0};
-    Word modal_open{0};
+    Word modal_open{0};  // how many modal windows are open, on any thread
     Word file_chooser_open{0};
     Word options_view{0};
 };
@@ -94,6 +96,24 @@ struct AlarmTextGuard {
     ~AlarmTextGuard() { g_app.alarm_text_lock.unlock(); }
     AlarmTextGuard(const AlarmTextGuard&) = delete;
     AlarmTextGuard& operator=(const AlarmTextGuard&) = delete;
+};
+
+// Held by every operation that reads a view's run words (state, start, offset, total) and
+// then writes them, so that a Stop on the main thread never interleaves with the counting
+// thread's tick or an alarm's steps. The thread that holds it may take it again (one operation
+// calls another); it is never held while a window is called or a thread waits.
+class ViewGuard {
+public:
+    explicit ViewGuard(uint32_t v);
+    ~ViewGuard() { release(); }
+    // Lets go before the end of the scope, where what follows calls a window or waits.
+    void release();
+    ViewGuard(const ViewGuard&) = delete;
+    ViewGuard& operator=(const ViewGuard&) = delete;
+
+private:
+    uint32_t v_;
+    bool taken_ = false;
 };
 
 // Zeroes the settings and puts every run-time word back to its start value (tests use it).

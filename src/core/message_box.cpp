@@ -3,18 +3,9 @@
 #include "core/app_state.h"
 #include "platform/platform.h"
 
-namespace {
-Word g_open_boxes{0};
-}
+void begin_modal() { ++g_app.modal_open; }
 
-void begin_modal() {
-    ++g_open_boxes;
-    g_app.modal_open = 1;
-}
-
-void end_modal() {
-    if (--g_open_boxes == 0) g_app.modal_open = 0;
-}
+void end_modal() { --g_app.modal_open; }
 
 uint32_t show_message(bool owned_by_main_window, MessageRequest& request) {
     begin_modal();

@@ -17,10 +17,19 @@ struct MessageRequest {
 constexpr uint32_t kResultOk = 1;
 constexpr uint32_t kResultCancel = 2;
 
-// Every modal box (message box, quick-set popup, chess clock options) brackets its life with
-// these, so modal_open stays 1 while any of them is open, on whichever thread.
+// Every modal window of Kobu (message box, quick-set popup, options sheet, chess clock options,
+// About box) brackets its life with these, on whichever thread, so that modal_open counts the
+// windows open.
 void begin_modal();
 void end_modal();
+
+class ModalScope {
+public:
+    ModalScope() { begin_modal(); }
+    ~ModalScope() { end_modal(); }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+};
 
 // Shows the box modally on the calling thread and returns 1 (OK or its own timer) or 2
 // (Cancel or Esc). The request is back at its initial values afterwards.

@@ -156,10 +156,9 @@ bool save_settings() {
             for (int i = 0; i < 11; ++i) st(g_settings.window_placement[i], placement[i]);
     }
     if (g_before_save) g_before_save();
-    static uint8_t bytes[kSettingsFileSize];
+    uint8_t bytes[kSettingsFileSize];
     build_settings_file(bytes);
-    // Static: a record of the box's request may be read after the save has returned.
-    static char path[kPathSize];
+    char path[kPathSize];
     settings_path(path);
     bool saved = !g_file_unreadable && write_replacing(path, bytes, kSettingsFileSize);
     if (!saved) tell_save_failed(path);

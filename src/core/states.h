@@ -66,6 +66,11 @@ constexpr bool alarm_kind_picks_random(uint32_t kind) {
 constexpr bool alarm_kind_opens_file(uint32_t kind) {
     return kind == alarm_kind::kRunFile || kind == alarm_kind::kRandomFile;
 }
+// What the "Change" button beside an alarm file chooses: a file for the kinds that use one
+// file, a folder for those that draw from one.
+constexpr bool alarm_kind_chooses_file(uint32_t kind) {
+    return kind == alarm_kind::kAudioFile || kind == alarm_kind::kRunFile;
+}
 constexpr bool alarm_kind_plays_audio(uint32_t kind) {
     return kind == alarm_kind::kAudioFile || kind == alarm_kind::kRandomAudioFile;
 }

@@ -98,18 +98,6 @@ void prepare_action(uint32_t kind, const char* file) {
     set_action_in_use(kind, path);
 }
 
-void prepare_action(uint32_t v) {
-    if (v >= kViewCount) return;
-    char file[kPathSize];
-    uint32_t kind;
-    {
-        AlarmTextGuard guard;
-        copy_text(file, sizeof file, g_settings.alarm_file[v]);
-        kind = ld(g_settings.alarm_kind[v]);
-    }
-    prepare_action(kind, file);
-}
-
 void perform_alarm_action() {
     char file[kPathSize];
     uint32_t kind;

@@ -7,9 +7,8 @@ constexpr uint32_t kListingCapacity = 10000;
 
 // The one setter of the action in use (action_kind_now, action_file_now).
 void set_action_in_use(uint32_t kind, const char* file);
-// View v's kind and file, copied under the alarm texts' lock, become the action in use.
-void prepare_action(uint32_t v);
-// The same from a copy of a view's kind and file that the caller already took.
+// A copy of a view's kind and file, taken by the caller under the alarm texts' lock, becomes the
+// action in use (a random kind draws its file now).
 void prepare_action(uint32_t kind, const char* file);
 // Replaces the folder in `path` (600 bytes) by a random file of it; returns the entries listed,
 // 0 when no file could be chosen (the folder stays).

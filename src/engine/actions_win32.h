@@ -2,8 +2,9 @@
 
 #include <windows.h>
 
-// A private message of the main window: the media window's requests, run on the main thread.
-constexpr UINT WM_KOBU_MEDIA = WM_APP + 1;
+#include "platform/messages_win32.h"
+
+// WM_KOBU_MEDIA's requests.
 constexpr WPARAM kMediaPlay = 1;
 constexpr WPARAM kMediaClose = 2;
 

@@ -49,27 +49,33 @@ bool wait_for_turn(uint32_t v) {
 
 void apply_restart_mode(uint32_t v, uint32_t mode) {
     switch (mode) {
-    case kRestartOnButton:
+    case kRestartOnButton: {
+        ViewGuard guard(v);
         if (shown_extra_views() == 0) load_view_time(v);
         else reload_view_duration(v);
         flip_view_start(v);
         g_app.view_state[v] = view_phase::kRunning;
+        guard.release();
         update_any_view_active();
         // Released here, not at the next step: a count shorter than the interval would end
         // again first and its alarm would wait behind these steps for ever.
         take_alarm_view(v);
         break;
+    }
     case kRestartAtEnd: break;
-    case kRestartPresentation:
+    case kRestartPresentation: {
         // The ended clock still holds its start mark; as a stopped view it keeps the elapsed
         // time, so that Start ends it at the next tick whatever the tick's value.
+        ViewGuard guard(v);
         if (!view_stopped(g_app.view_state[v].load())) flip_view_start(v);
         g_app.view_state[v] = view_phase::kStopped;
+        guard.release();
         update_any_view_active();
         take_alarm_view(v);
         // Nothing else repaints a stopped view, which would stay in its flash colours.
         plat_invalidate_window(false);
         break;
+    }
     default:
         g_app.view_state[v] = view_phase::kStopped;
         update_any_view_active();
@@ -164,6 +170,15 @@ void alarm_step(uint32_t v) {
     bool repeat = ld(g_settings.repeat_sound[v]) == 1;
     if (flash) plat_invalidate_window(false);
     if (repeat) perform_alarm_action();
+    // The action may take a while; the step goes from the state the view has now, which a
+    // Stop meanwhile may have changed.
+    ViewGuard guard(v);
+    s = g_app.view_state[v].load();
+    if (running_or_stopped(s) || view_in_warning(s)) {
+        guard.release();
+        take_alarm_view(v);
+        return;
+    }
     if (flash || repeat) {
         if (steps_go_on(s)) {
             ++s;
@@ -180,6 +195,7 @@ void alarm_step(uint32_t v) {
     // later Start would read the mark as one.
     if (view_stopped(s)) flip_view_start(v);
     g_app.view_state[v] = s;
+    guard.release();
     take_alarm_view(v);
     if (view_stopped(s)) {
         // The steps stopped the view: the caption, the strip and any_view_active follow.

@@ -79,6 +79,7 @@ void start_chess_game(uint32_t left_colour) {
 void chess_move() {
     if (g_app.chess_mode.load() != chess_phase::kRunning) return;
     g_app.chess_turn = 1 - g_app.chess_turn.load();
+    show_change(ui_change::kTitle);
     bool hourglass = ld(g_settings.chess_hourglass) == 1;
     if (ld(g_settings.chess_use_delay) == 1) {
         g_app.chess_mode = chess_phase::kMoving;

@@ -118,6 +118,10 @@ void counting_start_up(CountingState& state) {
 
 void tick_view(uint32_t v) {
     SettingsBlock& set = g_settings;
+    bool chess = g_app.chess_mode.load() == chess_phase::kRunning;
+    // The tick reads the view's words and stores a state computed from them: a Stop between
+    // the two would be undone.
+    ViewGuard guard(v);
     uint32_t s = g_app.view_state[v].load();
     uint32_t start = g_app.view_start[v].load();
     uint32_t total = g_app.view_total[v].load();
@@ -125,9 +129,9 @@ void tick_view(uint32_t v) {
     uint32_t down = ld(set.counts_down[v]);
     uint32_t warning = ld(set.warning[v]);
     uint32_t restart = ld(set.auto_restart[v]);
-    bool chess = g_app.chess_mode.load() == chess_phase::kRunning;
 
     if (!view_counts(s)) {
+        guard.release();
         if (chess) chess_delay_check();
         return;
     }
@@ -153,6 +157,7 @@ void tick_view(uint32_t v) {
         // Stored before the alarm thread starts, and not again after: that thread owns the
         // state from here on.
         g_app.view_state[v] = s;
+        guard.release();
         start_alarm(v);
     } else {
         uint32_t shown;
@@ -163,8 +168,9 @@ void tick_view(uint32_t v) {
             shown = elapsed;
         }
         update_view_text(shown, v);
-        add_system_menu_items();
         g_app.view_state[v] = s;
+        guard.release();
+        add_system_menu_items();
     }
     if (g_app.display_dirty.load() == 1) invalidate_display(false);
     update_any_view_active();
@@ -173,7 +179,7 @@ void tick_view(uint32_t v) {
 uint32_t counting_pass(CountingState& state) {
     bool chess = g_app.chess_mode.load() == chess_phase::kRunning;
     if (g_app.any_view_active.load() == 0 && g_app.alarm_view.load() == kNoView && !chess)
-        return g_app.any_view_active.load() == 1 ? kIdleQuickMs : kPassMs;
+        return kPassMs;
 
     bool ticking = g_app.any_view_active.load() == 1 || chess;
     if (ticking) {

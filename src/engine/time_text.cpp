@@ -80,10 +80,9 @@ void update_view_text(uint32_t ms, uint32_t v) {
     g_app.text_weight[v] = compose_time_text(ms, g_app.time_text[v]);
     std::memcpy(shown, g_app.time_text[v], kTimeTextSize);
     g_app.text_lock[v].unlock();
-    if (g_app.window_mode.load() == window_phase::kMinimised && title_view() == v) {
-        if (plat_on_main_thread()) plat_set_title(shown);
-        else show_change(ui_change::kTitle);
-    }
+    // Noted, not shown: the caller may hold the view's lock, which a window call must not.
+    if (g_app.window_mode.load() == window_phase::kMinimised && title_view() == v)
+        show_change(ui_change::kTitle);
 }
 
 void set_view_text(uint32_t v, const char* text) {
@@ -106,6 +105,8 @@ void copy_view_text(uint32_t v, char* text, uint32_t* weight) {
 }
 
 uint32_t title_view() {
+    // A move's steps move the current view about; the title stays with the player to move.
+    if (g_app.chess_mode.load() != chess_phase::kOff) return g_app.chess_turn.load() & 1;
     uint32_t current = g_app.current_view.load();
     if (current < kViewCount && view_counts(g_app.view_state[current].load())) return current;
     uint32_t last = shown_extra_views();

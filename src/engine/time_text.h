@@ -15,5 +15,6 @@ void update_view_text(uint32_t ms, uint32_t v);
 void set_view_text(uint32_t v, const char* text);
 // A consistent copy of view v's text and weight, for painting.
 void copy_view_text(uint32_t v, char* text, uint32_t* weight);
-// The view whose time belongs in the title and the tray tip, or 99 for none.
+// The view whose time belongs in the title and the tray tip, or 99 for none: in chess mode the
+// clock of the player to move, else the current view while it counts, else the first that does.
 uint32_t title_view();

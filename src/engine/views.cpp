@@ -66,6 +66,7 @@ void time_box_edited(uint32_t id, uint32_t value) {
 
 void flip_view_start(uint32_t v) {
     if (!valid(v)) return;
+    ViewGuard guard(v);
     g_app.view_start[v] = plat_tick() - g_app.view_start[v].load();
 }
 
@@ -80,11 +81,22 @@ void update_start_caption() {
     plat_set_start_caption(wanted == kOffersStart ? "Start" : "Stop");
 }
 
-void update_any_view_active() {
-    uint32_t active = 0;
+namespace {
+uint32_t views_active() {
     for (uint32_t v = 0; v <= shown_extra_views(); ++v)
-        if (!view_stopped(g_app.view_state[v].load())) active = 1;
-    g_app.any_view_active = active;
+        if (!view_stopped(g_app.view_state[v].load())) return 1;
+    return 0;
+}
+}  // namespace
+
+void update_any_view_active() {
+    // Another thread may have changed a view between the look and the store, and stored its
+    // own answer first: look again until the stored word agrees with the views.
+    uint32_t active;
+    do {
+        active = views_active();
+        g_app.any_view_active = active;
+    } while (views_active() != active);
     update_start_caption();
 }
 
@@ -121,67 +133,81 @@ void normalise_time_boxes() {
     fill_time_boxes();
 }
 
-void load_view_time(uint32_t v) {
-    if (!valid(v)) return;
-    normalise_time_boxes();
+namespace {
+
+void set_view_clock(uint32_t v, uint32_t total) {
+    ViewGuard guard(v);
+    g_app.view_total[v] = total;
+    update_view_text(total, v);
+    g_app.view_start[v] = 0;
+    g_app.view_offset[v] = 0;
+}
+
+// The time the fields hold, once normalise_time_boxes has run.
+void load_view_time_from_fields(uint32_t v) {
     SettingsBlock& s = g_settings;
     uint32_t ms = time_boxes_ms(ld(s.edit_days), ld(s.edit_hours), ld(s.edit_minutes),
                                 ld(s.edit_seconds));
-    if (ld(s.counts_down[v]) == 1) {
-        st(s.view_duration[v], ms);
-        g_app.view_total[v] = ms;
-    } else {
-        g_app.view_total[v] = 0;
-    }
-    update_view_text(g_app.view_total[v].load(), v);
-    g_app.view_start[v] = 0;
-    g_app.view_offset[v] = 0;
+    ViewGuard guard(v);
+    if (ld(s.counts_down[v]) == 1) st(s.view_duration[v], ms);
+    set_view_clock(v, ld(s.counts_down[v]) == 1 ? ms : 0);
+}
+
+}  // namespace
+
+void load_view_time(uint32_t v) {
+    if (!valid(v)) return;
+    // On the main thread this reads the boxes, so it comes before the view's lock.
+    normalise_time_boxes();
+    load_view_time_from_fields(v);
 }
 
 void reload_view_duration(uint32_t v) {
     if (!valid(v)) return;
-    g_app.view_total[v] = ld(g_settings.view_duration[v]);
-    update_view_text(g_app.view_total[v].load(), v);
-    g_app.view_start[v] = 0;
-    g_app.view_offset[v] = 0;
+    set_view_clock(v, ld(g_settings.view_duration[v]));
 }
 
 void load_all_view_times() {
-    for (uint32_t v = 0; v < kViewCount; ++v) {
-        g_app.view_total[v] =
-            ld(g_settings.counts_down[v]) == 1 ? ld(g_settings.view_duration[v]) : 0;
-        update_view_text(g_app.view_total[v].load(), v);
-        g_app.view_start[v] = 0;
-        g_app.view_offset[v] = 0;
-    }
+    for (uint32_t v = 0; v < kViewCount; ++v)
+        set_view_clock(v, ld(g_settings.counts_down[v]) == 1 ? ld(g_settings.view_duration[v]) : 0);
 }
 
 void toggle_view(uint32_t v) {
     if (!valid(v)) return;
+    bool auto_reset =
+        ld(g_settings.auto_reset) == 1 && g_app.chess_mode.load() == chess_phase::kOff;
+    // Reads the boxes on the main thread, so it comes before the view's lock; it changes no
+    // view, and only a stopped view takes what it gives.
+    if (auto_reset && view_stopped(g_app.view_state[v].load())) normalise_time_boxes();
+    ViewGuard guard(v);
     uint32_t s = g_app.view_state[v].load();
     if (view_counts(s)) {
         flip_view_start(v);
         g_app.view_state[v] = view_phase::kStopped;
+        guard.release();
         update_any_view_active();
         show_change(ui_change::kStrip);
         stop_sound_if_playing();
         update_start_caption();
     } else if (view_ended_alarm(s)) {
         release_alarm_view();
-        update_start_caption();
         if (ld(g_settings.show_window) == 1 || ld(g_settings.auto_restart[v]) != 0)
             stop_sound_if_playing();
         g_app.view_state[v] = view_phase::kStopped;
+        guard.release();
         update_any_view_active();
         show_change(ui_change::kStrip);
         load_view_time(v);
     } else {
-        if (ld(g_settings.auto_reset) == 1 && g_app.chess_mode.load() == chess_phase::kOff) {
-            load_view_time(v);
-            if (g_app.any_view_active.load() == 0) plat_invalidate_window(false);
+        bool repaint = false;
+        if (auto_reset) {
+            load_view_time_from_fields(v);
+            repaint = g_app.any_view_active.load() == 0;
         }
         flip_view_start(v);
         g_app.view_state[v] = view_phase::kRunning;
+        guard.release();
+        if (repaint) plat_invalidate_window(false);
         update_any_view_active();
         // Its first second lasts a second only if the counting thread ticks it now, not after
         // the sleep it is in.
@@ -196,6 +222,7 @@ void toggle_view(uint32_t v) {
 void start_all_views() {
     bool started = false;
     for (uint32_t v = 0; v <= shown_extra_views(); ++v) {
+        ViewGuard guard(v);
         if (view_stopped(g_app.view_state[v].load())) {
             flip_view_start(v);
             g_app.view_state[v] = view_phase::kRunning;
@@ -211,6 +238,7 @@ void start_all_views() {
 
 void stop_all_views() {
     for (uint32_t v = 0; v < kViewCount; ++v) {
+        ViewGuard guard(v);
         if (!view_stopped(g_app.view_state[v].load())) {
             g_app.view_state[v] = view_phase::kStopped;
             flip_view_start(v);
@@ -224,8 +252,11 @@ void stop_all_views() {
 
 void reset_view(uint32_t v) {
     if (!valid(v)) return;
+    bool down = ld(g_settings.counts_down[v]) == 1;
+    if (down) normalise_time_boxes();  // reads the boxes: before the view's lock
+    ViewGuard guard(v);
     g_app.view_offset[v] = 0;
-    if (ld(g_settings.counts_down[v]) == 0) {
+    if (!down) {
         if (view_counts(g_app.view_state[v].load())) {
             g_app.view_start[v] = plat_tick();
         } else {
@@ -233,16 +264,19 @@ void reset_view(uint32_t v) {
             set_view_text(v, "0");
         }
     } else {
-        load_view_time(v);
+        load_view_time_from_fields(v);
         if (view_counts(g_app.view_state[v].load())) g_app.view_start[v] = plat_tick();
     }
+    bool running = view_counts(g_app.view_state[v].load());
+    guard.release();
     // A running view's seconds now fall at another phase.
-    if (view_counts(g_app.view_state[v].load())) plat_wake_counting();
+    if (running) plat_wake_counting();
     show_change(ui_change::kStrip);
 }
 
 void reverse_view(uint32_t v) {
     if (!valid(v)) return;
+    ViewGuard guard(v);
     uint32_t now = plat_tick();
     uint32_t start = g_app.view_start[v].load();
     uint32_t offset = g_app.view_offset[v].load();
@@ -258,6 +292,7 @@ void reverse_view(uint32_t v) {
             g_app.view_offset[v] = total - (now - start);
         }
         g_app.view_start[v] = now;
+        guard.release();
         plat_wake_counting();
     } else {
         if (!down) {
@@ -270,5 +305,6 @@ void reverse_view(uint32_t v) {
         }
         g_app.view_start[v] = 0;
     }
+    guard.release();
     show_change(ui_change::kStrip);
 }

@@ -1,7 +1,5 @@
 #include "options/chess_options.h"
 
-#include <mutex>
-
 #include "core/app_state.h"
 #include "core/text_util.h"
 #include "engine/actions.h"
@@ -42,12 +40,7 @@ ChessEnabling chess_options_enabling() {
             ld(g_settings.chess_use_delay) == 1};
 }
 
-bool change_picks_file(uint32_t kind) {
-    return kind == alarm_kind::kAudioFile || kind == alarm_kind::kRunFile;
-}
-
 void chess_options_opened() {
-    g_app.modal_open = 1;
     // No countdown may run while a game is set up.
     stop_all_views();
 }
@@ -81,13 +74,11 @@ void store_chess_entries(const ChessEntries& e) {
 
 void chess_options_begin_game(uint32_t left_colour) {
     start_chess_game(left_colour == kColourWhite ? kColourWhite : kColourBlack);
-    g_app.modal_open = 0;
 }
 
 void chess_options_revert(uint32_t start_in_chess_mode) {
     st(g_settings.start_in_chess_mode, start_in_chess_mode ? 1 : 0);
     update_control_strip();
-    g_app.modal_open = 0;
 }
 
 void chess_test_action(uint32_t kind, const char* file) { perform_action_once(kind, file); }

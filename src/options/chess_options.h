@@ -37,8 +37,6 @@ uint32_t dialog_number(const char* text);
 // The colour the other player gets when one side shows `selection`.
 uint32_t other_colour(uint32_t selection);
 ChessEnabling chess_options_enabling();
-// "Change" offers the file chooser for a single file, the folder chooser otherwise.
-bool change_picks_file(uint32_t kind);
 
 void chess_options_opened();
 // The action kind is written as soon as it is chosen; a selection out of range is ignored.

@@ -5,19 +5,17 @@
 #include <commctrl.h>
 
 #include "core/app_state.h"
+#include "core/message_box.h"
+#include "core/states.h"
 #include "options/chess_options.h"
 #include "options/choosers_win32.h"
+#include "platform/handles_win32.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "ui/desktop_win32.h"
-#include "ui/main_window_win32.h"
+#include "ui/tooltips_win32.h"
 
 namespace {
-
-struct Tip {
-    int id;
-    const char* text;
-};
 
 constexpr Tip kTips[] = {
     {IDC_CHESS_LEFT_NAME, "Name of Player"},
@@ -116,8 +114,7 @@ void on_init(HWND dialog) {
         SendDlgItemMessageA(dialog, spin, UDM_SETRANGE, 0, MAKELPARAM(99, 0));
     // Left at its default, the delay's spin would count backwards (100 down to 0).
     SendDlgItemMessageA(dialog, IDC_CHESS_DELAY_SPIN, UDM_SETRANGE, 0, MAKELPARAM(99, 0));
-    for (const Tip& tip : kTips)
-        add_tooltip(dialog, tip.id, tip.text);
+    add_tooltips(dialog, kTips);
     apply_enabling(dialog);
     keep_on_screen(dialog);
 }
@@ -132,7 +129,7 @@ void change_file(HWND dialog) {
     g_app.file_chooser_open = 1;
     char path[kPathSize] = {};
     GetDlgItemTextA(dialog, IDC_CHESS_FILE, path, sizeof path);
-    bool chosen = change_picks_file(selected_kind(dialog)) ? choose_audio_file(dialog, path)
+    bool chosen = alarm_kind_chooses_file(selected_kind(dialog)) ? choose_audio_file(dialog, path)
                                                            : choose_folder(dialog, path);
     if (chosen) SetDlgItemTextA(dialog, IDC_CHESS_FILE, path);
     g_app.file_chooser_open = 0;

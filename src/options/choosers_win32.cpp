@@ -8,9 +8,10 @@
 #include "core/app_state.h"
 #include "core/text_util.h"
 #include "options/options_logic.h"
+#include "platform/handles_win32.h"
 #include "resources/resource_ids.h"
 #include "ui/layout.h"
-#include "ui/main_window_win32.h"
+#include "ui/tooltips_win32.h"
 
 namespace {
 

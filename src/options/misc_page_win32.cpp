@@ -3,9 +3,10 @@
 #include "core/app_state.h"
 #include "options/options_logic.h"
 #include "options/options_pages_win32.h"
+#include "platform/handles_win32.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
-#include "ui/main_window_win32.h"
+#include "ui/tooltips_win32.h"
 #include "ui/tray.h"
 #include "ui/tray_win32.h"
 
@@ -79,13 +80,10 @@ const Tip kTips[] = {
     {IDC_MISC_SIMPLE, "Switch to Simple mode. This option hides most settings."},
 };
 
-void on_init(HWND page, LPARAM lparam) {
-    begin_page(page, lparam);
+void on_init(HWND page) {
     set_spin_range(page, IDC_MISC_RANDOM_BASE_SPIN, 0, 255);
     set_spin_range(page, IDC_MISC_RANDOM_SPREAD_SPIN, 0, 255);
     set_spin_range(page, IDC_MISC_TRANSPARENCY_SPIN, 0, 100);
-    add_tooltips(page, kTips, sizeof kTips / sizeof kTips[0]);
-    fill_options_page(page);
 }
 
 void on_command(HWND page, int id, int notification) {
@@ -107,8 +105,6 @@ void on_command(HWND page, int id, int notification) {
         break;
     }
 }
-
-} // namespace
 
 void fill_misc_page(HWND page) {
     SettingsBlock& s = g_settings;
@@ -134,7 +130,15 @@ void store_misc_page(HWND page) {
     st(s.random_spread_minutes, stored_random_spread(read_number(page, IDC_MISC_RANDOM_SPREAD)));
 }
 
-INT_PTR CALLBACK misc_page_procedure(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
-    static const PageHooks hooks = {on_init, on_command, store_misc_page, nullptr};
-    return run_page_message(page, message, wparam, lparam, hooks);
-}
+} // namespace
+
+// The Misc page has no enabling rules: every switch stands on its own.
+const OptionsPage kMiscPage = {
+    .template_id = IDD_MISC_PAGE,
+    .tips = kTips,
+    .tip_count = sizeof kTips / sizeof kTips[0],
+    .init = on_init,
+    .fill = fill_misc_page,
+    .command = on_command,
+    .store = store_misc_page,
+};

@@ -76,10 +76,6 @@ uint32_t font_size_from_height(int32_t chosen_height) {
     return ~static_cast<uint32_t>(chosen_height);
 }
 
-bool is_folder_kind(uint32_t kind) {
-    return alarm_kind_picks_random(kind);
-}
-
 TimerEnabling timer_enabling(uint32_t v) {
     v &= kViewCount - 1;
     return {ld(g_settings.alarm_kind[v]) != alarm_kind::kSystemSound,

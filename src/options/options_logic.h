@@ -25,8 +25,6 @@ uint32_t stored_repeat_interval(uint32_t entered);
 uint32_t stored_random_spread(uint32_t entered);
 // The chooser gives the character height as -h; the setting keeps its complement, h - 1.
 uint32_t font_size_from_height(int32_t chosen_height);
-// The folder kinds draw a random file; the chooser of the others picks a file.
-bool is_folder_kind(uint32_t kind);
 
 // --- enabling rules -----------------------------------------------------------------------
 struct TimerEnabling {

@@ -6,50 +6,33 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ui/tooltips_win32.h"
+
 // Opens the sheet on the main window and returns when it has closed, saved and repainted.
 void open_options(HWND main_window);
 
-INT_PTR CALLBACK timer_page_procedure(HWND page, UINT message, WPARAM wparam, LPARAM lparam);
-INT_PTR CALLBACK quick_set_page_procedure(HWND page, UINT message, WPARAM wparam, LPARAM lparam);
-INT_PTR CALLBACK misc_page_procedure(HWND page, UINT message, WPARAM wparam, LPARAM lparam);
+// One table per page: what it shows and how it behaves. The sheet runs every page through one
+// procedure that follows its table.
+struct OptionsPage {
+    int template_id;
+    const Tip* tips;
+    size_t tip_count;
+    void (*init)(HWND page);  // lists, ranges and tips of its own, before the first fill
+    void (*fill)(HWND page);  // every control from the settings
+    void (*enabling)(HWND page);  // null when every control stays enabled
+    void (*command)(HWND page, int id, int notification);
+    void (*store)(HWND page);  // every control into the settings, as the page is left
+    void (*paint)(HWND page);  // null when the page draws nothing of its own
+};
+extern const OptionsPage kTimerPage;
+extern const OptionsPage kQuickSetPage;
+extern const OptionsPage kMiscPage;
 
 // Sets every control of the page from the settings, then its enabling rules.
 void fill_options_page(HWND page);
 void update_options_enabling(HWND page);
 // True while a page fills itself: the notifications that causes are not the user's.
 bool options_page_filling();
-
-void fill_timer_page(HWND page);
-void update_timer_enabling(HWND page);
-void store_timer_page(HWND page);
-void fill_quick_set_page(HWND page);
-void update_quick_set_enabling(HWND page);
-void store_quick_set_page(HWND page);
-void fill_misc_page(HWND page);
-void store_misc_page(HWND page);
-
-// --- what every page does the same way ---------------------------------------------------
-// A page's own handlers; the page procedure itself is shared.
-struct PageHooks {
-    void (*init)(HWND page, LPARAM lparam);
-    void (*command)(HWND page, int id, int notification);
-    void (*store)(HWND page);
-    void (*paint)(HWND page);  // null when the page draws nothing of its own
-};
-INT_PTR run_page_message(HWND page, UINT message, WPARAM wparam, LPARAM lparam,
-                         const PageHooks& hooks);
-// WM_INITDIALOG: remembers which page this is (the template id in the page's lParam).
-void begin_page(HWND page, LPARAM lparam);
-// WM_NOTIFY: fills on activation and stores on leaving, never refusing; false for others.
-bool on_page_notify(HWND page, LPARAM lparam, void (*store)(HWND));
-// WM_DESTROY: takes the page's controls out of the program's tooltip window.
-void end_page(HWND page);
-
-struct Tip {
-    int id;
-    const char* text;
-};
-void add_tooltips(HWND page, const Tip* tips, size_t count);
 
 uint32_t read_number(HWND page, int id);    // unsigned; 0 for a text that is not a number
 uint32_t read_check(HWND page, int id);     // 1 checked, 0 not

@@ -5,34 +5,27 @@
 
 #include <cstring>
 
+#include "core/message_box.h"
 #include "options/options_logic.h"
+#include "platform/handles_win32.h"
+#include "platform/messages_win32.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "ui/desktop_win32.h"
-#include "ui/main_window_win32.h"
+#include "ui/tooltips_win32.h"
 
 namespace {
 
 int g_filling = 0;
 
-// Posted by a new page to itself: by the time it arrives the sheet has its final size and place.
-constexpr UINT WM_KOBU_PLACE_SHEET = WM_APP + 21;
-
-struct PageSpec {
-    int template_id;
-    DLGPROC procedure;
-};
-
-const PageSpec kPages[] = {
-    {IDD_TIMER_PAGE, timer_page_procedure},
-    {IDD_QUICK_SET_PAGE, quick_set_page_procedure},
-    {IDD_MISC_PAGE, misc_page_procedure},
-};
+const OptionsPage* const kPages[] = {&kTimerPage, &kQuickSetPage, &kMiscPage};
 constexpr UINT kPageCount = sizeof kPages / sizeof kPages[0];
 
-int page_template(HWND page) {
-    return static_cast<int>(GetWindowLongPtrA(page, DWLP_USER));
+const OptionsPage* page_table(HWND page) {
+    return reinterpret_cast<const OptionsPage*>(GetWindowLongPtrA(page, DWLP_USER));
 }
+
+INT_PTR CALLBACK options_page_procedure(HWND page, UINT message, WPARAM wparam, LPARAM lparam);
 
 void run_sheet(HWND main_window) {
     HPROPSHEETPAGE pages[kPageCount] = {};
@@ -40,9 +33,9 @@ void run_sheet(HWND main_window) {
         PROPSHEETPAGEA page = {};
         page.dwSize = sizeof page;
         page.hInstance = g_instance;
-        page.pszTemplate = MAKEINTRESOURCEA(kPages[i].template_id);
-        page.pfnDlgProc = kPages[i].procedure;
-        page.lParam = kPages[i].template_id;
+        page.pszTemplate = MAKEINTRESOURCEA(kPages[i]->template_id);
+        page.pfnDlgProc = options_page_procedure;
+        page.lParam = reinterpret_cast<LPARAM>(kPages[i]);
         pages[i] = CreatePropertySheetPageA(&page);
         if (!pages[i]) {
             for (UINT j = 0; j < i; ++j)
@@ -76,54 +69,34 @@ void plat_open_options() {
 }
 
 void fill_options_page(HWND page) {
+    const OptionsPage* table = page_table(page);
+    if (!table) return;
     ++g_filling;
-    switch (page_template(page)) {
-    case IDD_TIMER_PAGE:
-        fill_timer_page(page);
-        break;
-    case IDD_QUICK_SET_PAGE:
-        fill_quick_set_page(page);
-        break;
-    case IDD_MISC_PAGE:
-        fill_misc_page(page);
-        break;
-    default:
-        break;
-    }
+    table->fill(page);
     update_options_enabling(page);
     --g_filling;
 }
 
 void update_options_enabling(HWND page) {
-    switch (page_template(page)) {
-    case IDD_TIMER_PAGE:
-        update_timer_enabling(page);
-        break;
-    case IDD_QUICK_SET_PAGE:
-        update_quick_set_enabling(page);
-        break;
-    default:
-        break; // the Misc page is always enabled
-    }
+    const OptionsPage* table = page_table(page);
+    if (table && table->enabling) table->enabling(page);
 }
 
 bool options_page_filling() {
     return g_filling != 0;
 }
 
-void begin_page(HWND page, LPARAM lparam) {
-    const auto* description = reinterpret_cast<const PROPSHEETPAGEA*>(lparam);
-    SetWindowLongPtrA(page, DWLP_USER, description ? description->lParam : 0);
-}
+namespace {
 
-bool on_page_notify(HWND page, LPARAM lparam, void (*store)(HWND)) {
+// Fills on activation and stores on leaving, never refusing.
+bool on_page_notify(HWND page, LPARAM lparam, const OptionsPage& table) {
     const auto* header = reinterpret_cast<const NMHDR*>(lparam);
     switch (header->code) {
     case PSN_SETACTIVE:
         fill_options_page(page);
         break;
     case PSN_KILLACTIVE:
-        store(page);
+        table.store(page);
         break;
     default:
         return false;
@@ -132,41 +105,47 @@ bool on_page_notify(HWND page, LPARAM lparam, void (*store)(HWND)) {
     return true;
 }
 
-INT_PTR run_page_message(HWND page, UINT message, WPARAM wparam, LPARAM lparam,
-                         const PageHooks& hooks) {
-    switch (message) {
-    case WM_INITDIALOG:
-        hooks.init(page, lparam);
-        PostMessageA(page, WM_KOBU_PLACE_SHEET, 0, 0);
+void on_page_init(HWND page, LPARAM lparam) {
+    const auto* description = reinterpret_cast<const PROPSHEETPAGEA*>(lparam);
+    const auto* table = reinterpret_cast<const OptionsPage*>(description->lParam);
+    SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<LONG_PTR>(table));
+    add_tooltips(page, table->tips, table->tip_count);
+    if (table->init) table->init(page);
+    fill_options_page(page);
+    // By the time it arrives the sheet has its final size and place.
+    PostMessageA(page, WM_KOBU_PLACE_SHEET, 0, 0);
+}
+
+INT_PTR CALLBACK options_page_procedure(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_INITDIALOG) {
+        on_page_init(page, lparam);
         return TRUE;
+    }
+    const OptionsPage* table = page_table(page);
+    if (!table) return FALSE;
+    switch (message) {
     case WM_KOBU_PLACE_SHEET:
         keep_on_screen(GetParent(page));
         return TRUE;
     case WM_COMMAND:
-        hooks.command(page, LOWORD(wparam), HIWORD(wparam));
+        table->command(page, LOWORD(wparam), HIWORD(wparam));
         return TRUE;
     case WM_NOTIFY:
-        return on_page_notify(page, lparam, hooks.store);
+        return on_page_notify(page, lparam, *table);
     case WM_PAINT:
-        if (!hooks.paint) return FALSE;
-        hooks.paint(page);
+        if (!table->paint) return FALSE;
+        table->paint(page);
         return TRUE;
     case WM_DESTROY:
-        end_page(page);
+        // The tools of destroyed controls would pile up in the one tooltip window.
+        remove_tooltips(page);
         return FALSE;
     default:
         return FALSE;
     }
 }
 
-void end_page(HWND page) {
-    remove_tooltips(page);
-}
-
-void add_tooltips(HWND page, const Tip* tips, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        add_tooltip(page, tips[i].id, tips[i].text);
-}
+} // namespace
 
 uint32_t read_number(HWND page, int id) {
     return GetDlgItemInt(page, id, nullptr, FALSE);

@@ -2,8 +2,9 @@
 #include "core/app_state.h"
 #include "options/options_logic.h"
 #include "options/options_pages_win32.h"
+#include "platform/handles_win32.h"
 #include "resources/resource_ids.h"
-#include "ui/main_window_win32.h"
+#include "ui/tooltips_win32.h"
 
 namespace {
 
@@ -26,16 +27,13 @@ const Tip kTips[] = {
     {IDC_QSP_AUTO_START, "Starts the countdown after selecting a time from the Quick Set window"},
 };
 
-void on_init(HWND page, LPARAM lparam) {
-    begin_page(page, lparam);
+void on_init(HWND page) {
     for (int k = 0; k < kRows; ++k) {
         set_list(page, period_id(k), kUnits, kUnitCount);
         // Given once: a tooltip added at every fill would be added again at every activation.
         add_tooltip(page, value_id(k), "Value for Quick Set");
         add_tooltip(page, period_id(k), "Time period for Quick Set");
     }
-    add_tooltips(page, kTips, sizeof kTips / sizeof kTips[0]);
-    fill_options_page(page);
 }
 
 void on_command(HWND page, int id, int notification) {
@@ -43,8 +41,6 @@ void on_command(HWND page, int id, int notification) {
     st(g_settings.quick_set_enabled, read_check(page, IDC_QSP_ENABLE));
     update_options_enabling(page);
 }
-
-} // namespace
 
 void fill_quick_set_page(HWND page) {
     set_check(page, IDC_QSP_ENABLE, ld(g_settings.quick_set_enabled));
@@ -74,7 +70,15 @@ void store_quick_set_page(HWND page) {
     }
 }
 
-INT_PTR CALLBACK quick_set_page_procedure(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
-    static const PageHooks hooks = {on_init, on_command, store_quick_set_page, nullptr};
-    return run_page_message(page, message, wparam, lparam, hooks);
-}
+} // namespace
+
+const OptionsPage kQuickSetPage = {
+    .template_id = IDD_QUICK_SET_PAGE,
+    .tips = kTips,
+    .tip_count = sizeof kTips / sizeof kTips[0],
+    .init = on_init,
+    .fill = fill_quick_set_page,
+    .enabling = update_quick_set_enabling,
+    .command = on_command,
+    .store = store_quick_set_page,
+};

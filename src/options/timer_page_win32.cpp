@@ -40,18 +40,17 @@ template <size_t N> void set_list(HWND page, int id, const char* const (&entries
     set_list(page, id, entries, N);
 }
 
-void on_init(HWND page, LPARAM lparam) {
-    begin_page(page, lparam);
+void on_init(HWND page) {
     set_list(page, IDC_TIMER_AUTO_RESTART, kRestarts);
     set_list(page, IDC_TIMER_TEXT_SIZE, kTextSizes);
     set_list(page, IDC_TIMER_ACTION, kAlarmKindNames);
     set_list(page, IDC_TIMER_VIEW, kViews);
     set_spin_range(page, IDC_TIMER_INTERVAL_SPIN, 0, 32767);
-    add_tooltips(page, kTips, sizeof kTips / sizeof kTips[0]);
     set_options_view(g_app.current_view.load());
     set_selection(page, IDC_TIMER_VIEW, options_view());
-    fill_options_page(page);
 }
+
+void store_timer_page(HWND page);
 
 // The page's entries go into the view first, so that a refill keeps what the user typed.
 void refill(HWND page) {
@@ -88,9 +87,8 @@ void change_file(HWND page) {
     char path[kPathSize];
     read_text(page, IDC_TIMER_FILE, path, sizeof path);
     uint32_t kind = read_selection(page, IDC_TIMER_ACTION);
-    bool chosen = (kind == alarm_kind::kAudioFile || kind == alarm_kind::kRunFile)
-                      ? choose_audio_file(page, path)
-                      : choose_folder(page, path);
+    bool chosen = alarm_kind_chooses_file(kind) ? choose_audio_file(page, path)
+                                                : choose_folder(page, path);
     if (chosen) SetDlgItemTextA(page, IDC_TIMER_FILE, path);
     g_app.file_chooser_open = 0;
 }
@@ -161,8 +159,6 @@ void on_command(HWND page, int id, int notification) {
     }
 }
 
-} // namespace
-
 void fill_timer_page(HWND page) {
     uint32_t v = options_view();
     const SettingsBlock& s = g_settings;
@@ -203,7 +199,16 @@ void store_timer_page(HWND page) {
     st(s.auto_start[v], read_check(page, IDC_TIMER_AUTO_START));
 }
 
-INT_PTR CALLBACK timer_page_procedure(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
-    static const PageHooks hooks = {on_init, on_command, store_timer_page, paint_colour_preview};
-    return run_page_message(page, message, wparam, lparam, hooks);
-}
+} // namespace
+
+const OptionsPage kTimerPage = {
+    .template_id = IDD_TIMER_PAGE,
+    .tips = kTips,
+    .tip_count = sizeof kTips / sizeof kTips[0],
+    .init = on_init,
+    .fill = fill_timer_page,
+    .enabling = update_timer_enabling,
+    .command = on_command,
+    .store = store_timer_page,
+    .paint = paint_colour_preview,
+};

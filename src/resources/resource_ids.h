@@ -91,9 +91,6 @@
 #define SYS_RESET 3
 #define SYS_SMALL 1009
 
-/* Window messages */
-#define WM_KOBU_TRAY 1029
-
 /* About box (dialog 1025) */
 #define IDC_ABOUT_OPEN_DIRS 3
 #define IDC_ABOUT_MAIL 850

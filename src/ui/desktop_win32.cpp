@@ -22,8 +22,6 @@ using GetMonitorInfoFn = BOOL(WINAPI*)(HMONITOR, MONITORINFO*);
 // Windows 10 1607 and later: the metrics as they are at a given DPI.
 using SystemParametersInfoForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
 
-std::atomic<int> g_open_modals{0};
-
 bool inside(const RECT& r, POINT p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
@@ -106,11 +104,7 @@ POINT anchor_point() {
     return middle;
 }
 
-ModalScope::ModalScope() { ++g_open_modals; }
-
-ModalScope::~ModalScope() { --g_open_modals; }
-
 // The closing window is still counted, so more than one means another one stays open.
 void keep_main_window_disabled(HWND main_window, bool enabled) {
-    if (enabled && g_open_modals.load() > 1) EnableWindow(main_window, FALSE);
+    if (enabled && g_app.modal_open.load() > 1) EnableWindow(main_window, FALSE);
 }

@@ -19,16 +19,7 @@ void keep_on_screen(HWND window);
 // window, otherwise the middle of the main window's display.
 POINT anchor_point();
 
-// Brackets every modal window of Kobu, on any thread. A modal window enables its owner as it
-// closes, even while another modal window still needs the main window disabled; the main
-// window's WM_ENABLE then disables it again (keep_main_window_disabled).
-class ModalScope {
-  public:
-    ModalScope();
-    ~ModalScope();
-    ModalScope(const ModalScope&) = delete;
-    ModalScope& operator=(const ModalScope&) = delete;
-};
-// WM_ENABLE of the main window: enabled while a modal window other than the closing one is
-// still open, it is disabled again at once.
+// WM_ENABLE of the main window: a modal window enables its owner as it closes, even while
+// another modal window (ModalScope) still needs the main window disabled; enabled while a modal
+// window other than the closing one is still open, it is disabled again at once.
 void keep_main_window_disabled(HWND main_window, bool enabled);

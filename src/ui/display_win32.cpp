@@ -5,6 +5,7 @@
 #include "core/text_util.h"
 #include "engine/time_text.h"
 #include "platform/platform.h"
+#include "ui/gdi_win32.h"
 #include "ui/high_contrast.h"
 #include "ui/layout.h"
 #include "ui/main_window_win32.h"
@@ -26,10 +27,8 @@ HFONT make_font(uint32_t height, const char* face_field) {
 }
 
 void fill(HDC dc, const RECT& rect, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    if (!brush) return;
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
+    GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
+    if (brush) FillRect(dc, &rect, brush.get());
 }
 
 void draw_line(HDC dc, const char* text, RECT rect) {
@@ -38,12 +37,10 @@ void draw_line(HDC dc, const char* text, RECT rect) {
 
 // Draws a single centred line; nothing when the font cannot be made.
 void draw_centred(HDC dc, const char* text, const RECT& rect, uint32_t height, const char* face) {
-    HFONT font = make_font(height, face);
+    GdiObject<HFONT> font(make_font(height, face));
     if (!font) return;
-    HGDIOBJ old = SelectObject(dc, font);
+    Selection selected(dc, font.get());
     draw_line(dc, text, rect);
-    SelectObject(dc, old);
-    DeleteObject(font);
 }
 
 void draw_view(HDC dc, uint32_t marker, uint32_t v, const RECT& rect) {
@@ -85,11 +82,12 @@ void draw_views(HDC dc, uint32_t w, uint32_t h) {
 void draw_chess_bar(HDC window_dc) {
     int w = static_cast<int>(g_app.display_width.load());
     int bar = static_cast<int>(strip_pixels());
-    HDC dc = CreateCompatibleDC(window_dc);
-    if (!dc) return;
+    MemoryDc memory(window_dc);
+    if (!memory) return;
+    HDC dc = memory.get();
     if (!g_chess_bar_bitmap) g_chess_bar_bitmap = CreateCompatibleBitmap(window_dc, w, bar);
     if (g_chess_bar_bitmap) {
-        HGDIOBJ old_bitmap = SelectObject(dc, g_chess_bar_bitmap);
+        Selection bitmap(dc, g_chess_bar_bitmap);
         ChessBarColours colours = chess_bar_colours();
         fill(dc, RECT{0, 0, w, bar}, colours.fill);
         SetTextColor(dc, colours.text);
@@ -100,39 +98,34 @@ void draw_chess_bar(HDC window_dc) {
         copy_text(right, sizeof right, g_settings.chess_right_name);
         const char* arrow = g_app.chess_turn.load() == 0 ? "<<<<<<" : ">>>>>>";
         int t = w / 3;
-        HFONT font = make_font(static_cast<uint32_t>(scale_px(kChessFontHeight, layout_dpi())),
-                               g_settings.font_face[0]);
+        uint32_t height = static_cast<uint32_t>(scale_px(kChessFontHeight, layout_dpi()));
+        GdiObject<HFONT> font(make_font(height, g_settings.font_face[0]));
         if (font) {
-            HGDIOBJ old_font = SelectObject(dc, font);
+            Selection selected(dc, font.get());
             draw_line(dc, left, RECT{0, 0, t, bar});
             draw_line(dc, arrow, RECT{t, 0, 2 * t, bar});
             draw_line(dc, right, RECT{2 * t, 0, w, bar});
-            SelectObject(dc, old_font);
-            DeleteObject(font);
         }
 
         BitBlt(window_dc, 0, 0, w, bar, dc, 0, 0, SRCCOPY);
-        SelectObject(dc, old_bitmap);
     }
-    DeleteDC(dc);
 }
 
 void paint_views(HDC window_dc) {
     uint32_t w = g_app.display_width.load(), h = g_app.display_height.load();
     if (w == 0 || h == 0) return;
-    HDC dc = CreateCompatibleDC(window_dc);
-    if (!dc) return;
+    MemoryDc memory(window_dc);
+    if (!memory) return;
+    HDC dc = memory.get();
     if (!g_display_bitmap)
         g_display_bitmap =
             CreateCompatibleBitmap(window_dc, static_cast<int>(w), static_cast<int>(h));
     if (g_display_bitmap) {
-        HGDIOBJ old_bitmap = SelectObject(dc, g_display_bitmap);
+        Selection bitmap(dc, g_display_bitmap);
         draw_views(dc, w, h);
         BitBlt(window_dc, 0, static_cast<int>(blit_offset()), static_cast<int>(w),
                static_cast<int>(h), dc, 0, 0, SRCCOPY);
-        SelectObject(dc, old_bitmap);
     }
-    DeleteDC(dc);
 }
 
 void delete_bitmap(HBITMAP& bitmap) {
@@ -143,14 +136,12 @@ void delete_bitmap(HBITMAP& bitmap) {
 } // namespace
 
 void paint_display(HWND window) {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(window, &ps);
-    if (dc) {
+    PaintScope paint(window);
+    if (HDC dc = paint.dc()) {
         paint_views(dc);
         g_app.display_dirty = 0;
         if (g_app.chess_mode.load() != chess_phase::kOff) draw_chess_bar(dc);
     }
-    EndPaint(window, &ps);
 }
 
 namespace {
@@ -187,9 +178,8 @@ BOOL CALLBACK collect_frame(HWND control, LPARAM lparam) {
 // The swatches fill their frames less the frame's line and a one-pixel gap, so they follow the
 // page's dialog units at any DPI.
 void paint_colour_preview(HWND page) {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(page, &ps);
-    if (dc) {
+    PaintScope paint(page);
+    if (HDC dc = paint.dc()) {
         uint32_t v = g_app.options_view.load();
         if (v >= kViewCount) v = 0;
         SwatchFrames frames{};
@@ -201,7 +191,6 @@ void paint_colour_preview(HWND page) {
             if (r.right > r.left && r.bottom > r.top) fill(dc, r, colours[i]);
         }
     }
-    EndPaint(page, &ps);
 }
 
 void release_display_bitmaps() {

@@ -22,9 +22,9 @@
 #include "ui/high_contrast_win32.h"
 #include "ui/layout.h"
 #include "ui/state_changes.h"
+#include "ui/tooltips_win32.h"
 #include "ui/tray_win32.h"
 
-HWND g_tooltip;
 HICON g_small_icon;
 HICON g_large_icon;
 
@@ -64,11 +64,6 @@ const ChildControl kControls[] = {
     {IDC_MINUTES_SPIN, UPDOWN_CLASSA, nullptr, kSpinStyle, 0, 2, 30, 35, 22, 99},
     {IDC_SECONDS, "Edit", "", kBoxStyle, WS_EX_CLIENTEDGE, 86, 30, 40, 22, 0},
     {IDC_SECONDS_SPIN, UPDOWN_CLASSA, nullptr, kSpinStyle, 0, 2, 30, 35, 22, 99},
-};
-
-struct Tip {
-    int id;
-    const char* text;
 };
 
 const Tip kTips[] = {
@@ -159,11 +154,8 @@ void on_min_max_info(LPARAM lparam) {
 }
 
 void create_tooltips(HWND window) {
-    // No owner: an owned popup would stop the main window from becoming top-most.
-    g_tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-                                nullptr, g_instance, nullptr);
-    for (const Tip& tip : kTips) add_tooltip(window, tip.id, tip.text);
+    create_tooltip_window();
+    add_tooltips(window, kTips);
 }
 
 void restore_placement(HWND window) {
@@ -228,34 +220,6 @@ LRESULT on_system_command(HWND window, UINT message, WPARAM wparam, LPARAM lpara
 }
 
 }  // namespace
-
-static_assert(kToolInfoSize == offsetof(TOOLINFOA, lParam) + sizeof(LPARAM));
-
-void add_tooltip(HWND dialog, int control_id, const char* text) {
-    TOOLINFOA info = {};
-    info.cbSize = kToolInfoSize;
-    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    info.hwnd = GetDlgItem(dialog, control_id);
-    info.uId = reinterpret_cast<UINT_PTR>(info.hwnd);
-    info.hinst = g_instance;
-    info.lpszText = const_cast<char*>(text);
-    SendMessageA(g_tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
-}
-
-namespace {
-
-BOOL CALLBACK remove_tooltip(HWND control, LPARAM) {
-    TOOLINFOA info = {};
-    info.cbSize = kToolInfoSize;
-    info.hwnd = control;
-    info.uId = reinterpret_cast<UINT_PTR>(control);
-    SendMessageA(g_tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
-    return TRUE;
-}
-
-}  // namespace
-
-void remove_tooltips(HWND dialog) { EnumChildWindows(dialog, remove_tooltip, 0); }
 
 LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {

@@ -173,11 +173,8 @@ INT_PTR CALLBACK message_box_procedure(HWND dialog, UINT message, WPARAM wparam,
 
 uint32_t plat_show_message(MessageRequest& request, bool owned_by_main_window) {
     HWND owner = owned_by_main_window ? g_main_window : nullptr;
-    INT_PTR result = 0;
-    {
-        ModalScope modal;
-        result = DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_MESSAGE_BOX), owner,
-                                 message_box_procedure, reinterpret_cast<LPARAM>(&request));
-    }
+    // show_message counts the box among the modal windows.
+    INT_PTR result = DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_MESSAGE_BOX), owner,
+                                     message_box_procedure, reinterpret_cast<LPARAM>(&request));
     return result == kResultOk ? kResultOk : kResultCancel;
 }

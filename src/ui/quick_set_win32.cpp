@@ -46,13 +46,11 @@ INT_PTR CALLBACK quick_set_dialog_procedure(HWND dialog, UINT message, WPARAM wp
 void plat_quick_set_popup() {
     // The choice comes back through EndDialog, never through a word another thread's box
     // may write while this popup is open.
-    begin_modal();
     INT_PTR result = 0;
     {
         ModalScope modal;
         result = DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_QUICK_SET), g_main_window,
                                  quick_set_dialog_procedure, 0);
     }
-    end_modal();
     apply_quick_set_choice(result > 0 ? static_cast<uint32_t>(result) : 0);
 }

@@ -27,6 +27,7 @@ std::condition_variable g_turn_changed;
 void fake_reset() {
     std::lock_guard<std::mutex> guard(fake.lock);
     fake.tick = 100000;
+    fake.tick_yields = false;
     fake.sleep_advances = 1;
     fake.slept_ms = 0;
     fake.alarm_turn_waits = 0;
@@ -69,6 +70,7 @@ void fake_reset() {
     fake.real_os_known = false;
     fake.real_major = fake.real_minor = fake.real_build = 0;
     fake.messages.clear();
+    fake.message_texts.clear();
     fake.message_owned.clear();
     fake.answer = nullptr;
     fake.crypto_available = true;
@@ -129,7 +131,10 @@ void fake_set_time_boxes(uint32_t days, uint32_t hours, uint32_t minutes, uint32
 }
 
 // --- time and threads ---
-uint32_t plat_tick() { return fake.tick.load(); }
+uint32_t plat_tick() {
+    if (fake.tick_yields.load()) std::this_thread::yield();
+    return fake.tick.load();
+}
 void plat_sleep(uint32_t ms) {
     fake.slept_ms += ms;
     if (fake.on_sleep) fake.on_sleep();
@@ -429,7 +434,12 @@ uint32_t plat_show_message(MessageRequest& request, bool owned_by_main_window) {
     std::function<uint32_t(const MessageRequest&)> answer;
     {
         std::lock_guard<std::mutex> guard(fake.lock);
-        fake.messages.push_back(request);
+        // The record keeps its own copies: the caller's texts may be gone once it returns.
+        MessageRequest kept = request;
+        for (const char** line : {&kept.msg_line1, &kept.msg_line2, &kept.msg_line3,
+                                  &kept.msg_line4})
+            if (*line) *line = fake.message_texts.emplace_back(*line).c_str();
+        fake.messages.push_back(kept);
         fake.message_owned.push_back(owned_by_main_window);
         answer = fake.answer;
     }

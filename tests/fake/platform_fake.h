@@ -28,6 +28,9 @@ constexpr uint32_t kFakeStateChanged = 0x10000;
 
 struct FakePlatform {
     std::atomic<uint32_t> tick{100000};
+    // true: reading the clock lets other threads run first, which widens every window between
+    // a thread's read of shared state and its write.
+    std::atomic<bool> tick_yields{false};
     std::atomic<uint32_t> sleep_advances{1};   // 1: plat_sleep advances the clock by its length
     std::atomic<uint32_t> slept_ms{0};
     std::atomic<int> alarm_turn_waits{0}, alarm_turn_wakes{0}, alarm_turn_timeouts{0};
@@ -89,6 +92,7 @@ struct FakePlatform {
     uint32_t real_major = 0, real_minor = 0, real_build = 0;
 
     std::vector<MessageRequest> messages;  // every request shown, as it was shown
+    std::deque<std::string> message_texts;  // what the recorded requests' lines point to
     std::vector<bool> message_owned;
     std::function<uint32_t(const MessageRequest&)> answer;  // default: OK (1)
 };

@@ -30,9 +30,7 @@ TEST_F(Actions, EachKindPerformsItsAction) {
         SCOPED_TRACE(c.file);
         fake.actions.clear();
         fake.beeps = 0;
-        g_settings.alarm_kind[2] = c.kind;
-        std::strcpy(g_settings.alarm_file[2], c.file);
-        prepare_action(2);
+        prepare_action(c.kind, c.file);
         perform_alarm_action();
         if (*c.action) {
             ASSERT_EQ(fake.actions.size(), 1u);
@@ -76,9 +74,7 @@ TEST_F(Actions, RandomFileFromAFolderOfOnlyFoldersKeepsTheFolder) {
     EXPECT_STREQ(path, "C:\\Sounds");
     EXPECT_EQ(fake.listings, 3) << "three attempts, each listing anew";
 
-    g_settings.alarm_kind[0] = 4;
-    std::strcpy(g_settings.alarm_file[0], "C:\\Sounds");
-    prepare_action(0);
+    prepare_action(4, "C:\\Sounds");
     perform_alarm_action();
     EXPECT_EQ(fake.actions.back(), "open C:\\Sounds") << "the folder itself is opened";
 }

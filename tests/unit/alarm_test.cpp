@@ -263,9 +263,10 @@ TEST_F(Alarm, PresentationStartedRightAfterOkEndsAtTheNextTickWithANewWindow) {
         answer_after(3000);
         states.clear();
         run_alarms();
-        if (!flash)
+        if (!flash) {
             EXPECT_NE(std::find(states.begin(), states.end(), 0u), states.end())
                 << "the first step stops the view while the box is open";
+        }
         ASSERT_EQ(state(0), 0u);
         EXPECT_EQ(text(0), "0");
         toggle_view(0);

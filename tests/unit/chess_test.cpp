@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/message_box.h"
+#include "core/states.h"
 #include "engine/alarm.h"
 #include "engine/chess.h"
 #include "engine/counting.h"
@@ -56,6 +58,32 @@ class Chess : public EngineTest {
     }
     bool counts_up(uint32_t v) { return g_settings.counts_down[v] == 0; }
 };
+
+// Minimised, the title shows the clock of the player to move, whatever the move's steps do with
+// the current view meanwhile: here an hourglass game with a delay.
+TEST_F(Chess, TheMinimisedTitleShowsThePlayerToMoveThroughout) {
+    set_times(5, 0, 3, 0);
+    g_settings.chess_hourglass = 1;
+    g_settings.chess_use_delay = 1;
+    g_settings.chess_delay_seconds = 2;
+    g_app.window_mode = 5;
+    start(0);
+    int checked = 0;
+    for (int m = 0; m < 4; ++m) {
+        for (uint32_t t = 0; t < 4000; t += 100) {
+            advance(100);
+            counting_pass(cs);
+            pump();
+            uint32_t mover = g_app.chess_turn.load();
+            if (fake.title == "Kobu") continue;  // not shown yet
+            ++checked;
+            ASSERT_EQ(fake.title, text(mover))
+                << "move " << m << ", " << t << " ms in: the title shows the other clock";
+        }
+        move();
+    }
+    EXPECT_GT(checked, 100);
+}
 
 TEST_F(Chess, LeftWhiteRunsFirstAndEachMovePassesTheClock) {
     start(0);
@@ -310,7 +338,7 @@ TEST(ChessOptionsValues, ColoursAreAlwaysOpposite) {
 TEST(ChessOptionsValues, ChangeOffersTheFileChooserForSingleFiles) {
     const bool file[kChessKindCount] = {false, true, false, true, false};
     for (uint32_t kind = 0; kind < kChessKindCount; ++kind)
-        EXPECT_EQ(change_picks_file(kind), file[kind]) << kAlarmKindNames[kind];
+        EXPECT_EQ(alarm_kind_chooses_file(kind), file[kind]) << kAlarmKindNames[kind];
 }
 
 class ChessOptions : public EngineTest {
@@ -335,12 +363,29 @@ TEST_F(ChessOptions, EnablingFollowsTheKindAndTheDelay) {
     EXPECT_FALSE(chess_options_enabling().delay);
 }
 
+// The chess options closing while an alarm's box stays open: the box still counts, so the chess
+// command still waits for it.
+TEST_F(Chess, ModalWindowsAreCountedOneByOne) {
+    begin_modal();  // the alarm's box
+    {
+        ModalScope chess_options;
+        chess_options_opened();
+        chess_options_revert(0);
+    }
+    EXPECT_EQ(g_app.modal_open, 1u);
+    run_command(CMD_CHESS);
+    EXPECT_TRUE(fake.opened.empty()) << "not over the box";
+    end_modal();
+    EXPECT_EQ(g_app.modal_open, 0u);
+    run_command(CMD_CHESS);
+    EXPECT_EQ(fake.opened, std::vector<std::string>{"chess"});
+}
+
 TEST_F(ChessOptions, OpeningStopsEveryCountdown) {
     g_app.current_view = 0;
     toggle_view(0);
     ASSERT_EQ(state(0), 10u);
     chess_options_opened();
-    EXPECT_EQ(g_app.modal_open, 1u);
     EXPECT_EQ(state(0), 0u);
     EXPECT_EQ(g_app.any_view_active, 0u);
 }

@@ -8,6 +8,7 @@
 #include "core/app_state.h"
 #include "core/message_box.h"
 #include "core/settings_file.h"
+#include "core/states.h"
 #include "fake/platform_fake.h"
 #include "resources/resource_ids.h"
 
@@ -219,7 +220,7 @@ TEST(OptionsConversions, FontSizeIsTheComplementOfTheChosenHeight) {
 
 TEST(OptionsConversions, OnlyTheTwoFolderKindsDrawAFile) {
     for (uint32_t kind = 0; kind < 6; ++kind)
-        EXPECT_EQ(is_folder_kind(kind), kind == 2 || kind == 4) << kind;
+        EXPECT_EQ(alarm_kind_picks_random(kind), kind == 2 || kind == 4) << kind;
 }
 
 TEST_F(OptionsTest, TimerEnablingFollowsTheViewsKindRepeatAndTheCommandLine) {

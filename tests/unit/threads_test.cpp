@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/states.h"
 #include "core/word_file.h"
 #include "engine/alarm.h"
 #include "engine/counting.h"
@@ -130,6 +131,82 @@ TEST_F(Threads, AChessTimeOutCopiesTheNamesWhileTheOptionsStoreThem) {
                     line == "Time has expired for Bob" || line == "Time has expired for White")
             << "a whole name, never a torn one: " << line;
     EXPECT_EQ(fake.off_main_thread_calls, std::vector<std::string>{});
+}
+
+// A view the user stops stays stopped with the elapsed time it had, however the counting
+// thread's tick and the alarm threads fall around the Stop.
+TEST_F(Threads, AStoppedViewNeverRunsAgainNorAlarms) {
+    g_settings.extra_views = 3;
+    g_settings.show_window = 0;
+    g_settings.warning[1] = 1;
+    g_settings.auto_restart[3] = 1;  // "At time end": the alarm runs while the view counts
+    for (uint32_t v = 0; v < kViewCount; ++v) g_settings.counts_down[v] = 1;
+    fake_set_time_boxes(0, 0, 0, 3);
+    fake.real_threads = true;
+    fake.tick_yields = true;
+    std::atomic<bool> stop{false};
+    std::atomic<uint32_t> passes{0};
+    std::thread counting([&] {
+        CountingState state;
+        counting_start_up(state);
+        while (!stop.load()) {
+            plat_wait_wake(counting_pass(state));
+            ++passes;
+        }
+    });
+    publish_startup_request();
+
+    auto after_two_passes = [&] {
+        uint32_t seen = passes.load();
+        while (passes.load() < seen + 2) std::this_thread::yield();
+    };
+    int stopped = 0, faults = 0;
+    std::string first_fault;
+    auto check_stopped = [&](uint32_t v, uint32_t elapsed, const char* how) {
+        after_two_passes();
+        uint32_t s = g_app.view_state[v].load(), start = g_app.view_start[v].load();
+        ++stopped;
+        if (s == 0 && start == elapsed) return;
+        if (faults++ == 0)
+            first_fault = std::string(how) + ": view " + std::to_string(v) + " state " +
+                          std::to_string(s) + ", elapsed " + std::to_string(elapsed) + " became " +
+                          std::to_string(start);
+    };
+    for (int round = 0; round < 4000; ++round) {
+        uint32_t v = round % kViewCount;
+        g_app.current_view = v;
+        pump();
+        if (!view_counts(g_app.view_state[v].load())) run_command(CMD_START_STOP);
+        std::this_thread::yield();
+        switch (round / kViewCount % 4) {
+        case 1: run_command(CMD_RESET); break;
+        case 2: run_command(CMD_REVERSE); break;
+        default: break;
+        }
+        if (round / kViewCount % 4 == 3) {
+            run_command(CMD_STOP_ALL);
+            uint32_t elapsed[kViewCount];
+            for (uint32_t w = 0; w < kViewCount; ++w) elapsed[w] = g_app.view_start[w].load();
+            for (uint32_t w = 0; w < kViewCount; ++w) check_stopped(w, elapsed[w], "Stop All");
+            continue;
+        }
+        if (!view_counts(g_app.view_state[v].load())) continue;  // it ended meanwhile
+        run_command(CMD_START_STOP);
+        if (view_stopped(g_app.view_state[v].load()))
+            check_stopped(v, g_app.view_start[v].load(), "Stop");
+    }
+    stop = true;
+    plat_wake_counting();
+    counting.join();
+    run_command(CMD_STOP_ALL);
+    while (fake.live_threads.load() > 0) {
+        pump();
+        std::this_thread::yield();
+    }
+    pump();
+    EXPECT_EQ(faults, 0) << "of " << stopped << " stops; the first: " << first_fault;
+    EXPECT_GT(stopped, 3000);
+    std::printf("stops: %d, alarm actions: %d\n", stopped, fake.beeps);
 }
 
 }  // namespace

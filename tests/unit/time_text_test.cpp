@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/app_state.h"
+#include "core/state_changes.h"
 #include "fake/platform_fake.h"
 
 namespace {
@@ -117,6 +118,9 @@ TEST_F(TimeTextTest, TitleFollowsTheTitleViewOnlyWhileMinimisedToTheTaskbar) {
     update_view_text(5000, 0); // not the title view
     EXPECT_EQ(fake.title, "Kobu");
     update_view_text(67000, 1);
+    EXPECT_EQ(fake.title, "Kobu") << "noted for the main window's next message, not shown";
+    EXPECT_EQ(fake_take_posted(), std::vector<uint32_t>{kFakeStateChanged});
+    apply_state_changes();
     EXPECT_EQ(fake.title, "01:07");
 }
 
