@@ -71,6 +71,39 @@ void set_empty(VARIANT* v) { v->vt = VT_EMPTY; }
 
 constexpr HRESULT kGone = RPC_E_DISCONNECTED;
 
+// The nth child window of `window` (from 1, in the order of the window list), or none.
+HWND child_window(HWND window, long n) {
+    HWND w = GetWindow(window, GW_CHILD);
+    for (long i = 1; w && i < n; ++i) w = GetWindow(w, GW_HWNDNEXT);
+    return n >= 1 ? w : nullptr;
+}
+
+long child_window_count(HWND window) {
+    long count = 0;
+    for (HWND w = GetWindow(window, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) ++count;
+    return count;
+}
+
+template <class Interface> Interface* window_object(HWND w) {
+    Interface* object = nullptr;
+    if (w && g_oleacc.object_from_window)
+        g_oleacc.object_from_window(w, static_cast<DWORD>(OBJID_WINDOW), __uuidof(Interface),
+                                    reinterpret_cast<void**>(&object));
+    return object;
+}
+
+// A window found at a point or holding the keyboard, as the object that stands for it.
+HRESULT window_result(HWND w, VARIANT* out) {
+    IDispatch* object = window_object<IDispatch>(w);
+    if (!object) return S_FALSE;
+    out->vt = VT_DISPATCH;
+    out->pdispVal = object;
+    return S_OK;
+}
+
+// The shown views come first, as simple elements; the strip's buttons and boxes follow as
+// objects of their own, as the system's client object would list them, so that a reader's
+// navigation still finds them.
 class DisplayAccessible final : public IAccessible {
   public:
     explicit DisplayAccessible(HWND window) : window_(window) {}
@@ -122,7 +155,7 @@ class DisplayAccessible final : public IAccessible {
     HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
         if (!count) return E_POINTER;
         if (!window_) return kGone;
-        *count = static_cast<long>(accessible_child_count());
+        *count = views() + controls();
         return S_OK;
     }
     // The views are simple elements, reached through this object and their number.
@@ -130,9 +163,14 @@ class DisplayAccessible final : public IAccessible {
         if (!child) return E_POINTER;
         *child = nullptr;
         if (!window_) return kGone;
+        if (is_control(id)) {
+            *child = window_object<IDispatch>(child_window(window_, id.lVal - views()));
+            return *child ? S_OK : E_INVALIDARG;
+        }
         return valid(id) ? S_FALSE : E_INVALIDARG;
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT id, BSTR* name) override {
+        if (IAccessible* c = control(id)) return forward(c, &IAccessible::get_accName, name);
         AccessibleView view{};
         HRESULT hr = look(id, &view);
         if (hr != S_OK) return hr;
@@ -142,12 +180,14 @@ class DisplayAccessible final : public IAccessible {
         return text_result(title, name);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT id, BSTR* value) override {
+        if (IAccessible* c = control(id)) return forward(c, &IAccessible::get_accValue, value);
         AccessibleView view{};
         HRESULT hr = look(id, &view);
         if (hr != S_OK) return hr;
         return text_result(id.lVal == CHILDID_SELF ? nullptr : view.value, value);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT id, BSTR* description) override {
+        if (IAccessible* c = control(id)) return forward(c, &IAccessible::get_accDescription, description);
         AccessibleView view{};
         HRESULT hr = look(id, &view);
         if (hr != S_OK) return hr;
@@ -156,12 +196,14 @@ class DisplayAccessible final : public IAccessible {
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT id, VARIANT* role) override {
         if (!role) return E_POINTER;
         if (!window_) return kGone;
+        if (IAccessible* c = control(id)) return forward(c, &IAccessible::get_accRole, role);
         if (!valid(id)) return E_INVALIDARG;
         set_child(role, id.lVal == CHILDID_SELF ? ROLE_SYSTEM_CLIENT : ROLE_SYSTEM_STATICTEXT);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT id, VARIANT* state) override {
         if (!state) return E_POINTER;
+        if (IAccessible* c = control(id)) return forward(c, &IAccessible::get_accState, state);
         AccessibleView view{};
         HRESULT hr = look(id, &view);
         if (hr != S_OK) return hr;
@@ -177,25 +219,36 @@ class DisplayAccessible final : public IAccessible {
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT id, BSTR* help) override {
+        if (IAccessible* c = control(id)) return forward(c, &IAccessible::get_accHelp, help);
         return nothing(id, help);
     }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT id, long* topic) override {
+        if (IAccessible* c = control(id)) {
+            HRESULT hr = c->get_accHelpTopic(file, self(), topic);
+            c->Release();
+            return hr;
+        }
         if (topic) *topic = 0;
         return nothing(id, file);
     }
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT id, BSTR* keys) override {
+        if (IAccessible* c = control(id)) return forward(c, &IAccessible::get_accKeyboardShortcut, keys);
         return nothing(id, keys);
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT id, BSTR* action) override {
+        if (IAccessible* c = control(id)) return forward(c, &IAccessible::get_accDefaultAction, action);
         return nothing(id, action);
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
         if (!focus) return E_POINTER;
         set_empty(focus);
         if (!window_) return kGone;
-        if (GetFocus() != window_) return S_FALSE;
-        set_child(focus, CHILDID_SELF);
-        return S_OK;
+        if (GetFocus() == window_) {
+            set_child(focus, CHILDID_SELF);
+            return S_OK;
+        }
+        HWND focused = GetFocus();
+        return focused && IsChild(window_, focused) ? window_result(focused, focus) : S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
         if (!selection) return E_POINTER;
@@ -210,11 +263,23 @@ class DisplayAccessible final : public IAccessible {
         }
         return S_FALSE;
     }
-    HRESULT STDMETHODCALLTYPE accSelect(long, VARIANT) override { return DISP_E_MEMBERNOTFOUND; }
+    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT id) override {
+        if (IAccessible* c = control(id)) {
+            HRESULT hr = c->accSelect(flags, self());
+            c->Release();
+            return hr;
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
     HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height,
                                           VARIANT id) override {
         if (!left || !top || !width || !height) return E_POINTER;
         if (!window_) return kGone;
+        if (IAccessible* c = control(id)) {
+            HRESULT hr = c->accLocation(left, top, width, height, self());
+            c->Release();
+            return hr;
+        }
         if (!valid(id)) return E_INVALIDARG;
         Rect r = accessible_child_rect(static_cast<uint32_t>(id.lVal));
         POINT corner = {r.left, r.top};
@@ -229,8 +294,8 @@ class DisplayAccessible final : public IAccessible {
         if (!end) return E_POINTER;
         set_empty(end);
         if (!window_) return kGone;
-        if (!valid(start)) return E_INVALIDARG;
-        long count = static_cast<long>(accessible_child_count());
+        if (!valid(start) && !is_control(start)) return E_INVALIDARG;
+        long count = views() + controls();
         long from = start.lVal, to = 0;
         if (from == CHILDID_SELF) {
             if (direction == NAVDIR_FIRSTCHILD) to = 1;
@@ -251,11 +316,24 @@ class DisplayAccessible final : public IAccessible {
         POINT p = {x, y};
         ScreenToClient(window_, &p);
         uint32_t child = accessible_child_at(p.x, p.y);
-        if (child == kNoAccessibleChild) return S_FALSE;
-        set_child(hit, static_cast<LONG>(child));
+        if (child != kNoAccessibleChild) {
+            set_child(hit, static_cast<LONG>(child));
+            return S_OK;
+        }
+        HWND under = ChildWindowFromPointEx(window_, p, CWP_SKIPINVISIBLE);
+        if (under && under != window_) return window_result(under, hit);
+        RECT client{};
+        GetClientRect(window_, &client);
+        if (!PtInRect(&client, p)) return S_FALSE;
+        set_child(hit, CHILDID_SELF);
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT) override {
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT id) override {
+        if (IAccessible* c = control(id)) {
+            HRESULT hr = c->accDoDefaultAction(self());
+            c->Release();
+            return hr;
+        }
         return DISP_E_MEMBERNOTFOUND;
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -265,9 +343,30 @@ class DisplayAccessible final : public IAccessible {
     HWND window_;
     LONG references_ = 1;
 
+    static long views() { return static_cast<long>(accessible_child_count()); }
+    long controls() const { return child_window_count(window_); }
+    bool is_control(const VARIANT& id) const {
+        return window_ && id.vt == VT_I4 && id.lVal > views() && id.lVal <= views() + controls();
+    }
+    // The control's own object, or none for the display and its views; the caller releases it.
+    IAccessible* control(const VARIANT& id) const {
+        if (!is_control(id)) return nullptr;
+        return window_object<IAccessible>(child_window(window_, id.lVal - views()));
+    }
+    static VARIANT self() {
+        VARIANT v{};
+        set_child(&v, CHILDID_SELF);
+        return v;
+    }
+    template <class Out>
+    static HRESULT forward(IAccessible* c, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, Out*),
+                           Out* out) {
+        HRESULT hr = (c->*get)(self(), out);
+        c->Release();
+        return hr;
+    }
     static bool valid(const VARIANT& id) {
-        return id.vt == VT_I4 && id.lVal >= 0 &&
-               static_cast<uint32_t>(id.lVal) <= accessible_child_count();
+        return id.vt == VT_I4 && id.lVal >= 0 && id.lVal <= views();
     }
     // S_OK with the child's description (none for the display itself).
     HRESULT look(const VARIANT& id, AccessibleView* view) const {

@@ -269,6 +269,31 @@ long child_count(IAccessible* object) {
     return count;
 }
 
+// Where a child lies on the screen, as the object says.
+RECT location_of(IAccessible* object, LONG child) {
+    long x = 0, y = 0, w = 0, h = 0;
+    if (FAILED(object->accLocation(&x, &y, &w, &h, child_id(child)))) return RECT{};
+    return RECT{x, y, x + w, y + h};
+}
+
+// The window a child that is an object of its own stands for: a control of the strip.
+HWND window_of_child(IAccessible* object, LONG child) {
+    using WindowFromObjectFn = HRESULT(WINAPI*)(IAccessible*, HWND*);
+    static auto from_object = reinterpret_cast<WindowFromObjectFn>(reinterpret_cast<void*>(
+        GetProcAddress(LoadLibraryA("oleacc.dll"), "WindowFromAccessibleObject")));
+    IDispatch* dispatch = nullptr;
+    if (FAILED(object->get_accChild(child_id(child), &dispatch)) || !dispatch) return nullptr;
+    IAccessible* control = nullptr;
+    HWND w = nullptr;
+    if (from_object && SUCCEEDED(dispatch->QueryInterface(__uuidof(IAccessible),
+                                                          reinterpret_cast<void**>(&control)))) {
+        from_object(control, &w);
+        control->Release();
+    }
+    dispatch->Release();
+    return w;
+}
+
 bool shown_time(const std::string& text) {
     return !text.empty() && text.find_first_not_of("0123456789:") == std::string::npos;
 }
@@ -306,8 +331,8 @@ size_t heard(DWORD event, LONG child) {
 } // namespace
 
 // The client object's children are the shown views, named, valued with the text they show and
-// described by their state; the events come as the state or the text's pattern changes and as
-// the alarm begins, not at each second.
+// described by their state, followed by the strip's controls; the events come as the state or
+// the text's pattern changes and as the alarm begins, not at each second.
 E2E_CASE(screen_reader_reads_views) {
     k.put_file(kSettings, SettingsImage::defaults().bytes());
     k.start();
@@ -317,7 +342,23 @@ E2E_CASE(screen_reader_reads_views) {
                                          hear, k.pid(), 0, WINEVENT_OUTOFCONTEXT);
     check(hook != nullptr, "cannot hook Kobu's events");
     IAccessible* object = client_object(main);
-    check(child_count(object) == 1, "%ld children for one view", child_count(object));
+    // After the one view, the buttons and boxes, each an object of its own: Start among them.
+    long controls = child_count(object) - 1;
+    check(controls >= 5, "%ld children for one view and the strip", controls + 1);
+    HWND start = item(main, kStartButton);
+    bool start_found = false;
+    for (LONG c = 2; c <= controls + 1; ++c) {
+        HWND w = window_of_child(object, c);
+        check(w && GetParent(w) == main, "child %ld stands for no control of the strip", c);
+        start_found |= w == start;
+    }
+    check(start_found, "no child after the view stands for the Start button");
+    RECT strip{};
+    GetWindowRect(start, &strip);
+    RECT view = location_of(object, 1), client{};
+    GetClientRect(main, &client);
+    check(view.top >= strip.bottom && view.right - view.left == client.right,
+          "the view lies at %ld,%ld-%ld,%ld", view.left, view.top, view.right, view.bottom);
     Read self = read_child(object, CHILDID_SELF);
     check_text(self.name, "Kobu", "the display's name");
     check(self.role == ROLE_SYSTEM_CLIENT, "the display's role is %ld", self.role);
@@ -329,13 +370,13 @@ E2E_CASE(screen_reader_reads_views) {
 
     // Two views: the second comes with its own name and state.
     post_command(main, kSingleCommand + 1);
-    listen_until([&] { return child_count(object) == 2; }, "a second child");
+    listen_until([&] { return child_count(object) == controls + 2; }, "a second view");
     Read two = read_child(object, 2);
     check_text(two.name, "Timer 2", "view 2's name");
     check_text(two.description, "stopped", "view 2's state");
     check(shown_time(two.value), "view 2's value \"%s\"", two.value.c_str());
     post_command(main, kSingleCommand);
-    listen_until([&] { return child_count(object) == 1; }, "one child again");
+    listen_until([&] { return child_count(object) == controls + 1; }, "one view again");
 
     // A count of 4 s: 4, 3, 2, 1 share a pattern, so one value change as it starts.
     type_time(main, 0, 0, 0, 4);
