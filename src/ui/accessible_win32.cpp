@@ -406,9 +406,5 @@ void disconnect_accessible() {
 }
 
 void plat_accessible_event(uint32_t event, uint32_t child) {
-    using NotifyWinEventFn = void(WINAPI*)(DWORD, HWND, LONG, LONG);
-    // Looked up, not imported: the oldest systems Kobu starts on lack it.
-    static NotifyWinEventFn notify = lookup<NotifyWinEventFn>("user32.dll", "NotifyWinEvent");
-    if (notify && g_main_window)
-        notify(event, g_main_window, OBJID_CLIENT, static_cast<LONG>(child));
+    if (g_main_window) NotifyWinEvent(event, g_main_window, OBJID_CLIENT, static_cast<LONG>(child));
 }
