@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Pictures of Kobu's windows at 96 and at 144 DPI: the main window, the options sheet's three
-# pages, the chess clock options, the About box and the alarm window, saved as PNG files under
+# Pictures of Kobu's windows at 96 and at 144 DPI, or at the DPIs given as arguments: the main
+# window (also with one, two and four views at Small and Medium), the options sheet's three pages,
+# the chess clock options, the About box and the alarm window, saved as PNG files under
 # build/screenshots/. Each DPI runs in a Wine prefix of its own under build/, on an Xvfb of its
 # own when there is no DISPLAY.
 set -euo pipefail
@@ -18,7 +19,9 @@ cmake --build --preset cross --target Kobu kobu_e2e -j "$(nproc)"
 
 out=$root/build/screenshots
 mkdir -p "$out"
-for dpi in 96 144; do
+dpis=("$@")
+[ ${#dpis[@]} -gt 0 ] || dpis=(96 144)
+for dpi in "${dpis[@]}"; do
     state=$root/build/screenshots-state-$dpi
     (
         unset DISPLAY

@@ -80,6 +80,7 @@ struct AppState {
     Word caption_shown{0};      // 0 not yet, 1 "Start", 2 "Stop"
     Word menu_shown{0};         // 0 not yet, 1 offers Start, 2 offers Stop
     Word ui_pending{0};         // ui_change bits
+    Word ui_posted{0};          // a "state changed" message is on its way
 
     Word window_mode{0};  // 0 normal, 5 minimised to the taskbar, 10 in the tray
     Word options_open{0};

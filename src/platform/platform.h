@@ -57,7 +57,8 @@ void plat_beep();
 bool plat_has_main_window();
 bool plat_on_main_thread();  // also true before the main window exists
 void plat_post_command(uint32_t id);
-void plat_post_state_changed();
+// False when the message could not be posted (a full queue).
+bool plat_post_state_changed();
 void plat_invalidate_window(bool erase);
 // The display area: `top` pixels below the client area's top, `width` x `height`.
 void plat_invalidate_display(uint32_t top, uint32_t width, uint32_t height, bool erase);
@@ -75,6 +76,8 @@ void plat_drop_display_bitmaps();
 // Tells accessibility clients of a change in the display's accessible object (a WinEvent
 // number; child 0 is the object itself).
 void plat_accessible_event(uint32_t event, uint32_t child);
+// The width in pixels of `text` on one line, in the display's font of `face` at that cell height.
+uint32_t plat_text_width(const char* face, uint32_t cell_height, const char* text);
 void plat_apply_on_top(bool on_top);
 uint32_t plat_show_message(MessageRequest& request, bool owned_by_main_window);
 // Stores the main window's placement (eleven words, a WINDOWPLACEMENT); false without a window.

@@ -9,6 +9,7 @@
 #include "ui/high_contrast.h"
 #include "ui/layout.h"
 #include "ui/main_window_win32.h"
+#include "ui/view_fonts.h"
 
 namespace {
 
@@ -43,23 +44,16 @@ void draw_centred(HDC dc, const char* text, const RECT& rect, uint32_t height, c
     draw_line(dc, text, rect);
 }
 
-void draw_view(HDC dc, uint32_t marker, uint32_t v, const RECT& rect) {
+void draw_view(HDC dc, uint32_t marker, uint32_t v, const RECT& rect, const char* text,
+               uint32_t height) {
     ViewColours colours = view_colours(v);
     fill(dc, rect, colours.area);
     SetBkColor(dc, colours.area);
     SetTextColor(dc, colours.text);
-
-    char text[kTimeTextSize];
-    uint32_t weight = 0;
-    copy_view_text(v, text, &weight);
-    uint32_t w = g_app.display_width.load(), h = g_app.display_height.load();
-    uint32_t mode = ld(g_settings.text_size_mode[v]);
-    uint32_t dpi = layout_dpi();
-    uint32_t height =
-        font_height(mode, ld(g_settings.font_size[v]), weight, w, h, shown_extra_views(), dpi);
     draw_centred(dc, text, rect, height, g_settings.font_face[v]);
 
-    if (marker_shown(marker, w, h, dpi)) {
+    uint32_t dpi = layout_dpi();
+    if (marker_shown(marker, g_app.display_width.load(), g_app.display_height.load(), dpi)) {
         int size = scale_px(kMarkerSize, dpi);
         RECT box = {rect.left, rect.top, rect.left + size, rect.top + size};
         ViewColours mark = marker_colours(v);
@@ -72,10 +66,18 @@ void draw_view(HDC dc, uint32_t marker, uint32_t v, const RECT& rect) {
 
 void draw_views(HDC dc, uint32_t w, uint32_t h) {
     uint32_t shown = shown_extra_views() + 1;
+    char texts[kViewCount][kTimeTextSize];
+    ViewText views[kViewCount];
+    for (uint32_t v = 0; v < shown; ++v) {
+        copy_view_text(v, texts[v], &views[v].weight);
+        views[v].text = texts[v];
+    }
+    uint32_t heights[kViewCount];
+    view_font_heights(views, shown, w, h, layout_dpi(), heights);
     for (uint32_t v = 0; v < shown; ++v) {
         Rect r = view_rect(v, shown, w, h);
         RECT rect = {r.left, r.top, r.right, r.bottom};
-        draw_view(dc, shown == 1 ? kNoMarker : v, v, rect);
+        draw_view(dc, shown == 1 ? kNoMarker : v, v, rect, texts[v], heights[v]);
     }
 }
 
@@ -191,6 +193,16 @@ void paint_colour_preview(HWND page) {
             if (r.right > r.left && r.bottom > r.top) fill(dc, r, colours[i]);
         }
     }
+}
+
+uint32_t plat_text_width(const char* face, uint32_t cell_height, const char* text) {
+    MemoryDc dc(nullptr);
+    GdiObject<HFONT> font(make_font(cell_height, face));
+    if (!dc || !font) return 0;
+    Selection selected(dc.get(), font.get());
+    SIZE size = {};
+    GetTextExtentPoint32A(dc.get(), text, lstrlenA(text), &size);
+    return size.cx > 0 ? static_cast<uint32_t>(size.cx) : 0;
 }
 
 void release_display_bitmaps() {

@@ -20,7 +20,6 @@ constexpr uint32_t kWideDisplay = 210; // wider than this, the days box has room
 constexpr uint32_t kBoxLeft = 3;
 constexpr uint32_t kNarrowestBox = 40, kWidestBox = 95; // with the spinner
 constexpr int kSpinOverlap = 2;
-constexpr uint32_t kFixedFontThreshold = 100; // a display lower than this: a font of 1.5 x h
 constexpr uint32_t kMarkerRoom = 100;
 constexpr uint32_t kLargestDpi = 8 * kBaseDpi;
 // The three sizes of the Size entries, outer width and height.
@@ -38,6 +37,24 @@ bool chess_on() {
 
 bool buttons_hidden_while_active() {
     return ld(g_settings.hide_buttons) == 1 && g_app.any_view_active.load() == 1;
+}
+
+bool strip_shown() {
+    return !(buttons_hidden_while_active() || chess_on());
+}
+
+bool is_extra_button(uint32_t id) {
+    return id == IDC_OPTIONS || id == IDC_HELP_BUTTON || id == IDC_ABOUT;
+}
+
+// A minimised window's client area is empty: the buttons then keep their state for the restore.
+void show_strip_buttons(uint32_t client_width) {
+    uint32_t dpi = layout_dpi();
+    for (const StripButton& b : kStripButtons) {
+        bool shown = strip_shown() && !(is_extra_button(b.id) && ld(g_settings.less_buttons) == 1);
+        if (client_width != 0) shown = shown && strip_button_fits(b, client_width, dpi);
+        plat_show_control(b.id, shown);
+    }
 }
 
 void place_time_boxes(uint32_t width) {
@@ -60,6 +77,20 @@ void place_time_boxes(uint32_t width) {
 }
 
 } // namespace
+
+const StripButton kStripButtons[kStripButtonCount] = {
+    {IDC_START, 3, 3, 70, 25},       {IDC_RESET, 75, 3, 70, 25},  {IDC_OPTIONS, 172, 3, 65, 25},
+    {IDC_HELP_BUTTON, 242, 3, 65, 25}, {IDC_ABOUT, 312, 3, 65, 25},
+};
+
+Rect strip_button_rect(const StripButton& button, uint32_t dpi) {
+    int left = scale_px(button.x, dpi), top = scale_px(button.y, dpi);
+    return {left, top, left + scale_px(button.width, dpi), top + scale_px(button.height, dpi)};
+}
+
+bool strip_button_fits(const StripButton& button, uint32_t client_width, uint32_t dpi) {
+    return strip_button_rect(button, dpi).right <= static_cast<int>(client_width);
+}
 
 uint32_t layout_dpi() {
     return g_layout_dpi.load();
@@ -140,9 +171,9 @@ Rect view_rect(uint32_t v, uint32_t shown, uint32_t w, uint32_t h) {
 }
 
 uint32_t font_height(uint32_t mode, uint32_t size, uint32_t weight, uint32_t w, uint32_t h,
-                     uint32_t extra_views, uint32_t dpi) {
+                     uint32_t dpi) {
     uint32_t height;
-    if (mode == 2) {
+    if (mode == kUseFontSize) {
         uint64_t scaled = (static_cast<uint64_t>(size) * dpi + kBaseDpi / 2) / kBaseDpi;
         height = static_cast<uint32_t>(std::min<uint64_t>(scaled, UINT32_MAX));
     } else {
@@ -157,7 +188,6 @@ uint32_t font_height(uint32_t mode, uint32_t size, uint32_t weight, uint32_t w, 
         }
         if (weight != 0) height /= weight;
     }
-    if (extra_views != 0) height /= 4;
     return height;
 }
 
@@ -186,21 +216,24 @@ void layout_display() {
     g_app.display_width = width;
     // A window shorter than the strip (minimised, or dragged tiny) has an empty display.
     g_app.display_height = height > strip ? height - strip : 0;
-    if (!chess_on()) place_time_boxes(width);
+    if (!chess_on()) {
+        place_time_boxes(width);
+        show_strip_buttons(width);
+    }
     plat_drop_display_bitmaps();
     plat_invalidate_window(false);
 }
 
 void update_control_strip() {
-    static constexpr uint32_t kStrip[] = {
-        IDC_HOURS_SPIN, IDC_MINUTES_SPIN, IDC_SECONDS_SPIN, IDC_DAYS_SPIN, IDC_START,
-        IDC_HOURS,      IDC_MINUTES,      IDC_SECONDS,      IDC_RESET,     IDC_DAYS};
-    bool visible = !(buttons_hidden_while_active() || chess_on());
-    for (uint32_t id : kStrip)
+    static constexpr uint32_t kBoxes[] = {IDC_HOURS_SPIN, IDC_MINUTES_SPIN, IDC_SECONDS_SPIN,
+                                          IDC_DAYS_SPIN,  IDC_HOURS,        IDC_MINUTES,
+                                          IDC_SECONDS,    IDC_DAYS};
+    bool visible = strip_shown();
+    for (uint32_t id : kBoxes)
         plat_show_control(id, visible);
-    bool extras = visible && ld(g_settings.less_buttons) != 1;
-    for (uint32_t id : {IDC_OPTIONS, IDC_HELP_BUTTON, IDC_ABOUT})
-        plat_show_control(id, extras);
+    // Outside chess mode the layout shows the buttons that fit.
+    if (chess_on())
+        for (const StripButton& b : kStripButtons) plat_show_control(b.id, false);
     layout_display();
     if (!chess_on()) plat_invalidate_window(true);
 }

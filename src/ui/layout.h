@@ -13,6 +13,10 @@ constexpr uint32_t kStripHeight = 60;
 constexpr uint32_t kNoMarker = 5;
 constexpr uint32_t kMarkerSize = 20;
 constexpr uint32_t kChessFontHeight = 40;
+// A view lower than this gets a font of 1.5 times its height, whatever the size setting.
+constexpr uint32_t kFixedFontThreshold = 100;
+// text_size_mode "Use Font Size": font_size is the cell height itself.
+constexpr uint32_t kUseFontSize = 2;
 
 // n pixels at kBaseDpi, at `dpi` (rounded to the nearest pixel; negative n too).
 constexpr int scale_px(int n, uint32_t dpi) {
@@ -52,9 +56,10 @@ uint32_t strip_height();
 uint32_t blit_offset();
 // View v's rectangle in a display of w x h with `shown` views (1..4).
 Rect view_rect(uint32_t v, uint32_t shown, uint32_t w, uint32_t h);
-// "Use Font Size" (mode 2) gives `size` as a height at kBaseDpi.
+// The cell height that the size setting gives a view of w x h with a text of `weight`, before
+// its text is fitted (view_fonts.h); "Use Font Size" gives `size` as a height at kBaseDpi.
 uint32_t font_height(uint32_t mode, uint32_t size, uint32_t weight, uint32_t w, uint32_t h,
-                     uint32_t extra_views, uint32_t dpi = kBaseDpi);
+                     uint32_t dpi = kBaseDpi);
 // Swapped colours in the odd alarm phases, when the view flashes.
 bool view_inverted(uint32_t v);
 struct ViewColours {
@@ -62,6 +67,17 @@ struct ViewColours {
 };
 ViewColours view_colours(uint32_t v);
 bool marker_shown(uint32_t marker, uint32_t w, uint32_t h, uint32_t dpi = kBaseDpi);
+
+// The strip's five buttons keep fixed places: Start, Reset, Options, Help, About. A button that
+// does not lie wholly inside the client width is hidden, so that no focus goes out of sight.
+constexpr uint32_t kStripButtonCount = 5;
+struct StripButton {
+    uint32_t id;
+    int x, y, width, height; // at kBaseDpi
+};
+extern const StripButton kStripButtons[kStripButtonCount];
+Rect strip_button_rect(const StripButton& button, uint32_t dpi);
+bool strip_button_fits(const StripButton& button, uint32_t client_width, uint32_t dpi);
 
 void layout_display();
 void update_control_strip();

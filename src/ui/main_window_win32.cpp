@@ -50,12 +50,13 @@ struct ChildControl {
 };
 
 // Created in this order: it is also the tab order, and each spinner takes the box before it.
+// The buttons' places are the layout's (kStripButtons).
 const ChildControl kControls[] = {
-    {IDC_START, "Button", "Start", kButtonStyle, 0, 3, 3, 70, 25, 0},
-    {IDC_RESET, "Button", "Reset", kButtonStyle, 0, 75, 3, 70, 25, 0},
-    {IDC_OPTIONS, "Button", "Options", kButtonStyle, 0, 172, 3, 65, 25, 0},
-    {IDC_HELP_BUTTON, "Button", "Help", kButtonStyle, 0, 242, 3, 65, 25, 0},
-    {IDC_ABOUT, "Button", "About", kButtonStyle, 0, 312, 3, 65, 25, 0},
+    {IDC_START, "Button", "Start", kButtonStyle, 0, 0, 0, 0, 0, 0},
+    {IDC_RESET, "Button", "Reset", kButtonStyle, 0, 0, 0, 0, 0, 0},
+    {IDC_OPTIONS, "Button", "Options", kButtonStyle, 0, 0, 0, 0, 0, 0},
+    {IDC_HELP_BUTTON, "Button", "Help", kButtonStyle, 0, 0, 0, 0, 0, 0},
+    {IDC_ABOUT, "Button", "About", kButtonStyle, 0, 0, 0, 0, 0, 0},
     {IDC_DAYS, "Edit", "", kBoxStyle, WS_EX_CLIENTEDGE, 3, 30, 40, 22, 0},
     {IDC_DAYS_SPIN, UPDOWN_CLASSA, nullptr, kSpinStyle, 0, 2, 30, 35, 22, 50},
     {IDC_HOURS, "Edit", "", kBoxStyle, WS_EX_CLIENTEDGE, 3, 30, 40, 22, 0},
@@ -78,8 +79,13 @@ const Tip kTips[] = {
     {IDC_ABOUT, "Shows the program's version, its folders and a short description of the system"},
 };
 
-// The table's places are those at 96 DPI.
+// Left, top, width and height at the DPI; the table's places are those at 96 DPI.
 RECT scaled_place(const ChildControl& c, uint32_t dpi) {
+    for (const StripButton& b : kStripButtons) {
+        if (b.id != static_cast<uint32_t>(c.id)) continue;
+        Rect r = strip_button_rect(b, dpi);
+        return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    }
     return {scale_px(c.x, dpi), scale_px(c.y, dpi), scale_px(c.width, dpi),
             scale_px(c.height, dpi)};
 }
@@ -113,10 +119,10 @@ void apply_strip_font(HWND window) {
 // The buttons keep their places; the layout moves the time boxes.
 void place_buttons(HWND window) {
     uint32_t dpi = layout_dpi();
-    for (const ChildControl& c : kControls) {
-        if (c.ex_style != 0 || c.range_top != 0) continue;
-        RECT r = scaled_place(c, dpi);
-        MoveWindow(GetDlgItem(window, c.id), r.left, r.top, r.right, r.bottom, TRUE);
+    for (const StripButton& b : kStripButtons) {
+        Rect r = strip_button_rect(b, dpi);
+        MoveWindow(GetDlgItem(window, static_cast<int>(b.id)), r.left, r.top, r.right - r.left,
+                   r.bottom - r.top, TRUE);
     }
 }
 

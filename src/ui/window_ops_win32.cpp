@@ -27,7 +27,9 @@ bool plat_on_main_thread() {
 
 void plat_post_command(uint32_t id) { PostMessageA(g_main_window, WM_COMMAND, id, 0); }
 
-void plat_post_state_changed() { PostMessageA(g_main_window, WM_KOBU_STATE_CHANGED, 0, 0); }
+bool plat_post_state_changed() {
+    return PostMessageA(g_main_window, WM_KOBU_STATE_CHANGED, 0, 0) != 0;
+}
 
 void plat_invalidate_window(bool erase) { InvalidateRect(g_main_window, nullptr, erase); }
 

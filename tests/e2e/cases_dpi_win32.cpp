@@ -160,6 +160,78 @@ int at_dpi(int n) {
     return MulDiv(n, desktop_dpi(), 96);
 }
 
+// The font a control draws in: its own, read across the process, or else the font its dialog's
+// template names ("MS Shell Dlg" 8 unless told) at the desktop's DPI.
+HFONT control_font(HWND control, const char* face, int points) {
+    DWORD_PTR own = 0;
+    LOGFONTA font{};
+    if (SendMessageTimeoutA(control, WM_GETFONT, 0, 0, SMTO_ABORTIFHUNG, 3000, &own) && own &&
+        GetObjectA(reinterpret_cast<HFONT>(own), sizeof font, &font) == sizeof font)
+        return CreateFontIndirectA(&font);
+    return CreateFontA(-MulDiv(points, desktop_dpi(), 72), 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                       DEFAULT_CHARSET, 0, 0, 0, 0, face);
+}
+
+// Every caption fits its control in the control's font with a little room to spare: a check box's
+// or radio button's beside its box, a button's inside its border, a group box's along its frame,
+// a text's within its rectangle (on its lines, where it wraps).
+void check_captions(HWND dialog, const char* what, const char* face = "MS Shell Dlg 2",
+                    int points = 8) {
+    const int spare = at_dpi(2);
+    int checked = 0;
+    std::string misfits;
+    for (const Control& c : controls_of(dialog)) {
+        std::string text;
+        if (!try_window_text(c.w, text) || text.empty()) continue;
+        LONG style = style_of(c.w);
+        int width = c.r.right - c.r.left, height = c.r.bottom - c.r.top;
+        int room = 0;
+        UINT format = DT_CALCRECT | DT_SINGLELINE;
+        if (lstrcmpiA(c.cls.c_str(), "Button") == 0) {
+            switch (style & 0xF) {
+            case BS_CHECKBOX:
+            case BS_AUTOCHECKBOX:
+            case BS_RADIOBUTTON:
+            case BS_AUTORADIOBUTTON:
+            case BS_3STATE:
+            case BS_AUTO3STATE: room = width - at_dpi(13) - at_dpi(4); break;
+            case BS_GROUPBOX: room = width - at_dpi(16); break;
+            default: room = width - at_dpi(4); break; // a two-pixel border each side
+            }
+        } else if (lstrcmpiA(c.cls.c_str(), "Static") == 0) {
+            LONG type = style & SS_TYPEMASK;
+            if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT &&
+                type != SS_LEFTNOWORDWRAP)
+                continue;
+            if (style & (SS_ENDELLIPSIS | SS_PATHELLIPSIS | SS_WORDELLIPSIS)) continue;
+            if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+            room = width;
+            if (type != SS_LEFTNOWORDWRAP) format = DT_CALCRECT | DT_WORDBREAK | (format & DT_NOPREFIX);
+        } else {
+            continue;
+        }
+        HFONT font = control_font(c.w, face, points);
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, font);
+        RECT need = {0, 0, room, 0};
+        DrawTextA(dc, text.c_str(), -1, &need, format);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        DeleteObject(font);
+        bool wraps = (format & DT_WORDBREAK) != 0;
+        bool fits = need.right + (wraps ? 0 : spare) <= room && (!wraps || need.bottom <= height);
+        if (!fits) {
+            char line[240];
+            wsprintfA(line, "\n  %s needs %ldx%ld px, it has %dx%d", describe(c).c_str(),
+                      need.right, need.bottom, room, height);
+            misfits += line;
+        }
+        ++checked;
+    }
+    check(misfits.empty(), "%s: captions that do not fit:%s", what, misfits.c_str());
+    note("%s: %d captions fit", what, checked);
+}
+
 RECT window_rect(HWND w) {
     RECT r{};
     GetWindowRect(w, &r);
@@ -260,13 +332,16 @@ E2E_CASE(dialogs_laid_out) {
             },
             pages[i]);
         check_layout(page, pages[i]);
+        check_captions(page, pages[i]);
     }
     check_layout(sheet, "options sheet");
+    check_captions(sheet, "options sheet");
     HWND misc = current_page(sheet);
     PostMessageA(misc, WM_COMMAND, MAKEWPARAM(kMiscReset, BN_CLICKED),
                  reinterpret_cast<LPARAM>(item(misc, kMiscReset)));
     HWND question = wait_box(k, "the Misc page's Reset question");
     check_layout(question, "message box");
+    check_captions(question, "message box");
     close_with(question, k, IDCANCEL, "the question");
     close_with(sheet, k, IDCANCEL, "the options sheet");
 
@@ -274,17 +349,20 @@ E2E_CASE(dialogs_laid_out) {
     HWND popup = k.wait_window("#32770");
     check(GetDlgItem(popup, 1201) != nullptr, "the dialog that opened is not the quick-set popup");
     check_layout(popup, "quick-set popup");
+    check_captions(popup, "quick-set popup", "Times New Roman", 14);
     close_with(popup, k, IDCANCEL, "the quick-set popup");
 
     post_command(main, kChessCommand);
     HWND chess = k.wait_dialog("Chess Clock Options");
     check_layout(chess, "chess clock options");
+    check_captions(chess, "chess clock options");
     PostMessageA(chess, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     k.wait_gone(chess, "the chess clock options");
 
     post_command(main, kAboutCommand);
     HWND about = k.wait_dialog("About Kobu");
     check_layout(about, "About box");
+    check_captions(about, "About box");
     PostMessageA(about, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     k.wait_gone(about, "the About box");
     k.close();
@@ -680,13 +758,30 @@ int take_screenshots(const std::string& folder, const char* program_dir) {
             k.close();
         }
         Kobu k("screenshots", program_dir);
-        k.put_file(kSettings, SettingsImage::defaults().bytes());
+        // Views of different lengths beside the first's 1:02:05.
+        SettingsImage views = SettingsImage::defaults();
+        const uint32_t durations[3] = {295000, 59000, (2 * 86400 + 3 * 3600) * 1000};
+        for (int v = 1; v < 4; ++v) views.set_u32(kViewDuration + 4 * v, durations[v - 1]);
+        views.set_u32(kDayView, 1);
+        k.put_file(kSettings, views.bytes());
         k.start();
         HWND main = k.wait_main_window();
         post_command(main, kSizeCommands[1]);
         type_time(main, 0, 1, 2, 5);
         press_reset(main);
         save_window_picture(main, path("main-window"));
+        const char* sizes[] = {"small", "medium"};
+        for (int size = 0; size < 2; ++size) {
+            post_command(main, kSizeCommands[size]);
+            for (int shown : {1, 2, 4}) {
+                post_command(main, kSingleCommand + shown - 1);
+                std::string name = std::string("views-") + sizes[size] + "-" +
+                                   std::to_string(shown);
+                save_window_picture(main, path(name.c_str()));
+            }
+        }
+        post_command(main, kSingleCommand);
+        post_command(main, kSizeCommands[1]);
 
         post_command(main, kOptionsCommand);
         HWND sheet = find_sheet(k);

@@ -19,6 +19,7 @@ add_executable(kobu_e2e
     tests/e2e/cases_settings_win32.cpp
     tests/e2e/cases_desktop_win32.cpp
     tests/e2e/cases_dpi_win32.cpp
+    tests/e2e/cases_digits_win32.cpp
     tests/e2e/screenshots_win32.cpp
     tests/e2e/cases_soak_win32.cpp
     tests/e2e/cases_killed_save_win32.cpp
@@ -128,6 +129,17 @@ set(KOBU_E2E_DPI_CASES
     long_time_up_text_shown_whole
     main_window_disabled_under_sheet
 )
+# tests/e2e/cases_digits_win32.cpp: run with the DPI cases at 96 and 144 DPI
+set(KOBU_E2E_DISPLAY_CASES
+    digits_fill_their_views
+    strip_focus_stays_in_sight
+)
+# Of the cases above, those that also run at 120 and 192 DPI: the dialogs' captions and the
+# strip's focus.
+set(KOBU_E2E_MORE_DPI_CASES
+    dialogs_laid_out
+    strip_focus_stays_in_sight
+)
 # tests/e2e/cases_soak_win32.cpp: about four minutes each (three of them measured), five at a time
 set(KOBU_E2E_CASES_SOAK
     soak_system_sound
@@ -163,7 +175,7 @@ set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_ALARM_SEQUENCE}
     ${KOBU_E2E_CASES_MENU} ${KOBU_E2E_CASES_MEASURE} ${KOBU_E2E_CASES_DIALOGS}
     ${KOBU_E2E_CASES_DESKTOP}
-    ${KOBU_E2E_DPI_CASES})
+    ${KOBU_E2E_DPI_CASES} ${KOBU_E2E_DISPLAY_CASES})
 
 if(CMAKE_HOST_WIN32)
     add_test(NAME e2e.case_list
@@ -220,6 +232,8 @@ kobu_e2e_desktop(kill 96)
 kobu_e2e_desktop(consoles 96)
 kobu_e2e_desktop(dpi96 96)
 kobu_e2e_desktop(dpi144 144)
+kobu_e2e_desktop(dpi120 120)
+kobu_e2e_desktop(dpi192 192)
 kobu_e2e_desktop(keys 96)
 
 add_test(NAME e2e.case_list
@@ -238,7 +252,7 @@ set(KOBU_E2E_CONSOLE_CASES
 set(KOBU_E2E_ORDINARY_CASES ${KOBU_E2E_CASES})
 list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE} ${KOBU_E2E_DPI_CASES}
-    ${KOBU_E2E_CONSOLE_CASES} ${KOBU_E2E_CASES_KEYBOARD})
+    ${KOBU_E2E_DISPLAY_CASES} ${KOBU_E2E_CONSOLE_CASES} ${KOBU_E2E_CASES_KEYBOARD})
 kobu_e2e_cases(main "" 120 "" ${KOBU_E2E_ORDINARY_CASES})
 # The prefix has one per-user data folder.
 kobu_e2e_cases(main "" 120 kobu_user_data_folder ${KOBU_E2E_USER_FOLDER_CASES})
@@ -262,7 +276,11 @@ foreach(case IN LISTS KOBU_E2E_CASES_SOAK)
 endforeach()
 kobu_e2e_cases(kill "" 300 "" ${KOBU_E2E_CASES_KILLED_SAVE})
 # The DPI cases take the foreground and the screen's corners: one at a time on each desktop, the
-# second at one and a half times the first's 96 DPI.
-kobu_e2e_cases(dpi96 "" 120 kobu_desktop_dpi96 ${KOBU_E2E_DPI_CASES})
-kobu_e2e_cases(dpi144 "dpi144." 120 kobu_desktop_dpi144 ${KOBU_E2E_DPI_CASES})
+# second at one and a half times the first's 96 DPI; a few run at one and a quarter and at twice
+# it too.
+kobu_e2e_cases(dpi96 "" 120 kobu_desktop_dpi96 ${KOBU_E2E_DPI_CASES} ${KOBU_E2E_DISPLAY_CASES})
+kobu_e2e_cases(dpi144 "dpi144." 120 kobu_desktop_dpi144
+    ${KOBU_E2E_DPI_CASES} ${KOBU_E2E_DISPLAY_CASES})
+kobu_e2e_cases(dpi120 "dpi120." 120 kobu_desktop_dpi120 ${KOBU_E2E_MORE_DPI_CASES})
+kobu_e2e_cases(dpi192 "dpi192." 120 kobu_desktop_dpi192 ${KOBU_E2E_MORE_DPI_CASES})
 kobu_e2e_cases(keys "" 120 kobu_desktop_keys ${KOBU_E2E_CASES_KEYBOARD})

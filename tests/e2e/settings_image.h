@@ -22,6 +22,7 @@ enum : size_t {
     kMute = 1272,
     kWindowPlacement = 1280,
     kWindowPlacementSize = 44,
+    kDayView = 2020,
     kEditDays = 2024,
     kExtraViews = 2136,
     kViewDuration = 2140,

@@ -13,6 +13,7 @@
 #include "engine/views.h"
 #include "ui/accessible.h"
 #include "ui/state_changes.h"
+#include "ui/view_fonts.h"
 
 FakePlatform fake;
 
@@ -50,6 +51,7 @@ void fake_reset() {
     fake.system_menu_builds.clear();
     fake.accessible_events.clear();
     fake.has_main_window = true;
+    fake.state_posts_fail = false;
     {
         static constexpr uint32_t kPlacement[11] = {44, 0, 1, 0, 0, 0, 0, 10, 20, 165, 140};
         std::copy(std::begin(kPlacement), std::end(kPlacement), fake.placement);
@@ -84,6 +86,9 @@ void fake_reset() {
     fake.on_sleep = nullptr;
     fake.main_thread = std::this_thread::get_id();
     fake.off_main_thread_calls.clear();
+    fake.text_width = nullptr;
+    fake.text_measures = 0;
+    forget_fitted_heights();
     reset_app_state();
     forget_screen_readers();
     install_state_changes();
@@ -330,9 +335,11 @@ void plat_post_command(uint32_t id) {
     fake.posted.push_back(id);
 }
 
-void plat_post_state_changed() {
+bool plat_post_state_changed() {
     std::lock_guard<std::mutex> guard(fake.lock);
+    if (fake.state_posts_fail) return false;
     fake.posted.push_back(kFakeStateChanged);
+    return true;
 }
 
 void plat_invalidate_window(bool erase) {
@@ -422,6 +429,31 @@ void plat_drop_display_bitmaps() {
     std::lock_guard<std::mutex> guard(fake.lock);
     window_call(guard, "plat_drop_display_bitmaps");
     ++fake.bitmap_drops;
+}
+
+uint32_t fake_glyph_width(char c) {
+    switch (c) {
+    case '1': return 36;
+    case '4': return 51;
+    case ':': return 25;
+    default: return 50;
+    }
+}
+
+uint32_t plat_text_width(const char* face, uint32_t cell_height, const char* text) {
+    std::function<uint32_t(const char*, uint32_t, const char*)> measure;
+    {
+        std::lock_guard<std::mutex> guard(fake.lock);
+        window_call(guard, "plat_text_width");
+        ++fake.text_measures;
+        measure = fake.text_width;
+    }
+    if (measure) return measure(face, cell_height, text);
+    // Whole pixels per character, as a font's advance widths are.
+    uint32_t width = 0;
+    for (const char* c = text; *c; ++c)
+        width += static_cast<uint32_t>((uint64_t{fake_glyph_width(*c)} * cell_height + 50) / 100);
+    return width;
 }
 
 void plat_apply_on_top(bool) {

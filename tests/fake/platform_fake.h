@@ -59,6 +59,7 @@ struct FakePlatform {
     std::vector<bool> system_menu_builds;  // running flag of every rebuild
     std::vector<std::pair<uint32_t, uint32_t>> accessible_events;  // event, child
     bool has_main_window = true;
+    bool state_posts_fail = false;  // the main window's queue is full
     uint32_t placement[11] = {44, 0, 1, 0, 0, 0, 0, 10, 20, 165, 140};
 
     std::vector<std::pair<uint32_t, uint32_t>> window_sizes;
@@ -91,6 +92,12 @@ struct FakePlatform {
     bool real_os_known = false;  // what RtlGetVersion gives, where the system has it
     uint32_t real_major = 0, real_minor = 0, real_build = 0;
 
+    // The display font's widths: by default each character a whole number of pixels, a share of
+    // the cell height (in hundredths, fake_glyph_width), near a common sans face's: digits half the cell, ':' a
+    // quarter, '4' the widest digit and '1' the narrowest.
+    std::function<uint32_t(const char* face, uint32_t cell_height, const char* text)> text_width;
+    int text_measures = 0;
+
     std::vector<MessageRequest> messages;  // every request shown, as it was shown
     std::deque<std::string> message_texts;  // what the recorded requests' lines point to
     std::vector<bool> message_owned;
@@ -108,4 +115,5 @@ std::string fake_file(const std::string& path);
 bool fake_has_file(const std::string& path);
 // Runs the threads the program asked for, one after the other, on the calling thread.
 int fake_run_deferred_threads();
+uint32_t fake_glyph_width(char c);
 void fake_set_time_boxes(uint32_t days, uint32_t hours, uint32_t minutes, uint32_t seconds);

@@ -89,9 +89,9 @@ TEST_F(LayoutDpiTest, SizesFontsMarkerAndPopupScale) {
         EXPECT_EQ(large.height, c.large_h) << c.dpi;
         EXPECT_EQ(minimum_window_size(c.dpi).width, c.small_w) << c.dpi;
         // "Use Font Size" is a height at 96 DPI.
-        EXPECT_EQ(font_height(2, 30, 1, 400, 300, 0, c.dpi), c.fixed_font) << c.dpi;
+        EXPECT_EQ(font_height(2, 30, 1, 400, 300, c.dpi), c.fixed_font) << c.dpi;
         // A display lower than 100 px at 96 DPI takes one and a half times its height.
-        EXPECT_EQ(font_height(0, 64, 1, 600, c.low_font_h, 0, c.dpi), c.low_font) << c.dpi;
+        EXPECT_EQ(font_height(0, 64, 1, 600, c.low_font_h, c.dpi), c.low_font) << c.dpi;
         ScreenPoint origin = quick_set_origin({500, 400}, c.dpi);
         EXPECT_EQ(origin.x, 500 - c.offset) << c.dpi;
         EXPECT_EQ(origin.y, 400 - c.offset) << c.dpi;

@@ -170,30 +170,27 @@ TEST_F(LayoutTest, ViewRectanglesShareTheDisplay) {
 
 // --- font heights -------------------------------------------------------------------------
 
+// The size setting's height for one view's rectangle, before its text is fitted.
 struct FontCase {
     const char* name;
-    uint32_t mode, size, weight, w, h, extra_views, height;
+    uint32_t mode, size, weight, w, h, height;
 };
 
 const FontCase kFontCases[] = {
-    {"auto scale", 0, 64, 2, 400, 300, 0, 200},
-    {"auto scale, two views", 0, 64, 2, 400, 300, 1, 50},
-    {"no big seconds, one group", 1, 50, 1, 300, 200, 0, 117},
-    {"no big seconds, two groups", 1, 50, 2, 300, 200, 0, 117},
-    {"low display ignores the size", 0, 999, 2, 300, 80, 0, 60},
-    {"low display, no big seconds", 1, 5, 2, 300, 80, 0, 60},
-    {"use font size, four views", 2, 30, 2, 400, 300, 3, 7},
-    {"use font size ignores weight", 2, 30, 4, 40, 30, 0, 30},
-    {"worked paint", 0, 60, 2, 400, 300, 3, 46},
-    {"never composed", 0, 64, 0, 400, 300, 0, 400},
-    {"taller than wide", 0, 64, 1, 100, 500, 0, 500},
-    {"damaged size does not wrap", 0, 0xFFFFFFFFu, 1, 1000, 1000, 0, 0xFFFFFFFFu},
+    {"auto scale", 0, 64, 2, 400, 300, 200},
+    {"no big seconds, one group", 1, 50, 1, 300, 200, 117},
+    {"no big seconds, two groups", 1, 50, 2, 300, 200, 117},
+    {"low display ignores the size", 0, 999, 2, 300, 80, 60},
+    {"low display, no big seconds", 1, 5, 2, 300, 80, 60},
+    {"use font size ignores weight", 2, 30, 4, 40, 30, 30},
+    {"never composed", 0, 64, 0, 400, 300, 400},
+    {"taller than wide", 0, 64, 1, 100, 500, 500},
+    {"damaged size does not wrap", 0, 0xFFFFFFFFu, 1, 1000, 1000, 0xFFFFFFFFu},
 };
 
 TEST_F(LayoutTest, FontHeights) {
     for (const FontCase& c : kFontCases)
-        EXPECT_EQ(font_height(c.mode, c.size, c.weight, c.w, c.h, c.extra_views), c.height)
-            << c.name;
+        EXPECT_EQ(font_height(c.mode, c.size, c.weight, c.w, c.h), c.height) << c.name;
 }
 
 // --- colours and marker -------------------------------------------------------------------
@@ -305,6 +302,52 @@ TEST_F(LayoutTest, ControlStripVisibility) {
         EXPECT_EQ(fake.bitmap_drops, 1) << c.name;
         EXPECT_EQ(fake.erasing_invalidations, c.chess ? 0 : 1) << c.name;
     }
+}
+
+// A button that does not lie wholly inside the client width is hidden, so the Tab key never
+// takes the focus where nobody sees it; it comes back as the window widens.
+TEST_F(LayoutTest, StripButtonsOutsideTheClientAreaHide) {
+    const struct {
+        uint32_t width, dpi;
+        bool start, reset, options, help, about;
+    } cases[] = {
+        {147, 96, true, true, false, false, false},  // Small
+        {237, 96, true, true, true, false, false},   // Options ends at 237
+        {236, 96, true, true, false, false, false},
+        {377, 96, true, true, true, true, true},
+        {294, 192, true, true, false, false, false}, // Small at 192 DPI: Reset ends at 290
+        {754, 192, true, true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        fake_reset();
+        set_layout_dpi(c.dpi);
+        client(c.width, 200);
+        update_control_strip();
+        const bool want[] = {c.start, c.reset, c.options, c.help, c.about};
+        for (uint32_t i = 0; i < kStripButtonCount; ++i)
+            EXPECT_EQ(control(kStripButtons[i].id).visible, want[i])
+                << c.width << " at " << c.dpi << ", button " << kStripButtons[i].id;
+    }
+    set_layout_dpi(kBaseDpi);
+
+    // Widening the window alone (a layout, no strip update) brings them back.
+    fake_reset();
+    client(147, 200);
+    update_control_strip();
+    client(480, 200);
+    layout_display();
+    EXPECT_TRUE(control(IDC_ABOUT).visible);
+    // "Less Buttons" keeps them hidden however wide.
+    g_settings.less_buttons = 1;
+    layout_display();
+    EXPECT_FALSE(control(IDC_ABOUT).visible);
+    EXPECT_TRUE(control(IDC_RESET).visible);
+    // A minimised window's empty client area leaves them for the restore.
+    g_settings.less_buttons = 0;
+    layout_display();
+    client(0, 0);
+    layout_display();
+    EXPECT_TRUE(control(IDC_ABOUT).visible);
 }
 
 TEST_F(LayoutTest, NarrowWindowHidesTheDaysPairAfterTheStripShowsIt) {

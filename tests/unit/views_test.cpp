@@ -19,6 +19,21 @@ uint32_t shown_ms(uint32_t v) {
     return g_settings.counts_down[v] ? g_app.view_total[v] - elapsed : elapsed;
 }
 
+// A flood of messages can fill the main window's queue: the change whose message was refused
+// waits for the next message instead of being lost with every change after it.
+TEST_F(Views, AChangeWhoseMessageWasRefusedIsCarriedByTheNext) {
+    g_settings.hide_buttons = 1;
+    fake.state_posts_fail = true;
+    run_command(CMD_START_STOP);
+    EXPECT_TRUE(pump().empty());
+    EXPECT_TRUE(fake.controls[IDC_RESET].visible) << "nothing could tell the window yet";
+    fake.state_posts_fail = false;
+    run_command(CMD_RESET);
+    pump();
+    EXPECT_FALSE(fake.controls[IDC_RESET].visible) << "the strip follows the running view";
+    EXPECT_FALSE(fake.controls[IDC_START].visible);
+}
+
 TEST_F(Views, StartStopKeepsTheElapsedTimeAcrossAPause) {
     reset_view(0);
     EXPECT_EQ(g_app.view_total[0], 300000u);
