@@ -2,6 +2,8 @@
 add_executable(Kobu WIN32
     src/platform/platform_win32.cpp
     src/platform/system_win32.cpp
+    src/platform/paths_win32.cpp
+    src/platform/shell_win32.cpp
     src/app/main_win32.cpp
     src/ui/message_box_win32.cpp
     src/ui/main_window_win32.cpp
@@ -53,6 +55,7 @@ foreach(f dWords.txt ReadMe.htm)
 endforeach()
 
 include(${CMAKE_SOURCE_DIR}/tests/e2e/e2e.cmake)
+include(${CMAKE_SOURCE_DIR}/tests/win32/win32_tests.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/bench/bench.cmake)
 
 # The release: `cmake --build --preset cross --target package` makes Kobu-1.5.zip with the

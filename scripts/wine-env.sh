@@ -11,6 +11,10 @@
 #   kobu_stop_wine              ends the prefix's wineserver and every program in it
 #   kobu_stop_display STATE     stops the Xvfb that kobu_start_display started
 #
+# KOBU_WINE_NO_FILE_OVERRIDE=1 (for root only) starts the wineserver, which opens every file for
+# the prefix's programs, without root's override of file permissions: a folder without write
+# permission is then read-only for Windows programs too.
+#
 # Output of Wine programs goes to files under STATE: the wineserver and explorer.exe inherit the
 # standard handles of the first program, and a pipe they hold open never reaches its end.
 
@@ -102,6 +106,15 @@ EOF
     wine regedit /S 'C:\kobu-setup.reg' </dev/null >>"$2" 2>&1
 }
 
+kobu_start_wineserver() {
+    if [ -n "${KOBU_WINE_NO_FILE_OVERRIDE:-}" ] && [ "$(id -u)" = 0 ]; then
+        setpriv --bounding-set=-dac_override,-dac_read_search,-fowner -- \
+            wineserver -p </dev/null >/dev/null 2>&1
+    else
+        wineserver -p </dev/null >/dev/null 2>&1
+    fi
+}
+
 kobu_prepare_prefix() {
     local state=$1 log="$1/wine-setup.log"
     mkdir -p "$state"
@@ -112,7 +125,7 @@ kobu_prepare_prefix() {
         wineserver -k </dev/null >/dev/null 2>&1 || true
         rm -rf "$WINEPREFIX"
         mkdir -p "$WINEPREFIX"
-        wineserver -p </dev/null >/dev/null 2>&1
+        kobu_start_wineserver
         wineboot -i </dev/null >>"$log" 2>&1 || {
             kobu_log "wineboot failed; see $log"
             return 1
@@ -125,7 +138,7 @@ kobu_prepare_prefix() {
         }
         echo "$version" >"$WINEPREFIX/.kobu-prefix"
     else
-        wineserver -p </dev/null >/dev/null 2>&1
+        kobu_start_wineserver
     fi
     shift
     # A throw-away GUI run brings up explorer.exe with its output in the log, not in a test's.

@@ -3,6 +3,7 @@
 #include "about/describe_os.h"
 #include "core/app_state.h"
 #include "core/text_util.h"
+#include "platform/platform.h"
 
 const char* const support_mail_address = "kobu@valtor.example";
 const char* const web_site_address = "http://www.valtor.example/kobu/";
@@ -25,11 +26,14 @@ void about_page_text(uint32_t page, char* text, uint32_t cap) {
         append_text(text, cap, "\r\n\r\n");
         return;
     }
+    char shown[kFolderSize];
     append_text(text, cap, "Location of program:\r\n");
-    append_text(text, cap, g_app.program_folder);
+    plat_path_for_display(g_app.program_folder, shown, sizeof shown);
+    append_text(text, cap, shown);
     append_text(text, cap, "\r\n\r\n");
     append_text(text, cap, "Where program stores user data:\r\n");
-    append_text(text, cap, g_app.data_folder);
+    plat_path_for_display(g_app.data_folder, shown, sizeof shown);
+    append_text(text, cap, shown);
 }
 
 void about_mail_link(char* link, uint32_t cap) {

@@ -2,13 +2,13 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include "about/about.h"
 #include "core/app_state.h"
 #include "core/message_box.h"
 #include "platform/handles_win32.h"
 #include "platform/platform.h"
+#include "platform/shell_win32.h"
 #include "resources/resource_ids.h"
 #include "ui/desktop_win32.h"
 #include "ui/tooltips_win32.h"
@@ -17,10 +17,6 @@ namespace {
 
 constexpr const char* kOpenDirsTip = "Opens the directory where the program was installed as well "
                                      "as the directory where the program data is stored.";
-
-void shell_open(HWND dialog, const char* what) {
-    ShellExecuteA(dialog, nullptr, what, nullptr, nullptr, SW_SHOWNORMAL);
-}
 
 // The page switches back and forth, but the button needs its tooltip only once.
 void give_open_dirs_tip(HWND dialog) {
@@ -81,20 +77,20 @@ void on_command(HWND dialog, int id) {
         break;
     }
     case IDC_ABOUT_OPEN_DIRS:
-        shell_open(dialog, g_app.program_folder);
-        shell_open(dialog, g_app.data_folder);
+        shell_open_path(dialog, g_app.program_folder);
+        shell_open_path(dialog, g_app.data_folder);
         show_about_page(dialog, kAboutPageProgDirs);
         break;
     case IDC_ABOUT_EMAIL_US: {
         char link[kMailLinkSize];
         about_mail_link(link, sizeof link);
-        shell_open(dialog, link);
+        shell_open_text(dialog, link);
         break;
     }
     case IDC_ABOUT_GO_TO_SITE: {
         char site[kPathSize] = {};
         GetDlgItemTextA(dialog, IDC_ABOUT_SITE, site, sizeof site);
-        shell_open(dialog, site);
+        shell_open_text(dialog, site);
         break;
     }
     case IDOK:

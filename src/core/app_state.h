@@ -20,11 +20,15 @@ private:
 
 constexpr uint32_t kNoView = 99;
 constexpr uint32_t kTimeTextSize = 64;
+// A folder of Kobu's own in UTF-8: up to MAX_PATH UTF-16 characters take up to three bytes each.
+constexpr uint32_t kFolderSize = 800;
+// Such a folder with the name of one of Kobu's files.
+constexpr uint32_t kFolderPathSize = kFolderSize + 32;
 
 struct AppState {
     Word transparency_supported{0};
-    char program_folder[kPathSize] = {};
-    char data_folder[kPathSize] = {};
+    char program_folder[kFolderSize] = {};
+    char data_folder[kFolderSize] = {};
 
     char* word_sounds = nullptr;   // entries of 300 bytes: name at 0, file at 30
     char* word_texts = nullptr;    // entries of 200 bytes

@@ -7,7 +7,7 @@ constexpr char kProgramFileName[] = "Kobu.exe";
 constexpr char kMarkerFileName[] = "DefSet.txt";
 
 void choose_data_folder();
-// Cuts `path` (a terminated text of at most 600 bytes) after its last backslash.
+// Cuts the terminated text `path` after its last backslash.
 void folder_of(char* path);
 // The path from its last dot, lower-cased (A to Z only) and padded with spaces to at least
 // three characters; the whole path lower-cased when it has no dot. `out` holds 600 bytes.

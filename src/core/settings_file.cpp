@@ -18,18 +18,15 @@ constexpr char kVersion[] = "500";
 // writing the defaults over them would lose them, so this run saves nothing.
 bool g_file_unreadable = false;
 
-// The new copy is written beside the old one under the first of these names that can be
-// written; another program or a folder may hold the first.
-constexpr const char* kTempSuffixes[] = {".new", ".new1", ".new2", ".tmp"};
-constexpr uint32_t kTempPathSize = kPathSize + 8;
+constexpr uint32_t kTempPathSize = kFolderPathSize + 8;
 // Another program that reads dKobu.dat for a moment (a backup, a virus scanner, an editor)
 // keeps it from being replaced while it has it open; the save waits that out, briefly.
 constexpr uint32_t kReplaceTries = 10;
 constexpr uint32_t kReplaceRetryMs = 50;
 
 void settings_path(char* out) {
-    copy_text(out, kPathSize, g_app.data_folder);
-    append_text(out, kPathSize, kSettingsFileName);
+    copy_text(out, kFolderPathSize, g_app.data_folder);
+    append_text(out, kFolderPathSize, kSettingsFileName);
 }
 
 void temp_path(char* out, const char* path, const char* suffix) {
@@ -42,7 +39,7 @@ void temp_path(char* out, const char* path, const char* suffix) {
 bool write_replacing(const char* path, const uint8_t* data, uint32_t size) {
     char temp[kTempPathSize];
     bool saved = false;
-    for (const char* suffix : kTempSuffixes) {
+    for (const char* suffix : kSettingsTempSuffixes) {
         temp_path(temp, path, suffix);
         if (!plat_write_new_file(temp, data, size)) continue;
         saved = plat_replace_file(temp, path);
@@ -54,7 +51,7 @@ bool write_replacing(const char* path, const uint8_t* data, uint32_t size) {
         break;
     }
     if (saved)
-        for (const char* suffix : kTempSuffixes) {
+        for (const char* suffix : kSettingsTempSuffixes) {
             temp_path(temp, path, suffix);
             if (plat_path_exists(temp)) plat_delete_file(temp);
         }
@@ -62,9 +59,12 @@ bool write_replacing(const char* path, const uint8_t* data, uint32_t size) {
 }
 
 void tell_save_failed(const char* path) {
+    // Static: a record of the box's request may be read after the save has returned.
+    static char shown[kFolderPathSize];
+    plat_path_for_display(path, shown, sizeof shown);
     MessageRequest box;
     box.msg_line1 = "The settings could not be saved to";
-    box.msg_line2 = path;
+    box.msg_line2 = shown;
     show_message(plat_has_main_window(), box);
 }
 
@@ -97,7 +97,7 @@ void terminate_setting_texts() {
 }
 
 void load_settings() {
-    char path[kPathSize];
+    char path[kFolderPathSize];
     settings_path(path);
     g_file_unreadable = false;
     PlatFile file = plat_open_read(path);
@@ -158,7 +158,7 @@ bool save_settings() {
     if (g_before_save) g_before_save();
     uint8_t bytes[kSettingsFileSize];
     build_settings_file(bytes);
-    char path[kPathSize];
+    char path[kFolderPathSize];
     settings_path(path);
     bool saved = !g_file_unreadable && write_replacing(path, bytes, kSettingsFileSize);
     if (!saved) tell_save_failed(path);

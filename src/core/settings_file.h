@@ -9,6 +9,9 @@ constexpr uint32_t kSettingsFileSize = 12008;
 constexpr uint32_t kHeaderCurrent = 1000;
 constexpr uint32_t kHeaderBadMagic = 1001;
 constexpr char kSettingsFileName[] = "dKobu.dat";
+// A save writes the new copy beside the old one under the first of these names that it can
+// make (another program or a folder may hold the first), then puts it in the old one's place.
+constexpr const char* kSettingsTempSuffixes[] = {".new", ".new1", ".new2", ".tmp"};
 
 uint32_t check_settings_header(PlatFile file);
 void load_settings();

@@ -137,14 +137,14 @@ void take_byte(Reader& r, char c) {
 }
 
 PlatFile open_word_file() {
-    char path[kPathSize];
-    copy_text(path, kPathSize, g_app.data_folder);
-    append_text(path, kPathSize, kWordFileName);
+    char path[kFolderPathSize];
+    copy_text(path, sizeof path, g_app.data_folder);
+    append_text(path, sizeof path, kWordFileName);
     PlatFile file = plat_open_read(path);
     if (file != kNoFile) return file;
-    char shipped[kPathSize];
-    copy_text(shipped, kPathSize, g_app.program_folder);
-    append_text(shipped, kPathSize, kWordFileName);
+    char shipped[kFolderPathSize];
+    copy_text(shipped, sizeof shipped, g_app.program_folder);
+    append_text(shipped, sizeof shipped, kWordFileName);
     plat_copy_file_if_missing(shipped, path);
     return plat_open_read(path);
 }

@@ -2,7 +2,6 @@
 // other threads only post their requests to it.
 #include <windows.h>
 #include <mmsystem.h>
-#include <shellapi.h>
 #include <vfw.h>
 
 #include <new>
@@ -11,6 +10,7 @@
 #include "engine/actions_win32.h"
 #include "platform/platform.h"
 #include "platform/handles_win32.h"
+#include "platform/shell_win32.h"
 
 namespace {
 
@@ -38,9 +38,7 @@ LRESULT on_media_request(WPARAM action, LPARAM data) {
 
 void plat_play_wave(const char* path) { PlaySoundA(path, nullptr, SND_FILENAME | SND_ASYNC); }
 
-void plat_shell_open(const char* path) {
-    ShellExecuteA(nullptr, nullptr, path, nullptr, nullptr, SW_SHOWNORMAL);
-}
+void plat_shell_open(const char* path) { shell_open_text(nullptr, path); }
 
 void plat_media_play(const char* path) {
     if (plat_on_main_thread()) {
@@ -60,15 +58,24 @@ void plat_media_close(uint32_t window) {
     PostMessageA(g_main_window, WM_KOBU_MEDIA, kMediaClose, static_cast<LPARAM>(window));
 }
 
+namespace {
+// Closed on every way out, also when the callback throws.
+struct FindHandle {
+    HANDLE handle;
+    ~FindHandle() {
+        if (handle != INVALID_HANDLE_VALUE) FindClose(handle);
+    }
+};
+}  // namespace
+
 void plat_list_folder(const char* pattern, bool (*on_name)(const char*, void*), void* context) {
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(pattern, &found);
-    if (search == INVALID_HANDLE_VALUE) return;
+    FindHandle search{FindFirstFileA(pattern, &found)};
+    if (search.handle == INVALID_HANDLE_VALUE) return;
     do {
         found.cFileName[MAX_PATH - 1] = 0;
         if (!on_name(found.cFileName, context)) break;
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    } while (FindNextFileA(search.handle, &found));
 }
 
 bool plat_file_opens(const char* path) {

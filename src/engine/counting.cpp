@@ -2,6 +2,7 @@
 
 #include "engine/alarm.h"
 #include "core/app_state.h"
+#include "core/message_box.h"
 #include "core/state_changes.h"
 #include "core/states.h"
 #include "platform/platform.h"
@@ -82,7 +83,14 @@ void counting_thread(void*) {
 
 }  // namespace
 
-void start_counting_thread() { plat_start_thread(counting_thread, nullptr); }
+bool start_counting_thread() {
+    if (plat_start_thread(counting_thread, nullptr)) return true;
+    MessageRequest box;
+    box.msg_line1 = "Kobu could not start counting";
+    box.msg_line2 = "and ends now.";
+    show_message(false, box);
+    return false;
+}
 
 void publish_startup_request() { g_app.startup_request_ready.store(1, std::memory_order_release); }
 

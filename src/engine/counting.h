@@ -11,8 +11,9 @@ struct CountingState {
     bool view_ticked[4] = {};
 };
 
-// Starts the thread (once, when the main window is created).
-void start_counting_thread();
+// Starts the thread (once, when the main window is created). Without it Kobu would never count:
+// false when it could not be started, after telling the user, and Kobu then ends.
+bool start_counting_thread();
 // The thread's start-up: views loaded, the command-line request taken once it is ready,
 // auto-started views.
 void counting_start_up(CountingState& state);

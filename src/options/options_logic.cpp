@@ -120,8 +120,8 @@ bool enter_simple_mode_if_confirmed() {
 }
 
 void open_word_file() {
-    char path[kPathSize];
+    char path[kFolderPathSize];
     copy_text(path, sizeof path, g_app.data_folder);
     append_text(path, sizeof path, kWordFileName);
-    plat_shell_open(path);
+    plat_shell_open_path(path);
 }

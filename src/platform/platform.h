@@ -26,6 +26,9 @@ void plat_wait_wake(uint32_t ms);
 void plat_wake_counting();
 
 // --- files -----------------------------------------------------------------------------
+// The paths of this section, and of the data-file operations further down, name Kobu's own
+// folders and files and are UTF-8, whatever the ANSI code page: a folder may have any name.
+// Texts of the settings (the alarm files among them) stay in the ANSI code page.
 using PlatFile = intptr_t;
 constexpr PlatFile kNoFile = -1;
 PlatFile plat_open_read(const char* path);  // not shared; kNoFile when it cannot be opened
@@ -36,6 +39,8 @@ void plat_create_folder(const char* path);
 bool plat_search_program(const char* file_name, char* out, uint32_t cap);
 bool plat_drive_is_removable(const char* root);
 bool plat_appdata_folder(char* out, uint32_t cap);
+// A path of Kobu's own as the user is shown it: in the ANSI code page, as well as it can spell it.
+void plat_path_for_display(const char* path, char* out, uint32_t cap);
 const char* plat_command_line();
 
 // --- system description ------------------------------------------------------------------
@@ -102,6 +107,8 @@ void plat_invalidate_chess_bar(uint32_t width, uint32_t height);
 // --- alarm actions -------------------------------------------------------------------------
 void plat_play_wave(const char* path);   // PlaySoundA, asynchronous
 void plat_shell_open(const char* path);  // ShellExecuteA with the default verb
+// The same for a file or folder of Kobu's own (a UTF-8 path).
+void plat_shell_open_path(const char* path);
 // Opens `path` in a new hidden media window on the main thread and starts it; from another
 // thread the request is posted. Once open, the platform calls media_opened (actions.h) on
 // the main thread with the window (0 for none) and its media's end position.
@@ -117,9 +124,13 @@ bool plat_file_opens(const char* path);
 // --- writing a file that must never be half-written (the settings file) ---------------
 // The path names a file or a folder, whether or not it can be opened.
 bool plat_path_exists(const char* path);
-// Creates or overwrites the file with all of `data`, flushed to the disk. False, with nothing
-// left behind, when it could not be written whole.
+// Makes the file new with all of `data`, flushed to the disk. Whatever had the name before is
+// removed first, a link as a link (its target stays as it was); a name that cannot be removed is
+// not written. False, with nothing left behind, when it could not be written whole.
 bool plat_write_new_file(const char* path, const void* data, uint32_t size);
+// Whether a file could be made under `path`: made new and removed again at once.
+enum class NewFileProbe { made, exists, refused };
+NewFileProbe plat_probe_new_file(const char* path);
 // Puts the file `from` in the place of `to`. False when `to` was left as it was.
 bool plat_replace_file(const char* from, const char* to);
 // Deletes a file; a folder, or a file that cannot be deleted, stays.

@@ -4,8 +4,11 @@
 #include <vfw.h>
 
 #include <cstring>
+#include <cwchar>
 
 #include "platform/handles_win32.h"
+#include "platform/paths_win32.h"
+#include "platform/shell_win32.h"
 #include "platform/platform.h"
 
 HINSTANCE g_instance;
@@ -25,6 +28,7 @@ DWORD WINAPI thread_entry(LPVOID param) {
     ThreadStart start = *static_cast<ThreadStart*>(param);
     delete static_cast<ThreadStart*>(param);
     start.body(start.arg);
+    release_thread_com();
     return 0;
 }
 }  // namespace
@@ -83,9 +87,77 @@ void plat_wake_counting() {
     if (g_counting_wake) SetEvent(g_counting_wake);
 }
 
+namespace {
+
+HANDLE create_file(const SystemPath& path, DWORD access, DWORD disposition, DWORD flags) {
+    if (!path.ok()) return INVALID_HANDLE_VALUE;
+    if (wide_files())
+        return CreateFileW(path.wide(), access, 0, nullptr, disposition, flags, nullptr);
+    return CreateFileA(path.ansi(), access, 0, nullptr, disposition, flags, nullptr);
+}
+
+DWORD attributes_of(const SystemPath& path) {
+    if (!path.ok()) return INVALID_FILE_ATTRIBUTES;
+    return wide_files() ? GetFileAttributesW(path.wide()) : GetFileAttributesA(path.ansi());
+}
+
+void delete_file(const SystemPath& path) {
+    if (!path.ok()) return;
+    if (wide_files()) DeleteFileW(path.wide());
+    else DeleteFileA(path.ansi());
+}
+
+// The entry's own final path: a link's target for a link this system does not show as one
+// (Wine shows a Linux link as the file it points to, and deleting it deletes the target).
+using FinalPathOf = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+FinalPathOf final_path_of() {
+    static const FinalPathOf function = reinterpret_cast<FinalPathOf>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleW")));
+    return function;
+}
+
+bool final_path(const wchar_t* path, wchar_t* out, DWORD cap) {
+    HANDLE entry = CreateFileW(path, FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING,
+                               FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (entry == INVALID_HANDLE_VALUE) return false;
+    DWORD length = final_path_of()(entry, out, cap, 0);
+    CloseHandle(entry);
+    return length > 0 && length < cap;
+}
+
+// A file that is where its name says, not a link to a file elsewhere. Systems that cannot tell
+// (before Vista) have no links to files.
+bool plain_file_here(const SystemPath& path) {
+    if (!final_path_of()) return true;
+    wchar_t full[1100], folder[1100], at[1100], folder_at[1100];
+    DWORD length = GetFullPathNameW(path.wide(), 1100, full, nullptr);
+    if (length == 0 || length >= 1100) return false;
+    wchar_t* name = wcsrchr(full, L'\\');
+    if (!name) return false;
+    lstrcpynW(folder, full, static_cast<int>(name - full) + 2);  // with its backslash
+    if (!final_path(full, at, 1100) || !final_path(folder, folder_at, 1100)) return false;
+    size_t n = wcslen(folder_at);
+    if (n == 0 || n + wcslen(name) + 1 >= 1100) return false;
+    if (folder_at[n - 1] == L'\\') folder_at[--n] = 0;
+    lstrcatW(folder_at, name);
+    return lstrcmpiW(at, folder_at) == 0;
+}
+
+// Removes a file of a name Kobu owns. A link the system shows as one is removed as a link; a
+// folder, or a link that looks like a file and points elsewhere, stays.
+void remove_entry(const SystemPath& path) {
+    DWORD attributes = attributes_of(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    if (!wide_files() || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) || plain_file_here(path))
+        delete_file(path);
+}
+
+}  // namespace
+
 PlatFile plat_open_read(const char* path) {
-    HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file = create_file(SystemPath(path), GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
     return file == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<PlatFile>(file);
 }
 
@@ -98,30 +170,51 @@ uint32_t plat_read(PlatFile file, void* buffer, uint32_t size) {
 void plat_close(PlatFile file) { CloseHandle(reinterpret_cast<HANDLE>(file)); }
 
 bool plat_path_exists(const char* path) {
-    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+    return attributes_of(SystemPath(path)) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool plat_write_new_file(const char* path, const void* data, uint32_t size) {
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    SystemPath name(path);
+    // Removing the entry first and then making the file new never writes through a link or
+    // into a file someone else put there: a link that stays, a folder or a file another
+    // program holds all make CREATE_NEW fail, and the caller tries its next name.
+    remove_entry(name);
+    HANDLE file = create_file(name, GENERIC_WRITE, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     bool whole = WriteFile(file, data, size, &written, nullptr) && written == size;
     whole = FlushFileBuffers(file) && whole;
     CloseHandle(file);
-    if (!whole) DeleteFileA(path);
+    if (!whole) delete_file(name);
     return whole;
 }
 
-bool plat_replace_file(const char* from, const char* to) {
-    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-    // Windows 9x has no MoveFileEx; a plain delete and rename keeps the new copy whole.
-    if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return false;
-    DeleteFileA(to);
-    return MoveFileA(from, to) != FALSE;
+NewFileProbe plat_probe_new_file(const char* path) {
+    SystemPath name(path);
+    HANDLE file = create_file(name, GENERIC_WRITE, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return NewFileProbe::made;
+    }
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return NewFileProbe::exists;
+    return NewFileProbe::refused;
 }
 
-void plat_delete_file(const char* path) { DeleteFileA(path); }
+bool plat_replace_file(const char* from, const char* to) {
+    SystemPath source(from), target(to);
+    if (!source.ok() || !target.ok()) return false;
+    if (!wide_files()) {
+        // Windows 9x has no MoveFileEx; a plain delete and rename keeps the new copy whole.
+        DeleteFileA(target.ansi());
+        return MoveFileA(source.ansi(), target.ansi()) != FALSE;
+    }
+    return MoveFileExW(source.wide(), target.wide(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+void plat_delete_file(const char* path) { remove_entry(SystemPath(path)); }
 
 void plat_beep() { MessageBeep(0); }
 
@@ -157,8 +250,9 @@ HCRYPTPROV random_provider() {
 bool plat_random_bytes(uint32_t* out) {
     HCRYPTPROV provider = random_provider();
     if (!provider) return false;
-    // A failed draw leaves *out as the caller set it.
-    CryptGenRandom(provider, sizeof *out, reinterpret_cast<BYTE*>(out));
+    uint32_t drawn = 0;
+    if (!CryptGenRandom(provider, sizeof drawn, reinterpret_cast<BYTE*>(&drawn))) return false;
+    *out = drawn;
     return true;
 }
 

@@ -6,28 +6,42 @@
 
 #include <cstring>
 
+#include "platform/paths_win32.h"
 #include "platform/platform.h"
 
 bool plat_search_program(const char* file_name, char* out, uint32_t cap) {
     out[0] = 0;
-    DWORD length = SearchPathA(nullptr, file_name, nullptr, cap, out, nullptr);
-    if (length == 0 || length >= cap) {
-        out[0] = 0; // not found, or a path too long for the buffer
-        return false;
+    SystemPath name(file_name, false);
+    bool found = false;
+    if (name.ok() && wide_files()) {
+        wchar_t path[MAX_PATH + 1];
+        DWORD length = SearchPathW(nullptr, name.wide(), nullptr, MAX_PATH + 1, path, nullptr);
+        found = length != 0 && length <= MAX_PATH && utf8_from_wide(path, out, cap);
+    } else if (name.ok()) {
+        char path[MAX_PATH + 1];
+        DWORD length = SearchPathA(nullptr, name.ansi(), nullptr, MAX_PATH + 1, path, nullptr);
+        found = length != 0 && length <= MAX_PATH && utf8_from_ansi(path, out, cap);
     }
-    return true;
+    if (!found) out[0] = 0;  // not found, or a path too long for the buffer
+    return found;
 }
 
 bool plat_drive_is_removable(const char* root) {
-    return GetDriveTypeA(root) == DRIVE_REMOVABLE;
+    SystemPath name(root, false);
+    if (!name.ok()) return false;
+    UINT type = wide_files() ? GetDriveTypeW(name.wide()) : GetDriveTypeA(name.ansi());
+    return type == DRIVE_REMOVABLE;
 }
 
 bool plat_appdata_folder(char* out, uint32_t cap) {
+    if (wide_files()) {
+        wchar_t path[MAX_PATH + 1] = {};
+        return SHGetSpecialFolderPathW(nullptr, path, CSIDL_APPDATA, FALSE) &&
+               utf8_from_wide(path, out, cap);
+    }
     char path[MAX_PATH + 1] = {};
-    if (!SHGetSpecialFolderPathA(nullptr, path, CSIDL_APPDATA, FALSE)) return false;
-    if (std::strlen(path) + 1 > cap) return false;
-    std::memcpy(out, path, std::strlen(path) + 1);
-    return true;
+    return SHGetSpecialFolderPathA(nullptr, path, CSIDL_APPDATA, FALSE) &&
+           utf8_from_ansi(path, out, cap);
 }
 
 const char* plat_command_line() {
@@ -36,11 +50,17 @@ const char* plat_command_line() {
 }
 
 void plat_create_folder(const char* path) {
-    CreateDirectoryA(path, nullptr);
+    SystemPath name(path);
+    if (!name.ok()) return;
+    if (wide_files()) CreateDirectoryW(name.wide(), nullptr);
+    else CreateDirectoryA(name.ansi(), nullptr);
 }
 
 void plat_copy_file_if_missing(const char* from, const char* to) {
-    CopyFileA(from, to, TRUE);
+    SystemPath source(from), target(to);
+    if (!source.ok() || !target.ok()) return;
+    if (wide_files()) CopyFileW(source.wide(), target.wide(), TRUE);
+    else CopyFileA(source.ansi(), target.ansi(), TRUE);
 }
 
 namespace {

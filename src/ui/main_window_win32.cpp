@@ -174,7 +174,8 @@ void restore_placement(HWND window) {
     SetWindowPlacement(window, &placement);
 }
 
-void on_create(HWND window) {
+// False ends the window's creation, and with it Kobu.
+bool on_create(HWND window) {
     g_main_window = window;
     install_state_changes();
     take_dpi(window, window_dpi(window));
@@ -184,7 +185,7 @@ void on_create(HWND window) {
     fill_time_boxes();
     PostMessageA(window, WM_KOBU_AFTER_SHOW, 0, 0);
     restore_placement(window);
-    start_counting_thread();
+    return start_counting_thread();
 }
 
 void on_close() {
@@ -229,7 +230,7 @@ LRESULT on_system_command(HWND window, UINT message, WPARAM wparam, LPARAM lpara
 
 LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case WM_CREATE: on_create(window); return 0;
+    case WM_CREATE: return on_create(window) ? 0 : -1;
     case WM_CLOSE: on_close(); return 0;
     case WM_DESTROY:
         disconnect_accessible();

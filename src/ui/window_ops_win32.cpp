@@ -1,12 +1,13 @@
 // The main-window half of the seam: what the logic asks of the window and its controls.
 #include <windows.h>
-#include <shellapi.h>
 
 #include <atomic>
 
+#include "core/app_state.h"
 #include "core/settings_block.h"
 #include "core/text_util.h"
 #include "platform/platform.h"
+#include "platform/shell_win32.h"
 #include "resources/resource_ids.h"
 #include "ui/main_window_win32.h"
 #include "ui/tray_win32.h"
@@ -112,10 +113,10 @@ void plat_show_normal_and_size(uint32_t width, uint32_t height) {
 void plat_destroy_main_window() { DestroyWindow(g_main_window); }
 
 void plat_open_help(const char* program_folder) {
-    char path[kPathSize];
+    char path[kFolderPathSize];
     copy_text(path, sizeof path, program_folder);
     append_text(path, sizeof path, "ReadMe.htm");
-    ShellExecuteA(nullptr, nullptr, path, nullptr, nullptr, SW_SHOWNORMAL);
+    shell_open_path(nullptr, path);
 }
 
 void plat_toggle_transparent() { toggle_transparent(); }

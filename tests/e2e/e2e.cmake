@@ -23,6 +23,7 @@ add_executable(kobu_e2e
     tests/e2e/screenshots_win32.cpp
     tests/e2e/cases_soak_win32.cpp
     tests/e2e/cases_killed_save_win32.cpp
+    tests/e2e/cases_paths_win32.cpp
     tests/e2e/cases_access_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/core/settings_defaults.cpp
@@ -57,6 +58,12 @@ set(KOBU_E2E_CASES_FRAME
 set(KOBU_E2E_USER_FOLDER_CASES
     marker_first_run
     marker_reads_user_file
+    user_folder_outside_the_code_page
+)
+# tests/e2e/cases_paths_win32.cpp too: a folder made read-only from the Linux side, on a desktop
+# whose wineserver lacks root's override of file permissions (it clears the per-user folder too).
+set(KOBU_E2E_READ_ONLY_CASES
+    read_only_program_folder
 )
 # tests/e2e/cases_timer_win32.cpp
 set(KOBU_E2E_CASES_TIMER
@@ -153,6 +160,13 @@ set(KOBU_E2E_CASES_SOAK
     soak_random_file
     soak_random_file_window
 )
+# tests/e2e/cases_paths_win32.cpp
+set(KOBU_E2E_CASES_PATHS
+    program_folder_outside_the_code_page
+    word_file_opened_from_a_folder_outside_the_code_page
+    program_folder_of_250_characters
+    temporary_name_link_not_followed
+)
 # tests/e2e/cases_killed_save_win32.cpp
 set(KOBU_E2E_CASES_KILLED_SAVE
     killed_around_close
@@ -174,12 +188,13 @@ set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER}
     ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_ALARM_SEQUENCE}
     ${KOBU_E2E_CASES_MENU} ${KOBU_E2E_CASES_MEASURE} ${KOBU_E2E_CASES_DIALOGS}
-    ${KOBU_E2E_CASES_DESKTOP}
+    ${KOBU_E2E_CASES_DESKTOP} ${KOBU_E2E_CASES_PATHS}
     ${KOBU_E2E_DPI_CASES} ${KOBU_E2E_DISPLAY_CASES})
 
 if(CMAKE_HOST_WIN32)
     add_test(NAME e2e.case_list
-        COMMAND kobu_e2e --check-list ${KOBU_E2E_CASES} ${KOBU_E2E_USER_FOLDER_CASES})
+        COMMAND kobu_e2e --check-list ${KOBU_E2E_CASES} ${KOBU_E2E_USER_FOLDER_CASES}
+            ${KOBU_E2E_READ_ONLY_CASES})
     foreach(case IN LISTS KOBU_E2E_CASES)
         add_test(NAME e2e.${case} COMMAND kobu_e2e ${case} $<TARGET_FILE_DIR:Kobu>)
         set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 120)
@@ -199,11 +214,12 @@ set(KOBU_E2E_FIXTURE ${CMAKE_SOURCE_DIR}/tests/e2e/wine_fixture.sh)
 # fixture. Cases that read pixels must never have another case's windows over their own, so the
 # cases that put windows anywhere on the screen (the soaks' alarm boxes, the DPI cases' corners
 # and foreground keys) each run on a desktop apart from the ordinary ones.
+# kobu_e2e_desktop(NAME DPI [VARIABLE=VALUE...]): the variables go to the fixture's setup.
 function(kobu_e2e_desktop name dpi)
     set(state ${CMAKE_BINARY_DIR}/e2e-${name})
     set(prefix ${CMAKE_BINARY_DIR}/wineprefix-${name})
     add_test(NAME e2e_${name}_setup
-        COMMAND ${CMAKE_COMMAND} -E env KOBU_E2E_DPI=${dpi}
+        COMMAND ${CMAKE_COMMAND} -E env KOBU_E2E_DPI=${dpi} ${ARGN}
                 bash ${KOBU_E2E_FIXTURE} setup ${state} ${prefix} $<TARGET_FILE:kobu_e2e> --warm-up)
     set_tests_properties(e2e_${name}_setup PROPERTIES FIXTURES_SETUP wine_${name} TIMEOUT 240)
     add_test(NAME e2e_${name}_cleanup
@@ -238,16 +254,19 @@ kobu_e2e_desktop(keys 96)
 
 add_test(NAME e2e.case_list
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e.sh ${KOBU_E2E_STATE_main}
-            $<TARGET_FILE:kobu_e2e> --check-list ${KOBU_E2E_CASES} ${KOBU_E2E_USER_FOLDER_CASES})
+            $<TARGET_FILE:kobu_e2e> --check-list ${KOBU_E2E_CASES} ${KOBU_E2E_USER_FOLDER_CASES}
+            ${KOBU_E2E_READ_ONLY_CASES})
 set_tests_properties(e2e.case_list PROPERTIES FIXTURES_REQUIRED wine_main TIMEOUT 60)
 
-# The batch files that these cases' alarms run open console windows at the screen's top-left,
-# large enough to reach into the places where the pixel readers put their windows; under Wine
+# The batch files that these cases' alarms run open console windows at the screen's top-left (one
+# case opens Notepad), large enough to reach into the places where the pixel readers put their
+# windows; under Wine
 # with no window manager a closed window's pixels even outlast it on the screen for a while.
 set(KOBU_E2E_CONSOLE_CASES
     run_file_five_times
     random_file_from_folder
     at_time_end_short_count_alarms_every_end
+    word_file_opened_from_a_folder_outside_the_code_page
 )
 set(KOBU_E2E_ORDINARY_CASES ${KOBU_E2E_CASES})
 list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES
@@ -257,6 +276,8 @@ kobu_e2e_cases(main "" 120 "" ${KOBU_E2E_ORDINARY_CASES})
 # The prefix has one per-user data folder.
 kobu_e2e_cases(main "" 120 kobu_user_data_folder ${KOBU_E2E_USER_FOLDER_CASES})
 kobu_e2e_cases(consoles "" 120 "" ${KOBU_E2E_CONSOLE_CASES})
+kobu_e2e_desktop(readonly 96 KOBU_WINE_NO_FILE_OVERRIDE=1)
+kobu_e2e_cases(readonly "" 120 "" ${KOBU_E2E_READ_ONLY_CASES})
 # The soaks start alarm windows and consoles again and again, each taking the foreground and
 # closing any menu open on its desktop, so they run on desktops of their own. Under load this
 # Wine's wineserver has now and then ended as one soak's Kobu ended, taking every other soak on

@@ -25,25 +25,28 @@ std::string driver_folder() {
 }
 
 void remove_tree(const std::string& folder) {
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((folder + "*").c_str(), &fd);
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW(wide_path(folder + "*").c_str(), &fd);
     if (h != INVALID_HANDLE_VALUE) {
         do {
-            std::string name = fd.cFileName;
+            std::string name = utf8_of(fd.cFileName);
             if (name == "." || name == "..") continue;
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            // A link to a folder is removed as a link, never followed.
+            if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                !(fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
                 remove_tree(folder + name + "\\");
             else
-                DeleteFileA((folder + name).c_str());
-        } while (FindNextFileA(h, &fd));
+                DeleteFileW(wide_path(folder + name).c_str());
+        } while (FindNextFileW(h, &fd));
         FindClose(h);
     }
-    RemoveDirectoryA(folder.c_str());
+    RemoveDirectoryW(wide_path(folder).c_str());
 }
 
 void copy_if_present(const std::string& from_dir, const std::string& to_dir, const char* name) {
     std::string src = from_dir + name;
-    if (file_exists(src) && !CopyFileA(src.c_str(), (to_dir + name).c_str(), FALSE))
+    if (file_exists(src) &&
+        !CopyFileW(wide_path(src).c_str(), wide_path(to_dir + name).c_str(), FALSE))
         fail("cannot copy %s", src.c_str());
 }
 
@@ -121,27 +124,77 @@ uint32_t deadline_ms() {
     return ms;
 }
 
+std::wstring utf8_to_wide(const std::string& utf8) {
+    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+    std::wstring wide(n > 0 ? n - 1 : 0, L'\0');
+    if (n > 1) MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(), n);
+    return wide;
+}
+
+std::wstring wide_path(const std::string& utf8) {
+    std::wstring wide = utf8_to_wide(utf8);
+    // Near MAX_PATH the long form, which the wide file functions take further.
+    if (wide.size() >= MAX_PATH - 12 && wide.size() > 2 && wide[1] == L':') wide = L"\\\\?\\" + wide;
+    return wide;
+}
+
+std::string utf8_of(const wchar_t* wide) {
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(n > 0 ? n - 1 : 0, '\0');
+    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::string linux_path(const std::string& path) {
+    if (path.size() < 2 || (path[0] != 'Z' && path[0] != 'z') || path[1] != ':')
+        fail("%s is not on drive Z:", path.c_str());
+    std::string out = path.substr(2);
+    for (char& c : out)
+        if (c == '\\') c = '/';
+    return out;
+}
+
+void run_unix(const std::string& program, const std::vector<std::string>& args) {
+    std::string cmd = program;
+    for (const std::string& a : args) cmd += " \"" + a + "\"";
+    std::wstring wcmd = utf8_to_wide(cmd);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    // Wine runs a Linux program that a Windows one starts.
+    if (!CreateProcessW(utf8_to_wide("Z:" + program).c_str(), wcmd.data(), nullptr, nullptr, FALSE,
+                        0, nullptr, nullptr, &si, &pi))
+        fail("cannot run %s (error %lu)", cmd.c_str(), GetLastError());
+    WaitForSingleObject(pi.hProcess, deadline_ms());
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+}
+
 Bytes read_file(const std::string& path) {
     Bytes out;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return out;
+    HANDLE f = CreateFileW(wide_path(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return out;
     uint8_t buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    DWORD n = 0;
+    while (ReadFile(f, buf, sizeof buf, &n, nullptr) && n > 0)
         out.insert(out.end(), buf, buf + n);
-    std::fclose(f);
+    CloseHandle(f);
     return out;
 }
 
 bool file_exists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(wide_path(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 void write_file(const std::string& path, const Bytes& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) fail("cannot create %s", path.c_str());
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
+    HANDLE f = CreateFileW(wide_path(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) fail("cannot create %s", path.c_str());
+    DWORD written = 0;
+    bool ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+              written == bytes.size();
+    ok = CloseHandle(f) && ok;
     if (!ok) fail("cannot write %s", path.c_str());
 }
 
@@ -149,17 +202,21 @@ void write_text_file(const std::string& path, const std::string& text) {
     write_file(path, Bytes(text.begin(), text.end()));
 }
 
+bool make_folder(const std::string& path) {
+    return CreateDirectoryW(wide_path(path).c_str(), nullptr) != FALSE;
+}
+
 std::string user_data_folder() {
-    char path[MAX_PATH] = {};
-    if (!SHGetSpecialFolderPathA(nullptr, path, CSIDL_APPDATA, FALSE))
+    wchar_t path[MAX_PATH] = {};
+    if (!SHGetSpecialFolderPathW(nullptr, path, CSIDL_APPDATA, FALSE))
         fail("no application-data folder");
-    return std::string(path) + "\\Valtor\\Kobu\\";
+    return utf8_of(path) + "\\Valtor\\Kobu\\";
 }
 
 void clean_user_data_folder() {
     std::string kobu = user_data_folder();
     remove_tree(kobu);
-    RemoveDirectoryA(kobu.substr(0, kobu.size() - 5).c_str()); // ...\Valtor, when empty
+    RemoveDirectoryW(wide_path(kobu.substr(0, kobu.size() - 5)).c_str()); // ...\Valtor, when empty
     check(!file_exists(kobu), "cannot remove %s", kobu.c_str());
 }
 
@@ -186,17 +243,26 @@ std::string class_of(HWND w) {
     return buf;
 }
 
-Kobu::Kobu(const char* case_name, const std::string& program_dir) {
+Kobu::Kobu(const char* case_name, const std::string& program_dir, const std::string& leaf) {
     std::string root = driver_folder() + "e2e-work\\";
-    CreateDirectoryA(root.c_str(), nullptr);
+    make_folder(root);
     // The prefixes at other DPIs have process ids of their own, which may equal this one's.
     HDC screen = GetDC(nullptr);
     int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     std::string at = dpi == 96 ? "" : "-dpi" + std::to_string(dpi);
-    folder_ = root + case_name + at + "-" + std::to_string(GetCurrentProcessId()) + "\\";
-    remove_tree(folder_);
-    if (!CreateDirectoryA(folder_.c_str(), nullptr)) fail("cannot create %s", folder_.c_str());
+    base_ = root + case_name + at + "-" + std::to_string(GetCurrentProcessId()) + "\\";
+    remove_tree(base_);
+    if (!make_folder(base_)) fail("cannot create %s", base_.c_str());
+    folder_ = base_;
+    for (size_t from = 0; from < leaf.size();) {
+        size_t end = leaf.find('\\', from);
+        if (end == std::string::npos) end = leaf.size();
+        folder_ += leaf.substr(from, end - from) + "\\";
+        if (!make_folder(folder_)) fail("cannot create %s", folder_.c_str());
+        from = end + 1;
+    }
+    program_dir_ = program_dir;
     std::string from = program_dir;
     if (!from.empty() && from.back() != '\\' && from.back() != '/') from += '\\';
     if (!file_exists(from + "Kobu.exe")) fail("no Kobu.exe in %s", from.c_str());
@@ -219,7 +285,7 @@ Kobu::~Kobu() {
     if (failing)
         note("files left in %s", folder_.c_str());
     else
-        remove_tree(folder_);
+        remove_tree(base_);
 }
 
 void Kobu::put_file(const char* name, const Bytes& bytes) {
@@ -233,10 +299,11 @@ void Kobu::put_text(const char* name, const std::string& text) {
 void Kobu::start(const std::string& args) {
     std::string exe = folder_ + "Kobu.exe";
     std::string cmd = "\"" + exe + "\"" + (args.empty() ? "" : " " + args);
-    STARTUPINFOA si{};
+    std::wstring wide_cmd = utf8_to_wide(cmd);
+    STARTUPINFOW si{};
     si.cb = sizeof si;
-    if (!CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder_.c_str(), &si, &pi_))
+    if (!CreateProcessW(utf8_to_wide(exe).c_str(), wide_cmd.data(), nullptr, nullptr, FALSE, 0,
+                        nullptr, utf8_to_wide(folder_).c_str(), &si, &pi_))
         fail("cannot start %s (error %lu)", cmd.c_str(), GetLastError());
     started_ = true;
     note("started %s", cmd.c_str());

@@ -38,6 +38,17 @@ template <class Pred> void wait_until(Pred pred, const char* what, uint32_t extr
     }
 }
 
+// The driver's paths are UTF-8, so that a case can name a folder outside the ANSI code page;
+// the files are reached through the wide functions.
+std::wstring utf8_to_wide(const std::string& utf8);
+std::wstring wide_path(const std::string& utf8); // the \\?\ form near MAX_PATH
+std::string utf8_of(const wchar_t* wide);
+// The Linux path of a path on drive Z:, which maps the Linux root.
+std::string linux_path(const std::string& path);
+// Runs a Linux program (its Linux path) with the arguments and waits for it to end.
+void run_unix(const std::string& program, const std::vector<std::string>& args);
+bool make_folder(const std::string& path);
+
 Bytes read_file(const std::string& path); // empty when missing
 bool file_exists(const std::string& path);
 void write_file(const std::string& path, const Bytes& bytes);
@@ -57,13 +68,15 @@ std::string class_of(HWND w);
 class Kobu {
   public:
     // Makes a new folder under the driver's own build folder and copies Kobu.exe from
-    // `program_dir` into it, with dWords.txt and ReadMe.htm when they are there.
-    Kobu(const char* case_name, const std::string& program_dir);
+    // `program_dir` into it, with dWords.txt and ReadMe.htm when they are there. With a `leaf`
+    // (folders below the new one, separated by backslashes), Kobu.exe goes there.
+    Kobu(const char* case_name, const std::string& program_dir, const std::string& leaf = "");
     ~Kobu(); // kills a Kobu still running; removes the folder of a run that closed cleanly
     Kobu(const Kobu&) = delete;
     Kobu& operator=(const Kobu&) = delete;
 
     const std::string& folder() const { return folder_; } // ends with a backslash
+    const std::string& program_dir() const { return program_dir_; } // where Kobu.exe came from
     void put_file(const char* name, const Bytes& bytes);
     void put_text(const char* name, const std::string& text);
     Bytes file(const char* name) const { return read_file(folder_ + name); }
@@ -93,6 +106,8 @@ class Kobu {
     void kill();
 
   private:
+    std::string base_; // the case's own folder, removed as a whole
+    std::string program_dir_;
     std::string folder_;
     PROCESS_INFORMATION pi_{};
     HWND main_ = nullptr;

@@ -62,6 +62,9 @@ void fake_reset() {
     fake.folders_created.clear();
     fake.fail_writes = false;
     fake.locked.clear();
+    fake.read_only_folders.clear();
+    fake.display_prefix.clear();
+    fake.threads_fail = false;
     fake.program_path = "C:\\Kobu\\Kobu.exe";
     fake.removable = false;
     fake.last_drive_root.clear();
@@ -183,6 +186,7 @@ void plat_wake_alarm_waiters() {
     g_turn_changed.notify_all();
 }
 bool plat_start_thread(void (*body)(void*), void* arg) {
+    if (fake.threads_fail.load()) return false;
     if (!fake.real_threads.load()) {
         std::lock_guard<std::mutex> guard(fake.lock);
         fake.deferred_threads.push_back({body, arg});
@@ -244,9 +248,15 @@ bool plat_path_exists(const char* path) {
     return fake.files.count(path) != 0 || fake.locked.count(path) != 0;
 }
 
+namespace {
+bool in_read_only_folder(const std::string& path) {
+    return fake.read_only_folders.count(path.substr(0, path.rfind('\\') + 1)) != 0;
+}
+}  // namespace
+
 bool plat_write_new_file(const char* path, const void* data, uint32_t size) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    if (fake.fail_writes || fake.locked.count(path)) return false;
+    if (fake.fail_writes || fake.locked.count(path) || in_read_only_folder(path)) return false;
     auto p = static_cast<const uint8_t*>(data);
     fake.files[path] = std::vector<uint8_t>(p, p + size);
     return true;
@@ -265,9 +275,20 @@ void plat_delete_file(const char* path) {
     if (!fake.locked.count(path)) fake.files.erase(path);
 }
 
+NewFileProbe plat_probe_new_file(const char* path) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    if (fake.files.count(path) || fake.locked.count(path)) return NewFileProbe::exists;
+    return in_read_only_folder(path) ? NewFileProbe::refused : NewFileProbe::made;
+}
+
+void plat_path_for_display(const char* path, char* out, uint32_t cap) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    copy_text(out, cap, (fake.display_prefix + path).c_str());
+}
+
 void plat_copy_file_if_missing(const char* from, const char* to) {
     std::lock_guard<std::mutex> guard(fake.lock);
-    if (fake.files.count(to) || !fake.files.count(from)) return;
+    if (fake.files.count(to) || !fake.files.count(from) || in_read_only_folder(to)) return;
     fake.files[to] = fake.files[from];
 }
 
@@ -552,6 +573,10 @@ void plat_play_wave(const char* path) {
 void plat_shell_open(const char* path) {
     std::lock_guard<std::mutex> guard(fake.lock);
     fake.actions.push_back(std::string("open ") + path);
+}
+void plat_shell_open_path(const char* path) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    fake.actions.push_back(std::string("open path ") + path);
 }
 // Both are posted to the main thread when called elsewhere, so any thread may call them.
 void plat_media_play(const char* path) {

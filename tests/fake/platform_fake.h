@@ -43,6 +43,7 @@ struct FakePlatform {
     // Threads the program starts: kept for the test to run (the default), or really started.
     std::atomic<bool> real_threads{false};
     std::atomic<int> live_threads{0};
+    std::atomic<bool> threads_fail{false};  // no thread can be started
 
     std::thread::id main_thread;  // the thread that reset the fake
     std::mutex lock;  // guards everything below
@@ -71,6 +72,8 @@ struct FakePlatform {
     // Paths that exist but can be neither opened, written, replaced nor deleted: a folder of
     // that name, or a file another program holds without sharing.
     std::set<std::string> locked;
+    // Folders (ending in a backslash) in which nothing can be made: a read-only share.
+    std::set<std::string> read_only_folders;
     std::string program_path = "C:\\Kobu\\Kobu.exe";
     bool removable = false;
     std::string last_drive_root;  // what plat_drive_is_removable was last asked
@@ -79,6 +82,8 @@ struct FakePlatform {
 
     uint32_t sound_position = 0;
     std::vector<std::string> actions;  // waves played, files opened, media windows
+    // A path shown to the user comes out as this prefix and the path.
+    std::string display_prefix;
     uint32_t media_end = 0, media_windows = 0;
     std::map<std::string, std::vector<std::string>> folders;  // pattern -> names listed
     int listings = 0;

@@ -38,6 +38,13 @@ TEST_F(About, ProgDirsNamesBothFoldersWithCrLfBreaks) {
     EXPECT_STREQ(about_page_name(kAboutPageProgDirs), "Prog Dirs");
 }
 
+TEST_F(About, FoldersAreShownAsTheUserCanReadThem) {
+    fake.display_prefix = "shown:";
+    EXPECT_EQ(page(kAboutPageProgDirs), "Location of program:\r\nshown:C:\\Kobu\\\r\n\r\n"
+                                        "Where program stores user data:\r\nshown:"
+                                        "C:\\Users\\me\\AppData\\Roaming\\Valtor\\Kobu\\");
+}
+
 TEST_F(About, DiagnosticsIsTheSystemDescriptionAndTwoBreaks) {
     EXPECT_EQ(page(kAboutPageDiagnostics), "Windows XP Professional, Service Pack 3\r\n\r\n");
     EXPECT_STREQ(about_page_name(kAboutPageDiagnostics), "Diagnostics");

@@ -29,6 +29,20 @@ protected:
     uint32_t pass() { return counting_pass(cs); }
 };
 
+// Without its thread Kobu would show a window that never counts: the failure is told, and the
+// caller (the main window's creation) ends Kobu.
+TEST_F(Counting, AThreadThatCannotStartIsToldAndReported) {
+    fake.threads_fail = true;
+    EXPECT_FALSE(start_counting_thread());
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_STREQ(fake.messages[0].msg_line1, "Kobu could not start counting");
+    EXPECT_STREQ(fake.messages[0].msg_line2, "and ends now.");
+    fake.threads_fail = false;
+    EXPECT_TRUE(start_counting_thread());
+    EXPECT_EQ(fake.messages.size(), 1u);
+    fake.deferred_threads.clear();  // the thread's loop never ends: it is not run here
+}
+
 TEST_F(Counting, ACountEndsAtTheFirstPassPastItsLastSecond) {
     start_view(0, 5);
     for (uint32_t t = 500; t <= 4000; t += 500) {

@@ -105,9 +105,64 @@ TEST_F(DataFolder, UnknownAppDataFolderKeepsTheProgramFolder) {
 
 TEST_F(DataFolder, AppDataPathTooLongForTheFolderKeepsTheProgramFolder) {
     fake_set_file("C:\\Kobu\\DefSet.txt", "");
-    fake.appdata = "C:\\" + std::string(590, 'a');
+    fake.appdata = "C:\\" + std::string(kFolderSize - 10, 'a');
     choose_data_folder();
     EXPECT_EQ(data(), "C:\\Kobu\\");
+}
+
+// A folder the settings could never be saved in (a read-only share, a protected folder) sends
+// them to the per-user folder as the marker would; settings beside the program come along, and
+// the move is told once, the first time.
+TEST_F(DataFolder, ReadOnlyProgramFolderKeepsTheSettingsInTheUserFolder) {
+    const std::string user = "C:\\Users\\me\\AppData\\Roaming\\Valtor\\Kobu\\";
+    fake.read_only_folders.insert("C:\\Kobu\\");
+    fake.display_prefix = "shown:";
+    fake_set_file("C:\\Kobu\\dKobu.dat", "settings beside the program");
+    choose_data_folder();
+    EXPECT_EQ(program(), "C:\\Kobu\\");
+    EXPECT_EQ(data(), user);
+    EXPECT_EQ(fake_file(user + "dKobu.dat"), "settings beside the program");
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_STREQ(fake.messages[0].msg_line1, "The settings are kept in");
+    EXPECT_EQ(std::string(fake.messages[0].msg_line2), "shown:" + user);
+    EXPECT_STREQ(fake.messages[0].msg_line3, "Kobu's own folder is read-only.");
+    EXPECT_FALSE(fake.message_owned[0]);
+
+    fake_set_file(user + "dKobu.dat", "saved there since");
+    choose_data_folder();
+    EXPECT_EQ(data(), user);
+    EXPECT_EQ(fake_file(user + "dKobu.dat"), "saved there since");
+    EXPECT_EQ(fake.messages.size(), 1u) << "told once";
+}
+
+TEST_F(DataFolder, WhereOnlySomeOrNoneOfTheSavesNamesCanBeMadeTheProgramFolderStays) {
+    // Names held by folders or other programs, as a save meets them: a writable folder all
+    // the same, or one that cannot tell; either way it stays the data folder, as always.
+    for (const char* suffix : {".new", ".new1"}) fake.locked.insert(std::string("C:\\Kobu\\dKobu.dat") + suffix);
+    choose_data_folder();
+    EXPECT_EQ(data(), "C:\\Kobu\\");
+    fake.read_only_folders.insert("C:\\Kobu\\");
+    for (const char* suffix : {".new2", ".tmp"}) fake.locked.insert(std::string("C:\\Kobu\\dKobu.dat") + suffix);
+    choose_data_folder();
+    EXPECT_EQ(data(), "C:\\Kobu\\");
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_TRUE(fake.folders_created.empty());
+}
+
+TEST_F(DataFolder, ReadOnlyFolderWithTheMarkerOrOnARemovableDriveIsAsBefore) {
+    fake.read_only_folders.insert("C:\\Kobu\\");
+    fake_set_file("C:\\Kobu\\DefSet.txt", "");
+    choose_data_folder();
+    EXPECT_EQ(data(), "C:\\Users\\me\\AppData\\Roaming\\Valtor\\Kobu\\");
+    EXPECT_TRUE(fake.messages.empty()) << "the marker asked for it";
+
+    fake_reset();
+    fake.program_path = "E:\\Kobu.exe";
+    fake.removable = true;
+    fake.read_only_folders.insert("E:\\");
+    choose_data_folder();
+    EXPECT_EQ(data(), "E:\\");
+    EXPECT_TRUE(fake.messages.empty());
 }
 
 } // namespace

@@ -313,6 +313,16 @@ TEST_F(SettingsFile, AFailedSaveIsToldOnceAndAGoodOneIsNot) {
     EXPECT_EQ(fake_file(kPath).size(), kSettingsFileSize);
 }
 
+// The path is UTF-8; the box shows it as the system's code page can.
+TEST_F(SettingsFile, AFailedSaveShowsThePathAsTheUserCanReadIt) {
+    apply_defaults();
+    fake.fail_writes = true;
+    fake.display_prefix = "shown:";
+    EXPECT_FALSE(save_settings());
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(std::string(fake.messages[0].msg_line2), "shown:" + kPath);
+}
+
 TEST_F(SettingsFile, ATemporaryNameThatCannotBeUsedFallsBackToAnother) {
     apply_defaults();
     fake.locked.insert(kPath + ".new");  // a folder of that name, or an undeletable file

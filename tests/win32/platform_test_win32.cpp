@@ -1,0 +1,155 @@
+// Tests of the Win32 half of the platform seam, run under Wine (or on Windows): what only the
+// system's own functions show. A system function a case must make fail, or count, is replaced
+// through its import slot, which this program defines before the import library can.
+//
+//   kobu_platform_test.exe CASE [FOLDER]   prints "PASS CASE" or "FAIL CASE: why", exits 0 or 1
+#include <windows.h>
+#include <objbase.h>
+#include <wincrypt.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "platform/platform.h"
+
+// What the seam's other half would give; this program has no main window.
+bool plat_on_main_thread() { return true; }
+void media_opened(uint32_t, uint32_t) {}
+
+namespace {
+
+BOOL g_gen_random_result = TRUE;
+BOOL WINAPI counted_gen_random(HCRYPTPROV, DWORD length, BYTE* out) {
+    if (!g_gen_random_result) return FALSE;
+    for (DWORD i = 0; i < length; ++i) out[i] = static_cast<BYTE>(0xA0 + i);
+    return TRUE;
+}
+
+LONG g_find_closes = 0;
+BOOL WINAPI counted_find_close(HANDLE search) {
+    InterlockedIncrement(&g_find_closes);
+    using Fn = BOOL(WINAPI*)(HANDLE);
+    static Fn real = reinterpret_cast<Fn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "FindClose")));
+    return real(search);
+}
+
+}  // namespace
+
+// The import slots that platform_win32.cpp and actions_win32.cpp call through.
+extern "C" {
+BOOL(WINAPI* kobu_gen_random_slot)(HCRYPTPROV, DWORD, BYTE*) __asm__("__imp__CryptGenRandom@12") =
+    counted_gen_random;
+BOOL(WINAPI* kobu_find_close_slot)(HANDLE) __asm__("__imp__FindClose@4") = counted_find_close;
+}
+
+namespace {
+
+std::string g_failure;
+
+bool expect(bool ok, const char* what) {
+    if (!ok && g_failure.empty()) g_failure = what;
+    return ok;
+}
+
+// A draw the provider refuses is a failed draw, so that the caller takes its fallback.
+void failed_draw_is_reported() {
+    uint32_t value = 1234;
+    g_gen_random_result = TRUE;
+    expect(plat_random_bytes(&value), "a draw the provider grants fails");
+    expect(value == 0xA3A2A1A0u, "the granted bytes are not the value");
+    value = 1234;
+    g_gen_random_result = FALSE;
+    expect(!plat_random_bytes(&value), "a refused draw counts as a success");
+    expect(value == 1234, "a refused draw changed the value");
+}
+
+bool throw_at_first(const char*, void*) { throw std::bad_alloc(); }
+bool stop_at_first(const char*, void*) { return false; }
+bool take_all(const char*, void* count) {
+    ++*static_cast<int*>(count);
+    return true;
+}
+
+// The listing's handle is closed however the listing ends.
+void find_handle_closed_on_every_path(const std::string& folder) {
+    std::string pattern = folder + "\\*.*";
+    LONG before = g_find_closes;
+    int count = 0;
+    plat_list_folder(pattern.c_str(), take_all, &count);
+    expect(count > 0, "the folder lists nothing");
+    plat_list_folder(pattern.c_str(), stop_at_first, nullptr);
+    bool thrown = false;
+    try {
+        plat_list_folder(pattern.c_str(), throw_at_first, nullptr);
+    } catch (const std::bad_alloc&) {
+        thrown = true;
+    }
+    expect(thrown, "the callback's exception did not come through");
+    expect(g_find_closes - before == 3, "a listing left its find handle open");
+}
+
+// After the shell has opened something on a thread, COM is initialised there apartment-threaded,
+// so initialising it the same way again only counts up (S_FALSE).
+HRESULT com_after_shell_open(void (*open)(const char*), const char* what) {
+    open(what);
+    HRESULT again = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    if (SUCCEEDED(again)) CoUninitialize();
+    return again;
+}
+
+struct ThreadCheck {
+    const char* what;
+    HRESULT result;
+    HANDLE done;
+};
+
+void alarm_like_thread(void* param) {
+    auto* check = static_cast<ThreadCheck*>(param);
+    check->result = com_after_shell_open(plat_shell_open, check->what);
+    SetEvent(check->done);
+}
+
+void com_ready_on_every_thread_that_opens(const std::string& folder) {
+    // A batch file that ends at once: the shell really runs it, and leaves nothing open.
+    std::string batch = folder + "\\quiet.bat";
+    FILE* f = std::fopen(batch.c_str(), "wb");
+    if (!expect(f != nullptr, "cannot write the batch file")) return;
+    std::fputs("@exit\r\n", f);
+    std::fclose(f);
+
+    ThreadCheck check{batch.c_str(), E_FAIL, CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    if (!expect(plat_start_thread(alarm_like_thread, &check), "no thread")) return;
+    expect(WaitForSingleObject(check.done, 20000) == WAIT_OBJECT_0, "the thread did not end");
+    CloseHandle(check.done);
+    expect(check.result == S_FALSE, "an alarm thread opened a file without COM");
+
+    expect(com_after_shell_open(plat_shell_open_path, batch.c_str()) == S_FALSE,
+           "the main thread opened a file of Kobu's own without COM");
+    // The console that runs it may still hold it for a moment.
+    for (int i = 0; i < 100 && !DeleteFileA(batch.c_str()); ++i) Sleep(50);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::printf("usage: kobu_platform_test CASE [FOLDER]\n");
+        return 2;
+    }
+    std::string name = argv[1];
+    char here[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, here, MAX_PATH);
+    std::string folder = argc > 2 ? argv[2] : std::string(here, std::strrchr(here, '\\'));
+    if (name == "failed_draw_is_reported") failed_draw_is_reported();
+    else if (name == "find_handle_closed_on_every_path") find_handle_closed_on_every_path(folder);
+    else if (name == "com_ready_on_every_thread_that_opens")
+        com_ready_on_every_thread_that_opens(folder);
+    else g_failure = "no such case";
+    if (g_failure.empty()) std::printf("PASS %s\n", name.c_str());
+    else std::printf("FAIL %s: %s\n", name.c_str(), g_failure.c_str());
+    std::fflush(stdout);
+    return g_failure.empty() ? 0 : 1;
+}
