@@ -8,6 +8,8 @@ add_executable(Kobu WIN32
     src/ui/message_box_win32.cpp
     src/ui/main_window_win32.cpp
     src/ui/display_win32.cpp
+    src/ui/accessible_win32.cpp
+    src/ui/high_contrast_win32.cpp
     src/engine/actions_win32.cpp
     src/ui/window_ops_win32.cpp
     src/ui/desktop_win32.cpp

@@ -34,6 +34,9 @@ set(KOBU_UNIT_TESTS
     tests/unit/taskbar_test.cpp
     tests/unit/attention_test.cpp
     tests/unit/options_test.cpp
+    tests/unit/access_keys_test.cpp
+    tests/unit/accessible_test.cpp
+    tests/unit/high_contrast_test.cpp
     tests/unit/closing_test.cpp
     # the Wine benchmark's arithmetic
     tests/unit/bench_labels_test.cpp
@@ -42,6 +45,8 @@ set(KOBU_UNIT_TESTS
 
 add_executable(kobu_unit_tests ${KOBU_UNIT_TESTS} ${KOBU_FAKE_SOURCES})
 target_include_directories(kobu_unit_tests PRIVATE tests)
+# The access-key test reads the dialogs' .rc files.
+target_compile_definitions(kobu_unit_tests PRIVATE KOBU_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_compile_options(kobu_unit_tests PRIVATE ${KOBU_WARNINGS} ${KOBU_SANITIZE})
 target_link_libraries(kobu_unit_tests PRIVATE kobu_logic GTest::gtest_main Threads::Threads)
 include(GoogleTest)

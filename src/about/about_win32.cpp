@@ -45,7 +45,7 @@ void show_about_page(HWND dialog, uint32_t page) {
     SendDlgItemMessageA(dialog, IDC_ABOUT_PAGE, CB_SETCURSEL, page, 0);
     HWND open_dirs = GetDlgItem(dialog, IDC_ABOUT_OPEN_DIRS);
     if (page == kAboutPageProgDirs) {
-        SetWindowTextA(open_dirs, "Open Dirs");
+        SetWindowTextA(open_dirs, "Open &Dirs");
         give_open_dirs_tip(dialog);
         ShowWindow(open_dirs, SW_SHOW);
     } else {
@@ -94,11 +94,12 @@ void on_command(HWND dialog, int id) {
         break;
     }
     case IDOK:
+    case IDCANCEL: // Esc
         g_app.about_open = 0;
         EndDialog(dialog, IDOK);
         break;
     default:
-        break; // Esc (IDCANCEL) does not close the box
+        break;
     }
 }
 

@@ -53,6 +53,7 @@ struct AppState {
     Word step_interval{0};
     Word alarm_thread_busy{0};
     Word alarm_waiting[kViewCount] = {};  // an alarm thread of the view waits for its turn
+    Word alarms_begun[kViewCount] = {};   // counts each alarm of the view as it begins
 
     Word chess_mode{0};
     Word chess_turn{0};

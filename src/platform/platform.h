@@ -81,6 +81,9 @@ void plat_show_control(uint32_t id, bool visible);
 void plat_move_control(uint32_t id, int x, int y, int width, int height);
 void plat_enable_control(uint32_t id, bool enabled);
 void plat_drop_display_bitmaps();
+// Tells accessibility clients of a change in the display's accessible object (a WinEvent
+// number; child 0 is the object itself).
+void plat_accessible_event(uint32_t event, uint32_t child);
 // The width in pixels of `text` on one line, in the display's font of `face` at that cell height.
 uint32_t plat_text_width(const char* face, uint32_t cell_height, const char* text);
 void plat_apply_on_top(bool on_top);

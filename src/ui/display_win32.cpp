@@ -9,6 +9,7 @@
 #include "engine/time_text.h"
 #include "platform/platform.h"
 #include "ui/gdi_win32.h"
+#include "ui/high_contrast.h"
 #include "ui/layout.h"
 #include "ui/main_window_win32.h"
 #include "ui/view_fonts.h"
@@ -58,6 +59,10 @@ void draw_view(HDC dc, uint32_t marker, uint32_t v, const RECT& rect, const char
     if (marker_shown(marker, g_app.display_width.load(), g_app.display_height.load(), dpi)) {
         int size = scale_px(kMarkerSize, dpi);
         RECT box = {rect.left, rect.top, rect.left + size, rect.top + size};
+        ViewColours mark = marker_colours(v);
+        if (mark.area != colours.area) fill(dc, box, mark.area);
+        SetBkColor(dc, mark.area);
+        SetTextColor(dc, mark.text);
         draw_centred(dc, "*", box, static_cast<uint32_t>(size), g_settings.font_face[v]);
     }
 }
@@ -118,10 +123,10 @@ void draw_chess_bar(HDC window_dc) {
     if (!g_chess_bar_bitmap) g_chess_bar_bitmap = CreateCompatibleBitmap(window_dc, w, bar);
     if (g_chess_bar_bitmap) {
         Selection bitmap(dc, g_chess_bar_bitmap);
-        COLORREF text = ld(g_settings.text_colour[0]);
-        fill(dc, RECT{0, 0, w, bar}, text);
-        SetTextColor(dc, text);
-        SetBkColor(dc, ld(g_settings.back_colour[0]));
+        ChessBarColours colours = chess_bar_colours();
+        fill(dc, RECT{0, 0, w, bar}, colours.fill);
+        SetTextColor(dc, colours.text);
+        SetBkColor(dc, colours.text_back);
 
         char left[kNameSize], right[kNameSize];
         copy_text(left, sizeof left, g_settings.chess_left_name);

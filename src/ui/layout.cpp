@@ -8,6 +8,7 @@
 #include "engine/views.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
+#include "ui/high_contrast.h"
 
 namespace {
 
@@ -243,6 +244,7 @@ bool view_inverted(uint32_t v) {
 }
 
 ViewColours view_colours(uint32_t v) {
+    if (high_contrast_on()) return high_contrast_view_colours(view_inverted(v));
     uint32_t i = v < kViewCount ? v : 0;
     uint32_t text = ld(g_settings.text_colour[i]), back = ld(g_settings.back_colour[i]);
     return view_inverted(v) ? ViewColours{text, back} : ViewColours{back, text};

@@ -14,9 +14,12 @@
 #include "engine/views.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
+#include "ui/accessible.h"
+#include "ui/accessible_win32.h"
 #include "ui/commands.h"
 #include "ui/context_menu_win32.h"
 #include "ui/desktop_win32.h"
+#include "ui/high_contrast_win32.h"
 #include "ui/layout.h"
 #include "ui/attention.h"
 #include "ui/state_changes.h"
@@ -169,9 +172,10 @@ void on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
     layout_display();
 }
 
-// The user changed the message font in the display settings.
+// The user changed the message font or the contrast theme in the display settings.
 void on_setting_change(HWND window, WPARAM wparam) {
     if (wparam == SPI_SETNONCLIENTMETRICS) apply_strip_font(window);
+    if (wparam == SPI_SETHIGHCONTRAST) follow_high_contrast(window);
 }
 
 void on_min_max_info(LPARAM lparam) {
@@ -201,6 +205,7 @@ bool on_create(HWND window) {
     g_main_window = window;
     install_state_changes();
     take_dpi(window, window_dpi(window));
+    follow_high_contrast(nullptr);
     create_controls(window);
     apply_strip_font(window);
     fill_time_boxes();
@@ -246,7 +251,10 @@ LRESULT on_command(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     bool ran = run_command(LOWORD(wparam));
     // A start or stop shows on the taskbar at once, not at the next pass.
     show_taskbar_progress();
-    if (ran) return 0;
+    if (ran) {
+        tell_screen_readers();
+        return 0;
+    }
     return DefWindowProcA(window, message, wparam, lparam);
 }
 
@@ -264,12 +272,19 @@ LRESULT on_system_command(HWND window, UINT message, WPARAM wparam, LPARAM lpara
 LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_CREATE: return on_create(window) ? 0 : -1;
-    case WM_CLOSE:
-    case WM_DESTROY: on_close(); return 0;
+    case WM_CLOSE: on_close(); return 0;
+    case WM_DESTROY:
+        disconnect_accessible();
+        on_close();
+        return 0;
     case WM_QUERYENDSESSION: on_query_end_session(); return TRUE;
     case WM_ENDSESSION: on_end_session();
     case WM_SIZE: on_size(window, wparam); return 0;
-    case WM_PAINT: paint_display(window); return 0;
+    case WM_PAINT:
+        paint_display(window);
+        tell_screen_readers();
+        return 0;
+    case WM_GETOBJECT: return on_get_object(window, message, wparam, lparam);
     case WM_COMMAND: return on_command(window, message, wparam, lparam);
     case WM_SYSCOMMAND: return on_system_command(window, message, wparam, lparam);
     case WM_LBUTTONUP: on_left_click(LOWORD(lparam), HIWORD(lparam)); return 0;
@@ -290,6 +305,7 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
     case WM_GETMINMAXINFO: on_min_max_info(lparam); return 0;
     case kWmDpiChanged: on_dpi_changed(window, wparam, lparam); return 0;
     case WM_SETTINGCHANGE: on_setting_change(window, wparam); return 0;
+    case WM_SYSCOLORCHANGE: follow_high_contrast(window); return 0;
     default:
         if (is_taskbar_button_created(message)) {
             create_taskbar_list();

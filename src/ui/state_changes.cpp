@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "ui/attention.h"
+#include "ui/accessible.h"
 #include "ui/layout.h"
 #include "ui/taskbar.h"
 
@@ -39,6 +40,7 @@ void apply(uint32_t what) {
     if (what & ui_change::kMediaWatch) watch_media();
     if (what & ui_change::kTaskbar) show_taskbar_progress();
     if (what & ui_change::kAttention) show_attention();
+    tell_screen_readers();
 }
 
 }  // namespace

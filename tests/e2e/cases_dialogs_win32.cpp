@@ -319,7 +319,7 @@ void wait_about_text(HWND about, const std::string& want, const char* what) {
 }
 
 // The box opens on "Prog Dirs"; "Diagnostics" hides "Open Dirs" and names the system; the
-// About command does nothing while the box is open, and only OK closes it.
+// About command does nothing while the box is open; OK closes it, and so does Esc.
 E2E_CASE(about_box_pages) {
     k.put_file(kSettings, SettingsImage::defaults().bytes());
     k.start();
@@ -331,7 +331,7 @@ E2E_CASE(about_box_pages) {
     check(send(item(about, kAboutPage), CB_GETCOUNT) == 2, "the page selector has %ld entries",
           static_cast<long>(send(item(about, kAboutPage), CB_GETCOUNT)));
     check(item_visible(about, kAboutOpenDirs), "Open Dirs is hidden on Prog Dirs");
-    check_text(item_text(about, kAboutOpenDirs), "Open Dirs", "button 3");
+    check_text(label_text(about, kAboutOpenDirs), "Open Dirs", "button 3");
     const std::string dirs = prog_dirs_text(k);
     wait_about_text(about, dirs, "the Prog Dirs page");
 
@@ -358,17 +358,18 @@ E2E_CASE(about_box_pages) {
     wait_until([&] { return item_visible(about, kAboutOpenDirs); }, "Prog Dirs to show Open Dirs");
     wait_about_text(about, dirs, "the Prog Dirs page again");
 
-    // Esc, which the box has no button for.
-    PostMessageA(about, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    wait_posted_handled(main);
-    check(IsWindow(about) && IsWindowVisible(about), "Esc closed the About box");
     press(about, IDOK);
     k.wait_gone(about, "OK to close the About box");
 
+    // Esc arrives as IDCANCEL, which the box has no button for.
+    post_command(main, kAboutCommand);
+    about = k.wait_dialog("About Kobu");
+    PostMessageA(about, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    k.wait_gone(about, "Esc to close the reopened About box");
     post_command(main, kAboutCommand);
     about = k.wait_dialog("About Kobu");
     press(about, IDOK);
-    k.wait_gone(about, "OK to close the reopened About box");
+    k.wait_gone(about, "OK to close the About box after Esc");
     k.close();
 }
 

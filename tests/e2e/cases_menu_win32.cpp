@@ -193,6 +193,31 @@ E2E_CASE(menu_transparent_on_off) {
     check_settings(k.file(kSettings), file);
 }
 
+// An entry's access key chooses it: P for "On Top", then in the "Size" sub-menu (Z) L for
+// "Large". The keys are posted to the menu, whose loop turns them into the letters it matches.
+E2E_CASE(menu_access_keys) {
+    k.put_file(kSettings, SettingsImage::defaults().bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    choose_in_menu(
+        k, main, {'P'}, [&] { return (ex_style_of(main) & WS_EX_TOPMOST) != 0; },
+        "P to choose On Top");
+    RECT before{};
+    GetWindowRect(main, &before);
+    choose_in_menu(
+        k, main, {'Z', 'L'},
+        [&] {
+            RECT now{};
+            GetWindowRect(main, &now);
+            return now.right - now.left > before.right - before.left;
+        },
+        "Z then L to choose Size, Large");
+    choose_in_menu(
+        k, main, {'P'}, [&] { return (ex_style_of(main) & WS_EX_TOPMOST) == 0; },
+        "P again to clear On Top");
+    k.close();
+}
+
 // --- Four views ------------------------------------------------------------------------------
 
 const COLORREF kViewBack[4] = {0x00400000, 0x00004000, 0x00000040, 0x00404000};

@@ -28,6 +28,7 @@ add_executable(kobu_e2e
     tests/e2e/cases_flood_win32.cpp
     tests/e2e/cases_attention_win32.cpp
     tests/e2e/cases_paths_win32.cpp
+    tests/e2e/cases_access_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/core/settings_defaults.cpp
     src/core/settings_fields.cpp
@@ -41,7 +42,8 @@ else()
     target_compile_options(kobu_e2e PRIVATE ${KOBU_WARNINGS} -O2)
     target_link_options(kobu_e2e PRIVATE -static -static-libgcc -static-libstdc++)
 endif()
-target_link_libraries(kobu_e2e PRIVATE psapi shell32 advapi32 gdi32 user32 kernel32 ntdll)
+target_link_libraries(kobu_e2e PRIVATE psapi shell32 ole32 oleaut32 advapi32 gdi32 user32 kernel32
+    ntdll)
 
 # The names of the cases, one list per case file; a listed name without a case fails its test,
 # and e2e.case_list fails when a file has a case that its list lacks.
@@ -99,6 +101,7 @@ set(KOBU_E2E_CASES_ALARM_SEQUENCE
 set(KOBU_E2E_CASES_MENU
     menu_escape_then_on_top
     menu_transparent_on_off
+    menu_access_keys
     menu_quad_click_selects_bottom_row
     quick_set_90m
     quick_set_odd_presets
@@ -213,7 +216,19 @@ set(KOBU_E2E_ATTENTION_CASES
     flash_without_window_until_activated
     tray_notification_on_alarm
 )
+# tests/e2e/cases_access_win32.cpp: keys typed as real key presses, which go to the window in
+# front, so one at a time on a desktop of their own
+set(KOBU_E2E_CASES_KEYBOARD
+    options_sheet_access_keys
+    about_box_escape_key
+    keys_after_alarm_window
+)
+# tests/e2e/cases_access_win32.cpp too
+set(KOBU_E2E_CASES_ACCESSIBLE
+    screen_reader_reads_views
+)
 set(KOBU_E2E_CASES
+    ${KOBU_E2E_CASES_KEYBOARD} ${KOBU_E2E_CASES_ACCESSIBLE}
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE}
     ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER}
     ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_ALARM_SEQUENCE}
@@ -284,6 +299,7 @@ kobu_e2e_desktop(dpi120 120)
 kobu_e2e_desktop(dpi192 192)
 kobu_e2e_desktop(session 96)
 kobu_e2e_desktop(flood 96)
+kobu_e2e_desktop(keys 96)
 
 add_test(NAME e2e.case_list
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e.sh ${KOBU_E2E_STATE_main}
@@ -305,7 +321,7 @@ set(KOBU_E2E_ORDINARY_CASES ${KOBU_E2E_CASES})
 list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE} ${KOBU_E2E_DPI_CASES}
     ${KOBU_E2E_DISPLAY_CASES} ${KOBU_E2E_CONSOLE_CASES} ${KOBU_E2E_CASES_SESSION_END}
-    ${KOBU_E2E_CASES_FLOOD})
+    ${KOBU_E2E_CASES_FLOOD} ${KOBU_E2E_CASES_KEYBOARD})
 kobu_e2e_cases(main "" 120 "" ${KOBU_E2E_ORDINARY_CASES})
 # The prefix has one per-user data folder.
 kobu_e2e_cases(main "" 120 kobu_user_data_folder ${KOBU_E2E_USER_FOLDER_CASES})
@@ -375,3 +391,4 @@ foreach(case IN LISTS KOBU_E2E_ATTENTION_CASES)
     set_tests_properties(e2e.${case} PROPERTIES
         FIXTURES_REQUIRED wine_attention TIMEOUT 120 RESOURCE_LOCK kobu_desktop_attention)
 endforeach()
+kobu_e2e_cases(keys "" 120 kobu_desktop_keys ${KOBU_E2E_CASES_KEYBOARD})

@@ -411,6 +411,19 @@ std::string item_text(HWND parent, int id) {
     return window_text(item(parent, id));
 }
 
+std::string without_access_key(const std::string& text) {
+    std::string shown;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && ++i == text.size()) break;
+        shown += text[i];
+    }
+    return shown;
+}
+
+std::string label_text(HWND parent, int id) {
+    return without_access_key(item_text(parent, id));
+}
+
 void set_item_text(HWND parent, int id, const std::string& text) {
     DWORD_PTR got = 0;
     if (!SendMessageTimeoutA(item(parent, id), WM_SETTEXT, 0,

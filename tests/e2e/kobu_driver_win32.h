@@ -135,6 +135,10 @@ enum : int {
 // Controls of a window of Kobu.
 HWND item(HWND parent, int id); // fails when missing
 std::string item_text(HWND parent, int id);
+// A label's or button's text as it shows: without the "&" that marks its access key ("&&"
+// shows one "&").
+std::string without_access_key(const std::string& text);
+std::string label_text(HWND parent, int id);
 void set_item_text(HWND parent, int id, const std::string& text);
 bool item_visible(HWND parent, int id);
 // Presses a button the way a click does, without waiting for what it opens.

@@ -11,6 +11,7 @@
 #include "core/text_util.h"
 #include "engine/actions.h"
 #include "engine/views.h"
+#include "ui/accessible.h"
 #include "ui/state_changes.h"
 #include "ui/view_fonts.h"
 
@@ -53,6 +54,7 @@ void fake_reset() {
     fake.invalidations = fake.erasing_invalidations = fake.display_invalidations = 0;
     fake.beeps = fake.minimised = fake.bitmap_drops = fake.on_top_applied = 0;
     fake.system_menu_builds.clear();
+    fake.accessible_events.clear();
     fake.has_main_window = true;
     fake.state_posts_fail = false;
     {
@@ -100,6 +102,7 @@ void fake_reset() {
     fake.text_measures = 0;
     forget_fitted_heights();
     reset_app_state();
+    forget_screen_readers();
     install_state_changes();
     set_before_save(normalise_time_boxes);
     forget_settings_file_state();
@@ -415,6 +418,12 @@ void plat_set_start_caption(const char* text) {
     std::lock_guard<std::mutex> guard(fake.lock);
     window_call(guard, "plat_set_start_caption");
     fake.start_caption = text;
+}
+
+void plat_accessible_event(uint32_t event, uint32_t child) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    window_call(guard, "plat_accessible_event");
+    fake.accessible_events.emplace_back(event, child);
 }
 
 void plat_set_title(const char* text) {

@@ -18,9 +18,13 @@ namespace {
 constexpr uint32_t kMostEntries = 199; // the largest capacity a size line can set
 constexpr uint32_t kSoundNameField = 30;
 
+// By the text as it shows, without the access key's "&".
 const MenuEntry* find_submenu(const MenuTree& menu, const char* text) {
-    for (const MenuEntry& e : menu)
-        if (e.kind == MenuKind::submenu && e.text == text) return &e;
+    for (const MenuEntry& e : menu) {
+        std::string shown = e.text;
+        std::erase(shown, '&');
+        if (e.kind == MenuKind::submenu && shown == text) return &e;
+    }
     return nullptr;
 }
 

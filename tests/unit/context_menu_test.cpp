@@ -2,17 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "core/app_state.h"
 #include "core/word_file.h"
 #include "fake/platform_fake.h"
+#include "resources/resource_ids.h"
 
 namespace {
+
+// An entry's text as it shows, without the access key's marker.
+std::string plain(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != '&') out += c;
+    return out;
+}
 
 // The tree as one line: entries by text, "*" after a checked one, a sub-menu's entries in
 // brackets, "-" for a separator.
@@ -24,7 +35,7 @@ std::string describe(const MenuTree& tree) {
             out += "-";
             continue;
         }
-        out += e.text;
+        out += plain(e.text);
         if (e.checked) out += "*";
         if (e.kind == MenuKind::submenu) out += "(" + describe(e.children) + ")";
     }
@@ -33,7 +44,7 @@ std::string describe(const MenuTree& tree) {
 
 const MenuEntry* find(const MenuTree& tree, const std::string& text) {
     for (const MenuEntry& e : tree) {
-        if (e.text == text) return &e;
+        if (plain(e.text) == text) return &e;
         if (const MenuEntry* inner = find(e.children, text)) return inner;
     }
     return nullptr;
@@ -259,6 +270,56 @@ TEST_F(ContextMenuTest, EveryEntrySendsItsCommand) {
         EXPECT_EQ(entry->kind, MenuKind::item) << text;
         EXPECT_EQ(entry->id, id) << text;
     }
+}
+
+// The key an entry's text marks, or 0 when it marks none or more than one.
+char access_key(const std::string& text) {
+    size_t at = text.find('&');
+    if (at == std::string::npos || at + 1 >= text.size() || text.find('&', at + 1) != text.npos)
+        return 0;
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(text[at + 1])));
+}
+
+bool word_file_entry(const MenuEntry& e) {
+    return (e.id >= CMD_WORD_TEXT_FIRST && e.id <= CMD_WORD_TEXT_LAST) ||
+           (e.id >= CMD_WORD_SOUND_FIRST && e.id <= CMD_WORD_SOUND_LAST);
+}
+
+// The word file's entries are the user's own texts, shown as written.
+void check_access_keys(const MenuTree& level, const std::string& where) {
+    std::set<char> keys;
+    for (const MenuEntry& e : level) {
+        if (e.kind == MenuKind::separator || word_file_entry(e)) continue;
+        char key = access_key(e.text);
+        EXPECT_NE(key, 0) << where << ": \"" << e.text << "\" marks no single access key";
+        EXPECT_TRUE(keys.insert(key).second) << where << ": \"" << e.text << "\" repeats '"
+                                              << key << "'";
+        if (e.kind == MenuKind::submenu) check_access_keys(e.children, plain(e.text));
+    }
+}
+
+// Every entry that can show at the same time as the others: several views, the window in the
+// tray, a sound playing and both word-file sub-menus; the current view running or not.
+TEST_F(ContextMenuTest, EveryEntryHasAnAccessKeyOfItsOwn) {
+    add_word_entries({"Bell"}, {"Tea is ready"});
+    g_settings.extra_views = 1;
+    g_app.window_mode = 10;
+    g_app.sound_end = 5000;
+    fake.sound_position = 1200;
+    for (uint32_t state : {0u, 10u}) {
+        g_app.view_state[0] = state;
+        MenuTree menu = build_context_menu();
+        ASSERT_EQ(describe(menu),
+                  std::string("Help,About,On Top,Transparent,Mute,Hide Buttons,No Seconds,"
+                              "Random,Time View(Single,Double*,Triple,Quad,Chess),"
+                              "Day View(No Days*,If Big,Always),Terminate Sound,Sound(Bell),"
+                              "Text(Tea is ready),Size(Small,Medium,Large),Options,-,Start All,"
+                              "Stop All,") +
+                      (state ? "Stop" : "Start") + ",Reset,Reverse,Exit");
+        check_access_keys(menu, "the menu");
+    }
+    // The first letter of Start and of Stop, so that the key stays as the entry changes.
+    EXPECT_EQ(access_key(find(build_context_menu(), "Stop")->text), 's');
 }
 
 TEST_F(ContextMenuTest, WordFileEntriesGetTheirOwnSubMenus) {

@@ -283,9 +283,13 @@ TEST_F(WordFile, ShippedFileReadsAsMeant) {
     EXPECT_EQ(w.texts.front(), "Tea is ready");
 }
 
+// By the text as it shows, without the access key's "&".
 const MenuEntry* submenu_named(const MenuTree& menu, const char* text) {
-    for (const MenuEntry& entry : menu)
-        if (entry.text == text) return &entry;
+    for (const MenuEntry& entry : menu) {
+        std::string shown = entry.text;
+        std::erase(shown, '&');
+        if (shown == text) return &entry;
+    }
     return nullptr;
 }
 
