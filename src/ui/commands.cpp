@@ -34,6 +34,8 @@ void set_view_count(uint32_t id) {
     plat_invalidate_window(true);
     update_start_caption();
     update_any_view_active();
+    // A view that ran out of sight is counted again, by a thread that may sleep for good.
+    if (g_app.any_view_active.load() == 1) plat_wake_counting();
     update_control_strip();
 }
 

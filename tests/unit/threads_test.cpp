@@ -206,6 +206,13 @@ TEST_F(Threads, EveryPathThatGivesTheCountingThreadWorkWakesIt) {
          }},
         {"Start", [] { run_command(CMD_START_STOP); }},
         {"Start All", [] { run_command(CMD_START_ALL); }},
+        {"more views shown, one of them running out of sight",
+         [] { run_command(CMD_VIEWS_FIRST + 1); },
+         [] {
+             g_settings.extra_views = 0;
+             g_app.view_start[1] = plat_tick();
+             g_app.view_state[1] = view_phase::kRunning;
+         }},
         {"a chess game with a delay", [] { start_chess_game(0); },
          [] { g_settings.chess_use_delay = 1; }},
         {"a chess move", [] { chess_move(); }},
