@@ -35,9 +35,10 @@ if(MSVC)
         MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
     target_link_options(Kobu PRIVATE /MANIFEST:NO)
 else()
-    # Small: unused sections dropped, and the release build carries no symbols.
-    target_compile_options(kobu_logic PRIVATE -O2 -ffunction-sections -fdata-sections)
-    target_compile_options(Kobu PRIVATE -O2 -ffunction-sections -fdata-sections)
+    # Small: optimised for size (a timer spends its time asleep), unused sections dropped, and
+    # the release build carries no symbols.
+    target_compile_options(kobu_logic PRIVATE -Os -ffunction-sections -fdata-sections)
+    target_compile_options(Kobu PRIVATE -Os -ffunction-sections -fdata-sections)
     target_link_options(Kobu PRIVATE -static -static-libgcc -static-libstdc++ -mwindows
         -Wl,--gc-sections $<$<CONFIG:Release>:-s>)
     # libstdc++'s terminate handler and the demangler it pulls in, replaced by one that aborts.

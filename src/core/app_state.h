@@ -18,6 +18,18 @@ private:
     std::atomic_flag flag_ = ATOMIC_FLAG_INIT;
 };
 
+// Holds a TextLock for a scope: the win32 thread model has no std::mutex.
+class TextLockScope {
+public:
+    explicit TextLockScope(TextLock& lock) : lock_(lock) { lock_.lock(); }
+    ~TextLockScope() { lock_.unlock(); }
+    TextLockScope(const TextLockScope&) = delete;
+    TextLockScope& operator=(const TextLockScope&) = delete;
+
+private:
+    TextLock& lock_;
+};
+
 constexpr uint32_t kNoView = 99;
 constexpr uint32_t kTimeTextSize = 64;
 // A folder of Kobu's own in UTF-8: up to MAX_PATH UTF-16 characters take up to three bytes each.

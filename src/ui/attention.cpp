@@ -1,7 +1,5 @@
 #include "ui/attention.h"
 
-#include <mutex>
-
 #include "core/app_state.h"
 #include "core/state_changes.h"
 #include "core/states.h"
@@ -24,7 +22,7 @@ struct Noted {
     char text[kNoticeTextSize] = {};
 };
 
-std::mutex g_lock;
+TextLock g_lock;  // held only to copy what is noted
 Noted g_noted;
 uint32_t g_shown = 0;          // main thread: the last alarm acted on
 uint32_t g_flashing_for = 0;   // main thread: the alarm the button flashes for, 0 for none
@@ -35,7 +33,7 @@ void alarm_begins(uint32_t, const char* text) {
     // A minimised window may still be the foreground one, but nobody sees it.
     bool seen = plat_kobu_in_front() && mode == window_phase::kNormal;
     {
-        std::lock_guard<std::mutex> guard(g_lock);
+        TextLockScope guard(g_lock);
         ++g_noted.begun;
         g_noted.flash = !in_tray && !seen;
         g_noted.notify = in_tray;
@@ -46,7 +44,7 @@ void alarm_begins(uint32_t, const char* text) {
 
 void alarm_window_closed(uint32_t) {
     {
-        std::lock_guard<std::mutex> guard(g_lock);
+        TextLockScope guard(g_lock);
         g_noted.closed = g_noted.begun;
     }
     show_change(ui_change::kAttention);
@@ -66,7 +64,7 @@ void notice_text(const char* alarm_text, char out[kNoticeTextSize]) {
 
 void install_attention() {
     {
-        std::lock_guard<std::mutex> guard(g_lock);
+        TextLockScope guard(g_lock);
         g_noted = Noted{};
     }
     g_shown = g_flashing_for = 0;
@@ -76,7 +74,7 @@ void install_attention() {
 void show_attention() {
     Noted noted;
     {
-        std::lock_guard<std::mutex> guard(g_lock);
+        TextLockScope guard(g_lock);
         noted = g_noted;
     }
     // An alarm whose window closed before this thread saw it begin asks for nothing.
