@@ -108,6 +108,9 @@ void plat_flash_taskbar_button(bool on);
 void plat_tray_notification(const char* title, const char* text);
 // The foreground window is one of Kobu's. Only a question, so safe from every thread.
 bool plat_kobu_in_front();
+// After an alarm window that had the front while Kobu's main window was in front: the main
+// window has the front and the keyboard again, unless another program took the front meanwhile.
+void plat_take_keyboard_back();
 
 // --- dialogs and window commands the command set reaches -------------------------------
 void plat_show_normal_and_size(uint32_t width, uint32_t height);

@@ -19,6 +19,7 @@ struct Noted {
     uint32_t closed = 0;  // the number of the last alarm whose window closed
     bool flash = false;
     bool notify = false;
+    bool took_front = false;  // Kobu's main window was in front when the alarm began
     char text[kNoticeTextSize] = {};
 };
 
@@ -26,6 +27,7 @@ TextLock g_lock;  // held only to copy what is noted
 Noted g_noted;
 uint32_t g_shown = 0;          // main thread: the last alarm acted on
 uint32_t g_flashing_for = 0;   // main thread: the alarm the button flashes for, 0 for none
+uint32_t g_closed_seen = 0;    // main thread: the last alarm whose closed window was acted on
 
 void alarm_begins(uint32_t, const char* text) {
     uint32_t mode = g_app.window_mode.load();
@@ -37,6 +39,7 @@ void alarm_begins(uint32_t, const char* text) {
         ++g_noted.begun;
         g_noted.flash = !in_tray && !seen;
         g_noted.notify = in_tray;
+        g_noted.took_front = seen;
         notice_text(text, g_noted.text);
     }
     show_change(ui_change::kAttention);
@@ -67,7 +70,7 @@ void install_attention() {
         TextLockScope guard(g_lock);
         g_noted = Noted{};
     }
-    g_shown = g_flashing_for = 0;
+    g_shown = g_flashing_for = g_closed_seen = 0;
     set_alarm_watchers(alarm_begins, alarm_window_closed);
 }
 
@@ -87,6 +90,12 @@ void show_attention() {
     }
     g_shown = noted.begun;
     if (g_flashing_for != 0 && noted.closed >= g_flashing_for) stop_flash();
+    // The alarm window ran on the alarm's thread, whose closing gives the front back but not
+    // always the keyboard of this thread's window.
+    if (noted.closed != g_closed_seen) {
+        g_closed_seen = noted.closed;
+        if (noted.closed == noted.begun && noted.took_front) plat_take_keyboard_back();
+    }
 }
 
 void main_window_activated() { stop_flash(); }

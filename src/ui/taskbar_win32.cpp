@@ -85,3 +85,12 @@ bool plat_kobu_in_front() {
     if (front) GetWindowThreadProcessId(front, &process);
     return front && process == GetCurrentProcessId();
 }
+
+void plat_take_keyboard_back() {
+    HWND front = GetForegroundWindow();
+    if (front && front != g_main_window) return;
+    if (!front) SetForegroundWindow(g_main_window);
+    HWND focus = GetFocus();
+    if (!focus || (focus != g_main_window && !IsChild(g_main_window, focus)))
+        SetFocus(g_main_window);
+}

@@ -321,7 +321,7 @@ set(KOBU_E2E_ORDINARY_CASES ${KOBU_E2E_CASES})
 list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE} ${KOBU_E2E_DPI_CASES}
     ${KOBU_E2E_DISPLAY_CASES} ${KOBU_E2E_CONSOLE_CASES} ${KOBU_E2E_CASES_SESSION_END}
-    ${KOBU_E2E_CASES_FLOOD} ${KOBU_E2E_CASES_KEYBOARD})
+    ${KOBU_E2E_CASES_FLOOD} ${KOBU_E2E_CASES_KEYBOARD} ${KOBU_E2E_CASES_CHESS})
 kobu_e2e_cases(main "" 120 "" ${KOBU_E2E_ORDINARY_CASES})
 # The prefix has one per-user data folder.
 kobu_e2e_cases(main "" 120 kobu_user_data_folder ${KOBU_E2E_USER_FOLDER_CASES})
@@ -392,3 +392,7 @@ foreach(case IN LISTS KOBU_E2E_ATTENTION_CASES)
         FIXTURES_REQUIRED wine_attention TIMEOUT 120 RESOURCE_LOCK kobu_desktop_attention)
 endforeach()
 kobu_e2e_cases(keys "" 120 kobu_desktop_keys ${KOBU_E2E_CASES_KEYBOARD})
+# The fast chess games minimise Kobu, and this Wine, with no window manager, leaves a minimised
+# window's title bar at the screen's bottom left, over other cases' windows: one at a time, on
+# the keys' desktop.
+kobu_e2e_cases(keys "" 120 kobu_desktop_keys ${KOBU_E2E_CASES_CHESS})

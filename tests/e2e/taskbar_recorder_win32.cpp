@@ -35,10 +35,16 @@ void log_line(const char* fmt, ...) {
     std::vsnprintf(line, sizeof line, fmt, args);
     va_end(args);
     EnterCriticalSection(&g_log_lock);
-    // Opened for each line, so the driver reads every line as soon as it is written.
-    if (FILE* f = std::fopen(log.c_str(), "a")) {
-        std::fprintf(f, "%s\n", line);
-        std::fclose(f);
+    // Opened for each line, so the driver reads every line as soon as it is written. The
+    // driver's reads share the file for reading only: a line waits for the read to end
+    // instead of being lost.
+    for (int tries = 0; tries < 400; ++tries) {
+        if (FILE* f = std::fopen(log.c_str(), "a")) {
+            std::fprintf(f, "%s\n", line);
+            std::fclose(f);
+            break;
+        }
+        Sleep(5);
     }
     LeaveCriticalSection(&g_log_lock);
 }

@@ -83,6 +83,7 @@ void fake_reset() {
     fake.flashes.clear();
     fake.notifications.clear();
     fake.kobu_in_front = true;
+    fake.keyboard_taken_back = 0;
     fake.messages.clear();
     fake.message_texts.clear();
     fake.message_owned.clear();
@@ -505,6 +506,12 @@ void plat_tray_notification(const char* title, const char* text) {
 }
 
 bool plat_kobu_in_front() { return fake.kobu_in_front.load(); }
+
+void plat_take_keyboard_back() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    window_call(guard, "plat_take_keyboard_back");
+    ++fake.keyboard_taken_back;
+}
 
 uint32_t fake_glyph_width(char c) {
     switch (c) {

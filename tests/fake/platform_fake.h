@@ -107,6 +107,7 @@ struct FakePlatform {
     std::vector<bool> flashes;
     std::vector<std::pair<std::string, std::string>> notifications;  // title, text
     std::atomic<bool> kobu_in_front{true};
+    int keyboard_taken_back = 0;
 
     // The display font's widths: by default each character a whole number of pixels, a share of
     // the cell height (in hundredths, fake_glyph_width), near a common sans face's: digits half the cell, ':' a

@@ -82,6 +82,31 @@ TEST_F(Attention, WhenTheButtonFlashesAndTheTrayTells) {
     }
 }
 
+// The alarm window ran on another thread: its closing gives the keyboard back to the main
+// window that was in front before it, and to no window that was not.
+TEST_F(Attention, TheKeyboardComesBackAfterTheAlarmWindowOnlyToAWindowThatHadIt) {
+    struct Case {
+        const char* what;
+        bool in_front;
+        uint32_t show_window;
+        int taken_back;
+    };
+    const Case cases[] = {
+        {"Kobu in front", true, 1, 1},
+        {"another program in front", false, 1, 0},
+        {"no alarm window", true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        fake_reset();
+        SetUp();
+        fake.kobu_in_front = c.in_front;
+        g_settings.show_window = c.show_window;
+        alarm_of_view_0();
+        EXPECT_EQ(fake.keyboard_taken_back, c.taken_back) << c.what;
+        EXPECT_TRUE(fake.off_main_thread_calls.empty()) << c.what;
+    }
+}
+
 TEST_F(Attention, OneNotificationPerAlarmWhateverItsSteps) {
     g_app.window_mode = window_phase::kInTray;
     g_settings.repeat_sound[0] = 1;
