@@ -405,7 +405,8 @@ int main(int argc, char** argv) {
     CreateDirectoryA(g_work_dir.c_str(), nullptr);
     try {
         Images images;
-        std::printf("Kobu beside its floors, side by side in one run (ms unless said)\n");
+        std::printf("Kobu beside its floors, side by side in one run (ms unless said); %s\n",
+                    choose_cpus().c_str());
         if (start_only) {
             report_start(20, images);
             return 0;

@@ -61,6 +61,19 @@ double field_of(const std::string& text, const char* name) {
 
 }  // namespace
 
+namespace {
+DWORD_PTR g_kobu_cpu = 0, g_floor_cpu = 0;  // affinity masks, 0 for none
+}  // namespace
+
+std::string choose_cpus() {
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    if (info.dwNumberOfProcessors < 4) return "nothing pinned (fewer than four CPUs)";
+    g_kobu_cpu = DWORD_PTR{1} << 2;
+    g_floor_cpu = DWORD_PTR{1} << 3;
+    return "Kobu pinned to CPU 2, the floors to CPU 3";
+}
+
 Run::Run(const Program& p) : program_(p) {
     folder_ = g_work_dir + "run-" + std::to_string(GetCurrentProcessId()) + "-" +
               std::to_string(++g_run) + "\\";
@@ -96,9 +109,14 @@ double Run::start_and_wait() {
     std::vector<char> cmd(line.begin(), line.end());
     cmd.push_back(0);
     double t0 = now_ms();
-    if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(),
-                        &si, &pi_))
+    // Suspended until pinned, so that every thread it makes starts on its CPU.
+    if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                        folder_.c_str(), &si, &pi_))
         fail("cannot start %s", line.c_str());
+    DWORD_PTR cpu = program_.exe == "Kobu.exe" ? g_kobu_cpu : g_floor_cpu;
+    if (cpu && !SetProcessAffinityMask(pi_.hProcess, cpu))
+        fail("cannot pin %s to its CPU", program_.exe.c_str());
+    ResumeThread(pi_.hThread);
     for (;;) {
         HWND w = nullptr;
         while ((w = FindWindowExA(nullptr, w, program_.window, nullptr)) != nullptr) {

@@ -27,6 +27,11 @@ constexpr int kWidth = 480, kHeight = 330;
 // Where the programs are copied from, and the folder their runs are made in.
 extern std::string g_kobu_dir, g_floor_dir, g_work_dir;
 
+// With four CPUs or more, Kobu runs on one CPU and the floors on another, the first two left to
+// the X server, the wine server and the driver; otherwise nothing is pinned. Returns what it
+// chose, to be printed with the figures.
+std::string choose_cpus();
+
 struct Program {
     std::string exe;      // file name inside its folder
     const char* window;   // its main window's class
