@@ -81,3 +81,6 @@ endif()
 # The folders of src/ form layers; a folder that includes one above it fails this.
 add_test(NAME source_layers
     COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/src -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake)
+# Kobu.exe's thread model has no std::thread nor std::mutex.
+add_test(NAME source_thread_model
+    COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/src -P ${CMAKE_SOURCE_DIR}/cmake/check_thread_model.cmake)
