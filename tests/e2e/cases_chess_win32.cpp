@@ -178,6 +178,9 @@ int g_leftovers = 0; // pictures read again, reported by the case
 Shot clock_shot(HWND main, const RECT& part, const ClockColours& c) {
     DWORD start = GetTickCount();
     for (;;) {
+        // Whatever the window has yet to paint is painted first: a new window's place on this
+        // screen may still show the last case's clocks, in the same colours.
+        RedrawWindow(main, nullptr, nullptr, RDW_UPDATENOW);
         Shot shot = shoot(main, part);
         if (shot.only_mixes_of(c.back, c.text)) return shot;
         ++g_leftovers;
