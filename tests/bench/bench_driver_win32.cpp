@@ -166,7 +166,22 @@ void measure_timing(const Program& a, const Program& b, Phases phases, double sp
 struct Quiet {
     double cpu = 0, wakes = 0;  // a minute
     std::vector<std::pair<int, double>> thread_wakes;
+    std::vector<double> slice_cpu;  // the CPU of each of the phase's slices
 };
+
+constexpr int kQuietSlices = 6;
+
+// The median of Kobu's CPU over the floor's, slice by slice: a moment when the machine slows one
+// of the two weighs in one slice only.
+double median_slice_ratio(const Quiet& kobu, const Quiet& floor) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < kobu.slice_cpu.size() && i < floor.slice_cpu.size(); ++i)
+        if (floor.slice_cpu[i] > 0) ratios.push_back(kobu.slice_cpu[i] / floor.slice_cpu[i]);
+    if (ratios.empty()) return 0;
+    std::sort(ratios.begin(), ratios.end());
+    size_t n = ratios.size();
+    return n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+}
 
 // Kobu and its floor side by side with nobody watching their screens: CPU and wake-ups a minute.
 // `phases` empty: both idle.
@@ -183,8 +198,16 @@ void measure_quiet(const Program& a, const Program& b, const Phases* phases, dou
     Sleep(1000);
     Usage before[2] = {runs[0].usage(), runs[1].usage()};
     double t0 = now_ms();
-    Sleep(DWORD(span_ms));
-    Usage after[2] = {runs[0].usage(), runs[1].usage()};
+    Usage slice_start[2] = {before[0], before[1]};
+    Usage after[2];
+    for (int slice = 0; slice < kQuietSlices; ++slice) {
+        Sleep(DWORD(span_ms / kQuietSlices));
+        for (int i = 0; i < 2; ++i) {
+            after[i] = runs[i].usage();
+            out[i].slice_cpu.push_back(after[i].cpu_ms - slice_start[i].cpu_ms);
+            slice_start[i] = after[i];
+        }
+    }
     double per_minute = 60000.0 / (now_ms() - t0);
     for (int i = 0; i < 2; ++i) {
         out[i].cpu = (after[i].cpu_ms - before[i].cpu_ms) * per_minute;
@@ -348,8 +371,9 @@ void report_timing(const Plan& plan, const Images& images) {
 }
 
 void report_quiet(const Plan& plan, const Images& images) {
-    std::printf("\n%-34s %-26s   %s\n", "no screen polling, a minute", "CPU (ms)", "wake-ups");
-    std::printf("%-34s %8s %8s %8s   %8s %8s\n", "", "Kobu", "floor", "ratio", "Kobu", "floor");
+    std::printf("\n%-34s %-35s   %s\n", "no screen polling, a minute", "CPU (ms)", "wake-ups");
+    std::printf("%-34s %8s %8s %8s %8s   %8s %8s\n", "", "Kobu", "floor", "ratio", "median",
+                "Kobu", "floor");
     Quiet quiet[4][2];
     for (int i = 0; i < 3; ++i)
         measure_quiet(images.kobu_for(kKinds[i].phases), floor_for(kKinds[i].phases),
@@ -360,8 +384,8 @@ void report_quiet(const Plan& plan, const Images& images) {
     for (int i = 0; i < 4; ++i) {
         const Quiet& k = quiet[i][0];
         const Quiet& f = quiet[i][1];
-        std::printf("%-34s %8.0f %8.0f %8.2f   %8.0f %8.0f\n", names[i], k.cpu, f.cpu,
-                    f.cpu > 0 ? k.cpu / f.cpu : 0, k.wakes, f.wakes);
+        std::printf("%-34s %8.0f %8.0f %8.2f %8.2f   %8.0f %8.0f\n", names[i], k.cpu, f.cpu,
+                    f.cpu > 0 ? k.cpu / f.cpu : 0, median_slice_ratio(k, f), k.wakes, f.wakes);
     }
     std::printf("%-34s Kobu %s, floor %s\n", "idle, each thread but the main one",
                 other_threads(quiet[3][0]).c_str(), other_threads(quiet[3][1]).c_str());
@@ -382,16 +406,19 @@ int main(int argc, char** argv) {
     setvbuf(stdout, nullptr, _IONBF, 0);
     Plan plan;
     int a = 1;
-    bool start_only = false;
+    bool start_only = false, quiet_only = false;
     if (argc > 1 && std::strcmp(argv[1], "--quick") == 0) {
         plan = {6500, 5000, 4, 2};
         ++a;
     } else if (argc > 1 && std::strcmp(argv[1], "--start") == 0) {
         start_only = true;
         ++a;
+    } else if (argc > 1 && std::strcmp(argv[1], "--quiet") == 0) {
+        quiet_only = true;
+        ++a;
     }
     if (argc - a != 2) {
-        std::fprintf(stderr, "usage: kobu_bench [--quick | --start] KOBU_DIR FLOOR_DIR\n");
+        std::fprintf(stderr, "usage: kobu_bench [--quick | --start | --quiet] KOBU_DIR FLOOR_DIR\n");
         return 2;
     }
     auto dir = [](const char* d) {
@@ -409,6 +436,10 @@ int main(int argc, char** argv) {
                     choose_cpus().c_str());
         if (start_only) {
             report_start(20, images);
+            return 0;
+        }
+        if (quiet_only) {
+            report_quiet(plan, images);
             return 0;
         }
         report_timing(plan, images);
