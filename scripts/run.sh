@@ -35,9 +35,10 @@ if [ $headless -eq 0 ]; then
 fi
 
 wine ./Kobu.exe "$@" </dev/null >"$state/kobu.log" 2>&1 &
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+# xdotool fails when it finds nothing: an answer, not an error.
+visible() { { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; } | head -n 1; }
 shown() { [ -n "$(visible "$1")" ]; }
-other_than() { [ "$(visible "$1")" != "$2" ]; }
+another_than() { local w; w=$(visible "$1"); [ -n "$w" ] && [ "$w" != "$2" ]; }
 wait_shown() {
     kobu_poll 30 shown "$1" || {
         echo "run.sh: no window titled like $1 appeared; see $state/kobu.log" >&2
@@ -57,9 +58,10 @@ box=$(visible "$box_title")
 if [ -n "$box" ]; then
     shot kobu-first-run.png
     xdotool windowfocus --sync "$box" key Escape
-    kobu_poll 10 other_than "$box_title" "$box" || true
-    hint=$(visible "$box_title")
-    [ -z "$hint" ] || xdotool windowfocus --sync "$hint" key Return
+    # The hint comes a moment after the question has gone.
+    if kobu_poll 10 another_than "$box_title" "$box"; then
+        xdotool windowfocus --sync "$(visible "$box_title")" key Return
+    fi
 fi
 wait_shown '^Kobu$'
 shot kobu-screenshot.png
