@@ -15,8 +15,8 @@ constexpr uint32_t kTimeBoxes = 1u << 3;    // the time boxes show edit_days..ed
 constexpr uint32_t kTitle = 1u << 4;        // the minimised window's title
 constexpr uint32_t kMediaWatch = 1u << 5;   // has the media sound reached its end?
 constexpr uint32_t kTaskbar = 1u << 6;      // the taskbar button's progress
-constexpr uint32_t kAttention = 1u << 7;    // an alarm began or its window closed
-constexpr uint32_t kAlarmBegan = 1u << 8;   // an alarm began (alarms_begun counts them)
+constexpr uint32_t kAttention = 1u << 7;    // an alarm began (alarms_begun counts them) or its
+                                            // window closed
 }  // namespace ui_change
 
 using ChangeApplier = void (*)(uint32_t what);

@@ -147,10 +147,10 @@ void alarm_thread(uint32_t v) {
         plat_post_command(CMD_START_STOP);
     }
 
+    // Counted before the watcher hears of it: the change it posts tells screen readers too.
+    g_app.alarms_begun[v].fetch_add(1);
     // Asked before the action, which may open another program in front.
     if (AlarmBegins begins = g_alarm_begins.load()) begins(v, text);
-    g_app.alarms_begun[v].fetch_add(1);
-    show_change(ui_change::kAlarmBegan);
     perform_alarm_action();
     take_alarm_view(v);
 

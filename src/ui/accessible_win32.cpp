@@ -143,6 +143,15 @@ class DisplayAccessible final : public IAccessible {
         return E_NOTIMPL;
     }
 
+    // One text of a view, picked by `pick`; the display itself has none.
+    template <class Pick>
+    HRESULT view_text(VARIANT id, BSTR* out, Pick pick) {
+        AccessibleView view{};
+        HRESULT hr = look(id, &view);
+        if (hr != S_OK) return hr;
+        return text_result(id.lVal == CHILDID_SELF ? nullptr : pick(view), out);
+    }
+
     // IAccessible
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
         if (!parent) return E_POINTER;
@@ -181,17 +190,11 @@ class DisplayAccessible final : public IAccessible {
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT id, BSTR* value) override {
         if (IAccessible* c = control(id)) return forward(c, &IAccessible::get_accValue, value);
-        AccessibleView view{};
-        HRESULT hr = look(id, &view);
-        if (hr != S_OK) return hr;
-        return text_result(id.lVal == CHILDID_SELF ? nullptr : view.value, value);
+        return view_text(id, value, [](const AccessibleView& v) -> const char* { return v.value; });
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT id, BSTR* description) override {
         if (IAccessible* c = control(id)) return forward(c, &IAccessible::get_accDescription, description);
-        AccessibleView view{};
-        HRESULT hr = look(id, &view);
-        if (hr != S_OK) return hr;
-        return text_result(id.lVal == CHILDID_SELF ? nullptr : view.description, description);
+        return view_text(id, description, [](const AccessibleView& v) { return v.description; });
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT id, VARIANT* role) override {
         if (!role) return E_POINTER;
