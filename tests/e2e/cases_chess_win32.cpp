@@ -345,9 +345,16 @@ void click(HWND dialog, int id) {
     send(item(dialog, id), BM_CLICK);
 }
 
+// The game begins once the dialog has gone, in the main window's next steps: the clocks are
+// theirs only when chess mode has hidden the buttons. Before that a busy machine still shows
+// the one view from before the game where the clocks will be.
 void start_game(Kobu& k, HWND chess) {
+    HWND main = GetWindow(chess, GW_OWNER);
+    check(main != nullptr, "the chess clock options have no owner");
     press(chess, kChessStart);
     k.wait_gone(chess, "Start to close the chess clock options");
+    wait_until([&] { return !item_visible(main, kStartButton); },
+               "chess mode to hide the buttons");
 }
 
 // The two clocks split the display; with an odd width the right one would be a pixel wider
@@ -390,8 +397,11 @@ struct Clocks {
     HWND main;
     RECT rect[2];
     ClockColours colours;
+    // The chess bar's arrow comes with the game's first picture: the clocks are painted.
     Clocks(HWND m, const SettingsImage& file)
-        : main(m), rect{view_rect(m, 0, 2), view_rect(m, 1, 2)}, colours(clock_colours(file, 0)) {}
+        : main(m), rect{view_rect(m, 0, 2), view_rect(m, 1, 2)}, colours(clock_colours(file, 0)) {
+        wait_arrow(main, Arrow::left, "the game's first picture");
+    }
     uint64_t now(int v) const { return clock_shot(main, rect[v], colours).shape(); }
     uint64_t settled(int v, const char* what) const {
         return settled_clock(main, rect[v], colours, what).shape();
@@ -511,11 +521,13 @@ E2E_CASE(chess_without_increment_runs_out) {
     k.close();
 }
 
-// 0:10 each with a Bronstein delay of 3 s: after a move of a little over a second (kept away
+// 0:10 each with a Bronstein delay of 8 s: after a move of a little over a second (kept away
 // from the moment the clock's second changes) the left clock shows what it showed before the
-// move, 10, as the right clock still does.
+// move, 10, as the right clock still does. The delay is long beside the move: on a busy machine
+// the driver learns of the game's start late and Kobu may take the Space late, and a move
+// longer than the delay rightly gets only the delay back.
 E2E_CASE(chess_bronstein_move_gets_its_time_back) {
-    SettingsImage file = delay_file(3, 1);
+    SettingsImage file = delay_file(8, 1);
     ScreenSlot slot;
     HWND main = start_placed(k, slot, file);
     HWND chess = open_chess_options(k, main);
@@ -528,6 +540,7 @@ E2E_CASE(chess_bronstein_move_gets_its_time_back) {
                "the left clock to run at once, with no still seconds");
     wait_out(started, 1300);
     post_key(main, VK_SPACE);
+    note("the move was made %lu ms after Start had closed the dialog", GetTickCount() - started);
     wait_until([&] { return clocks.settled(0, "the left clock to settle") == ten; },
                "the left clock to show its time from before the move");
     wait_until([&] { return clocks.now(1) != ten; }, "the right clock to run");
