@@ -14,6 +14,9 @@ struct CountingState {
 // Starts the thread (once, when the main window is created). Without it Kobu would never count:
 // false when it could not be started, after telling the user, and Kobu then ends.
 bool start_counting_thread();
+// The views' times as the settings give them, loaded once: by the main thread before it
+// starts the counting thread, or else by that thread's start-up.
+void load_view_times_once();
 // The thread's start-up: views loaded, the command-line request taken once it is ready,
 // auto-started views.
 void counting_start_up(CountingState& state);

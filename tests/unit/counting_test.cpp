@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/states.h"
 #include "engine/alarm.h"
 #include "fake/engine_fixture.h"
 #include "paced_passes.h"
@@ -41,6 +42,24 @@ TEST_F(Counting, AThreadThatCannotStartIsToldAndReported) {
     fake.threads_fail = false;
     EXPECT_TRUE(start_counting_thread());
     EXPECT_EQ(fake.messages.size(), 1u);
+    fake.deferred_threads.clear();  // the thread's loop never ends: it is not run here
+}
+
+// The main window takes commands as soon as it has shown, and on a busy machine its counting
+// thread may begin later than that: a view started meanwhile keeps its count.
+TEST_F(Counting, AViewStartedBeforeALateThreadBeginsKeepsItsCount) {
+    g_settings.counts_down[0] = 1;
+    g_settings.view_duration[0] = 30000;
+    ASSERT_TRUE(start_counting_thread());
+    EXPECT_EQ(text(0), "30") << "the views are loaded before the thread starts";
+    g_app.current_view = 0;
+    toggle_view(0);
+    advance(1000);
+    publish_startup_request();
+    counting_start_up(cs);
+    pass();
+    EXPECT_EQ(state(0), view_phase::kRunning);
+    EXPECT_EQ(text(0), "29");
     fake.deferred_threads.clear();  // the thread's loop never ends: it is not run here
 }
 
@@ -374,6 +393,11 @@ TEST_F(Counting, WorkerThreadsLeaveEveryWindowToTheMainThread) {
         counting.join();
         run_command(CMD_STOP_ALL);
         while (fake.live_threads.load() > 0) pump();
+        pump();
+        // An alarm window closed after that Stop All restarts its view "When button pressed":
+        // the caption follows the view either way, and a Stop All with no thread left stops it.
+        EXPECT_EQ(fake.start_caption, view_counts(state(0)) ? "Stop" : "Start");
+        run_command(CMD_STOP_ALL);
         pump();
         EXPECT_EQ(fake.off_main_thread_calls, std::vector<std::string>{});
         EXPECT_EQ(fake.start_caption, "Start") << "the caption followed Stop All";

@@ -313,7 +313,11 @@ TEST_F(Threads, ChessCreditsBesideTheTicksNeverLetAFlagFall) {
     g_settings.show_window = 0;
     fake.real_threads = true;
     fake.tick_yields = true;
+    // Only the moves move the clock: a counting thread whose waits moved it too would, while
+    // a busy machine held the main thread back, run a clock out between two moves.
+    fake.sleep_advances = 0;
     std::atomic<bool> stop{false};
+    load_view_times_once();  // as the main window does before the thread starts
     std::thread counting([&] {
         CountingState state;
         counting_start_up(state);
