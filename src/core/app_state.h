@@ -53,7 +53,6 @@ struct AppState {
     // The command line's request for view 0, and the signal that it is complete.
     Word startup_request{0};
     Word startup_request_ready{0};
-    Word view_times_loaded{0};  // once, before any command can start a view
 
     Word current_view{0};
     Word view_state[kViewCount] = {};

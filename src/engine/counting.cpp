@@ -97,14 +97,10 @@ void counting_thread(void*) {
 
 void set_pass_watcher(void (*watch)()) { g_pass_watcher = watch; }
 
-void load_view_times_once() {
-    if (g_app.view_times_loaded.exchange(1) == 0) load_all_view_times();
-}
-
 bool start_counting_thread() {
     // Loaded here, not by the thread: a Start the main window takes before a late thread has
     // run would otherwise be loaded over, and the view would end at once.
-    load_view_times_once();
+    load_all_view_times();
     if (plat_start_thread(counting_thread, nullptr)) return true;
     MessageRequest box;
     box.msg_line1 = "Kobu could not start counting";
@@ -118,7 +114,6 @@ void publish_startup_request() { g_app.startup_request_ready.store(1, std::memor
 void counting_start_up(CountingState& state) {
     g_app.alarm_view = kNoView;
     state.last_tick = plat_tick();
-    load_view_times_once();
     plat_invalidate_window(false);
 
     while (g_app.startup_request_ready.load(std::memory_order_acquire) == 0)

@@ -11,14 +11,11 @@ struct CountingState {
     bool view_ticked[4] = {};
 };
 
-// Starts the thread (once, when the main window is created). Without it Kobu would never count:
-// false when it could not be started, after telling the user, and Kobu then ends.
+// Loads the views' times, then starts the thread (once, when the main window is created).
+// Without it Kobu would never count: false when it could not be started, after telling the
+// user, and Kobu then ends.
 bool start_counting_thread();
-// The views' times as the settings give them, loaded once: by the main thread before it
-// starts the counting thread, or else by that thread's start-up.
-void load_view_times_once();
-// The thread's start-up: views loaded, the command-line request taken once it is ready,
-// auto-started views.
+// The thread's start-up: the command-line request taken once it is ready, auto-started views.
 void counting_start_up(CountingState& state);
 // One pass; returns how long the thread sleeps before the next one: until the next moment a
 // running view's shown second changes or is half a second old, or the alarm steps are due, or

@@ -227,6 +227,7 @@ TEST_F(Counting, StartUpsAutoStartsAreTickedAtOnce) {
     g_settings.extra_views = 2;
     g_settings.auto_start[0] = 1;
     g_settings.auto_start[2] = 1;  // both count the stored five minutes
+    load_all_view_times();         // as the main window does before the thread starts
     publish_startup_request();
     fake.on_sleep = [&] { pump(); };
     uint32_t begin = fake.tick;

@@ -317,7 +317,7 @@ TEST_F(Threads, ChessCreditsBesideTheTicksNeverLetAFlagFall) {
     // a busy machine held the main thread back, run a clock out between two moves.
     fake.sleep_advances = 0;
     std::atomic<bool> stop{false};
-    load_view_times_once();  // as the main window does before the thread starts
+    load_all_view_times();  // as the main window does before the thread starts
     std::thread counting([&] {
         CountingState state;
         counting_start_up(state);
