@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "core/settings_file.h"
 #include "core/state_changes.h"
+#include "engine/views.h"
 #include "fake/platform_fake.h"
 #include "ui/commands.h"
 
@@ -41,6 +42,13 @@ protected:
                 else ids.push_back(id);
             }
         return ids;
+    }
+    // View v counts `seconds` from now, as a Reset and a Start with those seconds in the boxes.
+    void start_view(uint32_t v, uint32_t seconds) {
+        fake_set_time_boxes(0, 0, 0, seconds);
+        g_app.current_view = v;
+        reset_view(v);
+        toggle_view(v);
     }
     void advance(uint32_t ms) { fake.tick += ms; }
     uint32_t state(uint32_t v) { return g_app.view_state[v].load(); }

@@ -50,12 +50,6 @@ class Accessible : public EngineTest {
         EXPECT_TRUE(describe_accessible_child(c, &view)) << c;
         return view;
     }
-    void start(uint32_t v, uint32_t seconds) {
-        fake_set_time_boxes(0, 0, 0, seconds);
-        g_app.current_view = v;
-        reset_view(v);
-        run_command(CMD_START_STOP);
-    }
 };
 
 TEST_F(Accessible, ChildrenAreTheShownViewsWithTheirTextsAndStates) {
@@ -127,7 +121,7 @@ TEST_F(Accessible, ViewsSitWhereTheyArePainted) {
 // A count is told as it starts, when its text changes its pattern of digits, as it ends and
 // its alarm begins, and as the alarm ends; not at each second.
 TEST_F(Accessible, EventsComeWhenTheTextsPatternOrTheStateChanges) {
-    start(0, 12);
+    start_view(0, 12);
     EXPECT_EQ(told(), (Events{{kDescriptionChange, 1}, {kValueChange, 1}}));
     pass(1000);
     EXPECT_STREQ(child(1).value, "11");

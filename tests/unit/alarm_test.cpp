@@ -24,12 +24,6 @@ protected:
         g_settings.alarm_kind[0] = 3;
         std::strcpy(g_settings.alarm_file[0], "C:\\run.bat");
     }
-    void start_view(uint32_t v, uint32_t seconds) {
-        fake_set_time_boxes(0, 0, 0, seconds);
-        g_app.current_view = v;
-        reset_view(v);
-        toggle_view(v);
-    }
     void pass_for(uint32_t ms) {
         for (uint32_t t = 0; t < ms; t += 500) {
             advance(500);

@@ -22,12 +22,6 @@ namespace {
 class Counting : public EngineTest {
 protected:
     CountingState cs;
-    void start_view(uint32_t v, uint32_t seconds) {
-        fake_set_time_boxes(0, 0, 0, seconds);
-        g_app.current_view = v;
-        reset_view(v);
-        toggle_view(v);
-    }
     uint32_t pass() { return counting_pass(cs); }
 };
 

@@ -98,10 +98,7 @@ protected:
     void start_at(uint32_t at, uint32_t v, uint32_t seconds, bool down = true) {
         passes.events.emplace(at, [this, v, seconds, down] {
             st(g_settings.counts_down[v], down ? 1 : 0);
-            fake_set_time_boxes(0, 0, 0, seconds);
-            g_app.current_view = v;
-            reset_view(v);
-            toggle_view(v);
+            start_view(v, seconds);
         });
     }
     std::string truth(uint32_t v) {

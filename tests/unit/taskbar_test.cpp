@@ -26,12 +26,6 @@ class Taskbar : public EngineTest {
         note_taskbar_progress();
         pump();
     }
-    void start(uint32_t v, uint32_t seconds) {
-        fake_set_time_boxes(0, 0, 0, seconds);
-        g_app.current_view = v;
-        reset_view(v);
-        toggle_view(v);
-    }
     Strings told() {
         Strings out = fake.taskbar;
         fake.taskbar.clear();
@@ -103,7 +97,7 @@ TEST_F(Taskbar, FollowsTheTitleViewThenAnAlarmOrAPausedView) {
 
 TEST_F(Taskbar, ToldOnlyWhatChangedThroughACount) {
     // 101 s: the count ends after 100 s, so the whole percent changes once a second.
-    start(0, 101);
+    start_view(0, 101);
     pass(0);
     EXPECT_EQ(told(), (Strings{"state 2", "value 0"}));
     int posts = 0;
@@ -146,7 +140,7 @@ TEST_F(Taskbar, ToldOnlyWhatChangedThroughACount) {
 }
 
 TEST_F(Taskbar, ANewTaskbarListIsToldEverythingAgain) {
-    start(0, 101);
+    start_view(0, 101);
     pass(10000);
     EXPECT_EQ(told(), (Strings{"state 2", "value 10"}));
     forget_taskbar_progress();
