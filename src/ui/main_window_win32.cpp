@@ -224,8 +224,7 @@ void on_close() {
 
 void on_query_end_session() {
     close_for_session_end();
-    remove_tray_icon();
-    PostQuitMessage(0);
+    on_close();
 }
 
 // The quit message cannot be relied on to reach the main loop: a menu's loop takes it and keeps
