@@ -5,9 +5,11 @@ uint32_t shown_ms(uint32_t now, uint32_t start, uint32_t offset, uint32_t total,
     return counts_down ? total - elapsed : elapsed;
 }
 
+// A count shorter than a second ends at once instead of wrapping to a 49-day count.
+uint32_t count_end_ms(uint32_t total) { return total > 1000 ? total - 1000 : 0; }
+
 bool count_ended(uint32_t elapsed, uint32_t total) {
-    // A count shorter than a second ends at once instead of wrapping to a 49-day count.
-    uint32_t limit = total > 1000 ? total - 1000 : 0;
+    uint32_t limit = count_end_ms(total);
     return elapsed > limit && static_cast<int32_t>(elapsed - limit) >= 0;
 }
 

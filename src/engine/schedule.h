@@ -13,9 +13,11 @@ constexpr uint32_t kHalfTickGapMs = 250;
 // The milliseconds a view shows: the time left of a count down, the time counted up.
 uint32_t shown_ms(uint32_t now, uint32_t start, uint32_t offset, uint32_t total, bool counts_down);
 
-// Whether a count down has ended: its shown time would read 0, which is a second before its
-// total (at once for a count shorter than a second). The signed test keeps a count whose start
-// mark lies slightly ahead (an automatic restart at the old deadline) from ending at once.
+// The elapsed time at which a count down ends: its shown time would read 0, which is a second
+// before its total (at once for a count shorter than a second).
+uint32_t count_end_ms(uint32_t total);
+// Whether a count down has ended. The signed test keeps a count whose start mark lies slightly
+// ahead (an automatic restart at the old deadline) from ending at once.
 bool count_ended(uint32_t elapsed, uint32_t total);
 
 // Milliseconds (0..999) since the shown second last changed. The text rounds down, so a count

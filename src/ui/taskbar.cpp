@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "core/state_changes.h"
 #include "core/states.h"
+#include "engine/schedule.h"
 #include "engine/time_text.h"
 #include "platform/platform.h"
 
@@ -12,10 +13,9 @@ namespace {
 
 constexpr uint32_t kWholeCount = 100;
 
-// A count ends as its shown time would first read 0, a second before its total: the bar is
-// full at that moment.
+// The bar is full as the count ends.
 uint32_t percent_passed(uint32_t elapsed, uint32_t total) {
-    uint32_t limit = total > 1000 ? total - 1000 : 0;
+    uint32_t limit = count_end_ms(total);
     // A start mark just ahead of the tick (a count restarted at its old deadline) is no time.
     if (static_cast<int32_t>(elapsed) < 0) return 0;
     if (elapsed >= limit) return kWholeCount;
