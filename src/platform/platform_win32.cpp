@@ -10,6 +10,7 @@
 #include "platform/paths_win32.h"
 #include "platform/shell_win32.h"
 #include "platform/platform.h"
+#include "platform/system_functions_win32.h"
 
 HINSTANCE g_instance;
 HWND g_main_window;
@@ -112,8 +113,8 @@ void delete_file(const SystemPath& path) {
 // (Wine shows a Linux link as the file it points to, and deleting it deletes the target).
 using FinalPathOf = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
 FinalPathOf final_path_of() {
-    static const FinalPathOf function = reinterpret_cast<FinalPathOf>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleW")));
+    static const FinalPathOf function =
+        system_function<FinalPathOf>("kernel32.dll", "GetFinalPathNameByHandleW");
     return function;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/paths_win32.h"
 #include "platform/platform.h"
+#include "platform/system_functions_win32.h"
 
 namespace {
 
@@ -16,12 +17,7 @@ void prepare_com() {
     if (t_com) return;
     // Looked up at run time: Windows 95 without DCOM has only CoInitialize.
     using InitEx = HRESULT(WINAPI*)(LPVOID, DWORD);
-    static const InitEx init_ex = [] {
-        HMODULE ole = LoadLibraryA("ole32.dll");
-        return ole ? reinterpret_cast<InitEx>(
-                         reinterpret_cast<void*>(GetProcAddress(ole, "CoInitializeEx")))
-                   : nullptr;
-    }();
+    static const InitEx init_ex = system_function<InitEx>("ole32.dll", "CoInitializeEx");
     HRESULT result = init_ex ? init_ex(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)
                              : CoInitialize(nullptr);
     t_com = SUCCEEDED(result) ? 1 : 2;

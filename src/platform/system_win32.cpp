@@ -8,6 +8,7 @@
 
 #include "platform/paths_win32.h"
 #include "platform/platform.h"
+#include "platform/system_functions_win32.h"
 
 bool plat_search_program(const char* file_name, char* out, uint32_t cap) {
     out[0] = 0;
@@ -106,10 +107,7 @@ int plat_os_version(OsVersion* out) {
 
 bool plat_real_os_version(uint32_t* major, uint32_t* minor, uint32_t* build) {
     using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
-    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-    auto get_version = ntdll ? reinterpret_cast<RtlGetVersionFn>(reinterpret_cast<void*>(
-                                   GetProcAddress(ntdll, "RtlGetVersion")))
-                             : nullptr;
+    auto get_version = system_function<RtlGetVersionFn>("ntdll.dll", "RtlGetVersion");
     if (!get_version) return false;
     OSVERSIONINFOW info;
     std::memset(&info, 0, sizeof info);

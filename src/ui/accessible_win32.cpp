@@ -9,6 +9,7 @@
 #include "core/app_state.h"
 #include "platform/handles_win32.h"
 #include "platform/platform.h"
+#include "platform/system_functions_win32.h"
 #include "ui/accessible.h"
 
 namespace {
@@ -29,25 +30,21 @@ struct Oleacc {
 
 Oleacc g_oleacc;
 
-template <class Fn> Fn lookup(const char* dll, const char* name) {
-    HMODULE module = LoadLibraryA(dll);
-    return module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)))
-                  : nullptr;
-}
-
 // False where the system has no accessibility library (Kobu then answers as before).
 bool load_oleacc() {
     if (!g_oleacc.tried) {
         g_oleacc.tried = true;
         // The object is handed to other processes through COM, which this thread then needs.
-        if (auto co_initialize = lookup<CoInitializeFn>("ole32.dll", "CoInitialize"))
+        if (auto co_initialize = system_function<CoInitializeFn>("ole32.dll", "CoInitialize"))
             co_initialize(nullptr);
-        g_oleacc.disconnect = lookup<CoDisconnectObjectFn>("ole32.dll", "CoDisconnectObject");
-        g_oleacc.alloc_string = lookup<SysAllocStringFn>("oleaut32.dll", "SysAllocString");
+        g_oleacc.disconnect =
+            system_function<CoDisconnectObjectFn>("ole32.dll", "CoDisconnectObject");
+        g_oleacc.alloc_string =
+            system_function<SysAllocStringFn>("oleaut32.dll", "SysAllocString");
         g_oleacc.lresult_from_object =
-            lookup<LresultFromObjectFn>("oleacc.dll", "LresultFromObject");
-        g_oleacc.object_from_window =
-            lookup<AccessibleObjectFromWindowFn>("oleacc.dll", "AccessibleObjectFromWindow");
+            system_function<LresultFromObjectFn>("oleacc.dll", "LresultFromObject");
+        g_oleacc.object_from_window = system_function<AccessibleObjectFromWindowFn>(
+            "oleacc.dll", "AccessibleObjectFromWindow");
     }
     return g_oleacc.lresult_from_object && g_oleacc.alloc_string;
 }

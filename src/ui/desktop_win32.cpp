@@ -5,13 +5,12 @@
 #include "core/app_state.h"
 #include "ui/layout.h"
 #include "ui/main_window_win32.h"
+#include "platform/system_functions_win32.h"
 
 namespace {
 
 template <class F> F user32_function(const char* name) {
-    HMODULE user32 = GetModuleHandleA("user32.dll");
-    return user32 ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(user32, name)))
-                  : nullptr;
+    return system_function<F>("user32.dll", name);
 }
 
 // Windows 10 1607 and later.

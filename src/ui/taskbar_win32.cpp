@@ -6,6 +6,7 @@
 
 #include "platform/handles_win32.h"
 #include "platform/platform.h"
+#include "platform/system_functions_win32.h"
 #include "ui/taskbar.h"
 
 namespace {
@@ -27,10 +28,7 @@ UINT button_created_message() {
         UINT id = RegisterWindowMessageA("TaskbarButtonCreated");
         // Run as administrator, the window would not hear the message from the user's Explorer.
         using Filter = BOOL(WINAPI*)(UINT, DWORD);
-        HMODULE user32 = GetModuleHandleA("USER32.dll");
-        auto filter = user32 ? reinterpret_cast<Filter>(reinterpret_cast<void*>(
-                                   GetProcAddress(user32, "ChangeWindowMessageFilter")))
-                             : nullptr;
+        auto filter = system_function<Filter>("user32.dll", "ChangeWindowMessageFilter");
         if (id != 0 && filter) filter(id, kMessageFilterAdd);
         return id;
     }();

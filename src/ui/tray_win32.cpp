@@ -6,6 +6,7 @@
 #include "core/states.h"
 #include "core/text_util.h"
 #include "platform/platform.h"
+#include "platform/system_functions_win32.h"
 #include "resources/resource_ids.h"
 #include "ui/layout.h"
 #include "ui/main_window_win32.h"
@@ -80,10 +81,7 @@ void apply_on_top(HWND window, uint32_t on_top) {
 void make_transparent(HWND window, uint32_t alpha) {
     SetWindowLongA(window, GWL_EXSTYLE, WS_EX_LAYERED);
     using SetLayered = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
-    HMODULE user32 = GetModuleHandleA("USER32.dll");
-    auto set_layered = user32 ? reinterpret_cast<SetLayered>(reinterpret_cast<void*>(
-                                    GetProcAddress(user32, "SetLayeredWindowAttributes")))
-                              : nullptr;
+    auto set_layered = system_function<SetLayered>("user32.dll", "SetLayeredWindowAttributes");
     if (set_layered) set_layered(window, 0, static_cast<BYTE>(bounded_alpha(alpha)), LWA_ALPHA);
 }
 
