@@ -9,7 +9,7 @@
 #include "platform/handles_win32.h"
 #include "platform/platform.h"
 #include "platform/shell_win32.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_about.h"
 #include "ui/desktop_win32.h"
 #include "ui/tooltips_win32.h"
 

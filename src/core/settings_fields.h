@@ -6,9 +6,12 @@
 
 #include <cstdint>
 
+#include "core/settings_block.h"
+
 enum class FieldKind : uint8_t {
     word,     // elements of 32 bits
     text,     // elements of NUL-terminated text, the size including the terminator
+    bytes,    // small numbers a byte each, zero by default
     reserved, // not a setting: read by nothing, written as zeros
 };
 
@@ -17,8 +20,9 @@ enum FieldFlag : uint32_t {
     kFormat500 = 2,       // format 500 added it: apply_format_500_defaults stores it
     kSimple = 4,          // the Simple profile stores its first element (view 0)
     kSimpleAllViews = 8,  // the Simple profile stores every element
-    kSimpleOwnValue = 16, // the Simple profile stores simple_value, not the default
+    kSimpleOwnValue = 16, // the Simple profile stores simple_value(), not the default
 };
+constexpr uint32_t kSimpleValueShift = 8; // where kSimpleOwnValue's value sits in the flags
 
 constexpr uint32_t kMaxDefaultValues = 12;
 
@@ -29,12 +33,13 @@ struct SettingsField {
     uint32_t elements; // 4 for a per-view field; a word array counts its words
     FieldKind kind;
     uint32_t flags;
+    SettingRange range; // how a word is read
     // Words: one value for every element, or one per element. Texts: text_default.
-    uint32_t value_count;
-    uint32_t values[kMaxDefaultValues];
-    const char* text_default;
-    uint32_t simple_value;
+    uint32_t value_count = 0;
+    uint32_t values[kMaxDefaultValues] = {};
+    const char* text_default = nullptr;
 
+    uint32_t simple_value() const { return flags >> kSimpleValueShift; }
     uint32_t element_size() const { return size / elements; }
     bool has(uint32_t flag) const { return (flags & flag) != 0; }
     uint32_t default_of(uint32_t element) const { return values[value_count == 1 ? 0 : element]; }

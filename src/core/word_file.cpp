@@ -6,7 +6,7 @@
 #include "core/app_state.h"
 #include "core/text_util.h"
 #include "platform/platform.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_commands.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/actions.h"
 #include "engine/views.h"
 #include "platform/platform.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_commands.h"
 
 namespace {
 

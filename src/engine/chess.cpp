@@ -4,7 +4,8 @@
 #include "core/state_changes.h"
 #include "core/states.h"
 #include "platform/platform.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_commands.h"
+#include "resources/ids_main_window.h"
 #include "engine/time_text.h"
 #include "engine/views.h"
 
@@ -46,8 +47,7 @@ bool simple_delay() { return ld(g_settings.chess_use_delay) == 1 && !bronstein()
 
 uint32_t increment_ms() {
     if (hourglass_on()) return 0;
-    uint32_t seconds = ld(g_settings.chess_increment_seconds);
-    return (seconds < kMaxChessIncrement ? seconds : kMaxChessIncrement) * 1000;
+    return setting::chess_increment_seconds() * 1000;
 }
 
 bool moves_credited() { return increment_ms() != 0 || bronstein(); }

@@ -10,8 +10,6 @@ constexpr uint32_t kBronstein = 1;  // the clock runs; the time used, up to the 
 constexpr uint32_t kCount = 2;
 }  // namespace chess_delay
 
-// The longest increment a move adds, in seconds.
-constexpr uint32_t kMaxChessIncrement = 99;
 
 void start_chess_game(uint32_t left_colour);
 void chess_move();

@@ -8,7 +8,7 @@
 #include "core/state_changes.h"
 #include "core/states.h"
 #include "platform/platform.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_commands.h"
 #include "engine/chess.h"
 #include "engine/schedule.h"
 #include "engine/views.h"

@@ -7,7 +7,7 @@
 #include "engine/random.h"
 #include "engine/time_text.h"
 #include "platform/platform.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_main_window.h"
 
 namespace {
 

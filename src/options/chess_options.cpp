@@ -73,7 +73,7 @@ void store_chess_entries(const ChessEntries& e) {
     st(s.chess_delay_seconds, dialog_number(e.delay_seconds));
     st(s.chess_hourglass, e.hourglass ? 1 : 0);
     uint32_t increment = dialog_number(e.increment_seconds);
-    st(s.chess_increment_seconds, increment < kMaxChessIncrement ? increment : kMaxChessIncrement);
+    st(s.chess_increment_seconds, setting_range::chess_increment_seconds.bound(increment));
     st(s.chess_delay_kind,
        e.delay_kind == static_cast<int32_t>(chess_delay::kBronstein) ? chess_delay::kBronstein
                                                                       : chess_delay::kSimple);

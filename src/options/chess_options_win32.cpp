@@ -13,7 +13,7 @@
 #include "options/choosers_win32.h"
 #include "platform/handles_win32.h"
 #include "platform/platform.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_chess_options.h"
 #include "ui/desktop_win32.h"
 #include "ui/tooltips_win32.h"
 

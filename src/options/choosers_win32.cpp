@@ -10,7 +10,7 @@
 #include "core/text_util.h"
 #include "options/options_logic.h"
 #include "platform/handles_win32.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_main_window.h"
 #include "ui/layout.h"
 #include "ui/tooltips_win32.h"
 

@@ -5,7 +5,7 @@
 #include "options/options_pages_win32.h"
 #include "platform/handles_win32.h"
 #include "platform/platform.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_misc_page.h"
 #include "ui/tooltips_win32.h"
 #include "ui/tray.h"
 #include "ui/tray_win32.h"

@@ -10,7 +10,7 @@
 #include "platform/handles_win32.h"
 #include "platform/messages_win32.h"
 #include "platform/platform.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_main_window.h"
 #include "ui/desktop_win32.h"
 #include "ui/tooltips_win32.h"
 

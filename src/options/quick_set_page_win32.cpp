@@ -3,7 +3,7 @@
 #include "options/options_logic.h"
 #include "options/options_pages_win32.h"
 #include "platform/handles_win32.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_quick_set_page.h"
 #include "ui/tooltips_win32.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "options/options_logic.h"
 #include "options/options_pages_win32.h"
 #include "platform/platform.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_timer_page.h"
 #include "ui/display_win32.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "core/states.h"
 #include "core/text_util.h"
+#include "core/view_names.h"
 #include "engine/time_text.h"
 #include "platform/platform.h"
 
@@ -28,8 +29,7 @@ void name_of(uint32_t v, char* out) {
         copy_text(out, kAccessibleNameSize, player);
         if (out[0]) return;
     }
-    copy_text(out, kAccessibleNameSize, "Timer ");
-    append_number(out, kAccessibleNameSize, v + 1);
+    compose_view_label(v, out, kAccessibleNameSize);
 }
 
 // Digits count alike: "04:55" and "04:54" share a pattern, "10:00" and "9:59" do not.

@@ -11,7 +11,8 @@
 #include "engine/chess.h"
 #include "engine/views.h"
 #include "platform/platform.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_commands.h"
+#include "resources/ids_main_window.h"
 #include "ui/layout.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/word_file.h"
 #include "engine/alarm.h"
 #include "platform/platform.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_commands.h"
 
 namespace {
 

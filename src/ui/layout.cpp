@@ -7,7 +7,7 @@
 #include "core/states.h"
 #include "engine/views.h"
 #include "platform/platform.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_main_window.h"
 #include "ui/high_contrast.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // leaves through EndDialog.
 #include "core/message_box.h"
 #include "platform/platform.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_message_box.h"
 #include "ui/desktop_win32.h"
 #include "ui/main_window_win32.h"
 

@@ -5,7 +5,8 @@
 #include "core/text_util.h"
 #include "engine/views.h"
 #include "platform/platform.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_commands.h"
+#include "resources/ids_quick_set.h"
 #include "ui/layout.h"
 
 namespace {

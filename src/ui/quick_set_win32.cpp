@@ -4,7 +4,7 @@
 #include "core/app_state.h"
 #include "core/message_box.h"
 #include "platform/platform.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_quick_set.h"
 #include "ui/desktop_win32.h"
 #include "ui/layout.h"
 #include "ui/main_window_win32.h"

@@ -8,7 +8,7 @@
 #include "engine/time_text.h"
 #include "engine/views.h"
 #include "platform/platform.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_commands.h"
 #include "ui/attention.h"
 #include "ui/accessible.h"
 #include "ui/layout.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "resources/resource_ids.h"
+#include "resources/ids_main_window.h"
 
 constexpr uint32_t kTipSize = 128;
 constexpr char kTrayTip[] = KOBU_TITLE;

@@ -7,7 +7,6 @@
 #include "core/text_util.h"
 #include "platform/platform.h"
 #include "platform/system_functions_win32.h"
-#include "resources/resource_ids.h"
 #include "ui/layout.h"
 #include "ui/main_window_win32.h"
 #include "ui/tray.h"

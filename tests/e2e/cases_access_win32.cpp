@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "cases_win32.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_misc_page.h"
+#include "resources/ids_timer_page.h"
 
 using namespace e2e;
 

@@ -15,7 +15,7 @@ namespace {
 constexpr uint32_t kRunFile = 3;
 constexpr uint32_t kAtTimeEnd = 1, kWhenButtonPressed = 2;
 constexpr size_t kHideButtons = 28;
-constexpr size_t kAutoStart = 9580;                      // four words
+constexpr size_t kAutoStart = settings_offset::auto_start;                      // four words
 constexpr COLORREF kBlack = 0x000000, kWhite = 0xFFFFFF; // view 0's default colours
 
 const MessageLines kAlarmLines = {{"", "The Kobu is Done", "", ""}};

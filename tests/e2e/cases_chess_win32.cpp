@@ -21,15 +21,15 @@ namespace {
 // the shared ones of settings_image.h.
 namespace at {
 enum : size_t {
-    kChessLeftMinutes = 9596,
-    kChessLeftSeconds = 9600,
-    kChessRightMinutes = 9604,
-    kChessRightSeconds = 9608,
-    kChessUseDelay = 9616,
-    kStartInChessMode = 10260,
-    kChessIncrementSeconds = 10272,
-    kChessDelayKind = 10276,
-    kReservedFrom = 10280, // reserved from here to the end of the block
+    kChessLeftMinutes = settings_offset::chess_left_minutes,
+    kChessLeftSeconds = settings_offset::chess_left_seconds,
+    kChessRightMinutes = settings_offset::chess_right_minutes,
+    kChessRightSeconds = settings_offset::chess_right_seconds,
+    kChessUseDelay = settings_offset::chess_use_delay,
+    kStartInChessMode = settings_offset::start_in_chess_mode,
+    kChessIncrementSeconds = settings_offset::chess_increment_seconds,
+    kChessDelayKind = settings_offset::chess_delay_kind,
+    kReservedFrom = settings_offset::reserved_10800, // reserved from here to the end of the block
 };
 } // namespace at
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cases_win32.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_main_window.h"
 
 using namespace e2e;
 

@@ -20,8 +20,8 @@ enum : int {
     kQuadCommand = kSingleCommand + 3,
 };
 
-constexpr size_t kLessButtons = 10264;
-constexpr size_t kQuickSetEnabled = 1248;
+constexpr size_t kLessButtons = settings_offset::less_buttons;
+constexpr size_t kQuickSetEnabled = settings_offset::quick_set_enabled;
 
 constexpr DWORD kFloodMs = 2000;     // bursts of commands
 constexpr int kBurst = 100;          // commands in a burst

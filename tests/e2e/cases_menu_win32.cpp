@@ -19,12 +19,12 @@ namespace at {
 enum : size_t {
     kOnTop = 16,
     kMinimiseToTray = 24,
-    kQuickSetEnabled = 1248,
-    kQuickSetAutoStart = 1252,
-    kTransparencyAlpha = 1328,
-    kQuickSetValue = 2032,
-    kQuickSetPeriod = 2080,
-    kExtraViews = 2136,
+    kQuickSetEnabled = settings_offset::quick_set_enabled,
+    kQuickSetAutoStart = settings_offset::quick_set_auto_start,
+    kTransparencyAlpha = settings_offset::transparency_alpha,
+    kQuickSetValue = settings_offset::quick_set_value,
+    kQuickSetPeriod = settings_offset::quick_set_period,
+    kExtraViews = settings_offset::extra_views,
 };
 } // namespace at
 

@@ -7,46 +7,48 @@
 #include <string>
 #include <vector>
 
+#include "core/settings_offsets.h"
+
 namespace e2e {
 
 constexpr size_t kHeaderSize = 8;
 constexpr size_t kBlockSize = 12000;
 constexpr size_t kFileSize = kHeaderSize + kBlockSize;
 
-// Block offsets the cases use.
+// Block offsets the cases use, as the program describes its record.
 enum : size_t {
-    kEditHours = 632,
-    kEditMinutes = 636,
-    kEditSeconds = 640,
-    kShowWindow = 1264,
-    kMute = 1272,
-    kWindowPlacement = 1280,
+    kEditHours = settings_offset::edit_hours,
+    kEditMinutes = settings_offset::edit_minutes,
+    kEditSeconds = settings_offset::edit_seconds,
+    kShowWindow = settings_offset::show_window,
+    kMute = settings_offset::mute,
+    kWindowPlacement = settings_offset::window_placement,
     kWindowPlacementSize = 44,
-    kDayView = 2020,
-    kEditDays = 2024,
-    kExtraViews = 2136,
-    kViewDuration = 2140,
-    kTextColour = 2156,
-    kBackColour = 2172,
-    kFeatureLevel = 2188,
-    kAlarmFile = 2232,
-    kTimeUpText = 4632,
+    kDayView = settings_offset::day_view,
+    kEditDays = settings_offset::edit_days,
+    kExtraViews = settings_offset::extra_views,
+    kViewDuration = settings_offset::view_duration,
+    kTextColour = settings_offset::text_colour,
+    kBackColour = settings_offset::back_colour,
+    kFeatureLevel = settings_offset::feature_level,
+    kAlarmFile = settings_offset::alarm_file,
+    kTimeUpText = settings_offset::time_up_text,
     // Per-view words, four each: view v's at offset + 4 * v.
-    kAutoRestart = 7048,
-    kRepeatSound = 7064,
-    kAlarmKind = 7080,
-    kRepeatIntervalMs = 7112,
-    kFontSize = 9528,
+    kAutoRestart = settings_offset::auto_restart,
+    kRepeatSound = settings_offset::repeat_sound,
+    kAlarmKind = settings_offset::alarm_kind,
+    kRepeatIntervalMs = settings_offset::repeat_interval_ms,
+    kFontSize = settings_offset::font_size,
     kFormat500First = 9560, // 9560..9659 and 10260..10279 are new in format 500
     kFormat500FirstEnd = 9660,
-    kCountsDown = 9564,
-    kChessDelaySeconds = 9620,
-    kChessLeftName = 9624,
-    kChessRightName = 9640,
-    kChessAlarmFile = 9660,
+    kCountsDown = settings_offset::counts_down,
+    kChessDelaySeconds = settings_offset::chess_delay_seconds,
+    kChessLeftName = settings_offset::chess_left_name,
+    kChessRightName = settings_offset::chess_right_name,
+    kChessAlarmFile = settings_offset::chess_alarm_file,
     kFormat500Second = 10260,
     kFormat500SecondEnd = 10280,
-    kMenuSize = 10268,
+    kMenuSize = settings_offset::menu_size,
     kTextSize = 600,
     kNameSize = 16,
 };

@@ -9,7 +9,7 @@
 #include "core/word_file.h"
 #include "fake/platform_fake.h"
 #include "fuzz_check.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_commands.h"
 #include "ui/commands.h"
 #include "ui/context_menu.h"
 

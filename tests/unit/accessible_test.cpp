@@ -12,7 +12,7 @@
 #include "engine/counting.h"
 #include "engine/views.h"
 #include "fake/engine_fixture.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_commands.h"
 #include "ui/state_changes.h"
 
 namespace {

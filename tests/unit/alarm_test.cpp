@@ -10,7 +10,8 @@
 #include "engine/views.h"
 #include "fake/engine_fixture.h"
 #include "options/options_logic.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_commands.h"
+#include "resources/ids_main_window.h"
 
 namespace {
 

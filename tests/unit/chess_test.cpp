@@ -12,7 +12,8 @@
 #include "engine/views.h"
 #include "fake/engine_fixture.h"
 #include "options/chess_options.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_commands.h"
+#include "resources/ids_main_window.h"
 
 namespace {
 

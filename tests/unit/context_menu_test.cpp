@@ -13,7 +13,7 @@
 #include "core/app_state.h"
 #include "core/word_file.h"
 #include "fake/platform_fake.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_commands.h"
 
 namespace {
 

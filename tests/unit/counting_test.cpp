@@ -15,7 +15,7 @@
 #include "paced_passes.h"
 #include "engine/counting.h"
 #include "engine/views.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_commands.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "core/app_state.h"
 #include "fake/platform_fake.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_main_window.h"
 #include "ui/layout.h"
 #include "ui/quick_set.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/app_state.h"
 #include "fake/platform_fake.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_main_window.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/settings_file.h"
 #include "core/states.h"
 #include "fake/platform_fake.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_main_window.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/schedule.h"
 #include "engine/time_text.h"
 #include "engine/views.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_commands.h"
 #include "ui/commands.h"
 
 namespace {

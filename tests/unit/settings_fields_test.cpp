@@ -35,6 +35,11 @@ TEST(SettingsFields, CoverTheBlockExactlyOnceAndLeaveTheReservedRanges) {
         EXPECT_EQ(f.size % f.elements, 0u);
         if (f.kind == FieldKind::word) {
             EXPECT_EQ(f.element_size(), 4u);
+            EXPECT_LE(f.range.low, f.range.high);
+            for (uint32_t v : {0u, f.range.low, f.range.high, 0xFFFFFFFFu}) {
+                uint32_t read = f.range.bound(v);
+                EXPECT_TRUE(read >= f.range.low && read <= f.range.high) << "a value reads outside";
+            }
         }
         if (f.kind == FieldKind::word && f.has(kHasDefault)) {
             EXPECT_TRUE(f.value_count == 1 || f.value_count == f.elements);
@@ -50,10 +55,10 @@ TEST(SettingsFields, CoverTheBlockExactlyOnceAndLeaveTheReservedRanges) {
     EXPECT_EQ(next, sizeof(SettingsBlock));
     EXPECT_EQ(reserved, (Ranges{{4, 4}, {8, 4}, {12, 4}, {20, 4}, {32, 600}, {648, 600},
                                 {1332, 4}, {1336, 612}, {2012, 4}, {2028, 4}, {9560, 4},
-                                {10280, 1720}}));
+                                {10800, 1200}}));
     EXPECT_EQ(merged(added_by_500), (Ranges{{9560, 100}, {10260, 20}}));
     EXPECT_EQ(texts, (Ranges{{2232, 2400}, {4632, 2400}, {7128, 2400}, {9624, 16}, {9640, 16},
-                             {9660, 600}}));
+                             {9660, 600}, {10280, 256}, {10608, 128}}));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -75,6 +77,10 @@ const std::vector<DefaultWord> kDefaultWords = [] {
         t.push_back({9580 + 4 * v, 0});
     }
     for (size_t i = 0; i < 10; ++i) t.push_back({2192 + 4 * i, 1});
+    // The fields after 10535 that a file of an older Kobu holds as zeros; the recent times before
+    // them are history, which Reset keeps.
+    for (size_t at = 10536; at < 10800; at += 4)
+        if (at < 10608 || at >= 10736) t.push_back({at, 0});
     return t;
 }();
 
@@ -89,6 +95,8 @@ const std::vector<DefaultText> kDefaultTexts = {
     {7128, 600, "Arial"},            {7728, 600, "Arial"},
     {8328, 600, "Arial"},            {8928, 600, "Arial"},
     {9624, 16, "White"},             {9640, 16, "Black"},
+    {10608, 32, ""},                 {10640, 32, ""},
+    {10672, 32, ""},                 {10704, 32, ""},
 };
 
 bool is_default_field(size_t offset) {
@@ -208,7 +216,7 @@ TEST_F(SettingsFile, DamagedTextsAreTerminatedWhereTheyEnd) {
 TEST_F(SettingsFile, SaveWritesTheExactFileAndZeroesReservedBytes) {
     apply_defaults();
     g_settings.reserved_32[5] = 7;
-    g_settings.reserved_10280[100] = 9;
+    g_settings.reserved_10800[100] = 9;
     fake_set_time_boxes(1, 2, 75, 90);  // normalised on the way out
     save_settings();
     std::string bytes = fake_file(kPath);
@@ -221,10 +229,10 @@ TEST_F(SettingsFile, SaveWritesTheExactFileAndZeroesReservedBytes) {
     EXPECT_EQ(word_at(block, 640), 30u);
     EXPECT_EQ(word_at(block, 1280), 44u) << "the normal window's placement is stored";
     EXPECT_EQ(block[32 + 5], 0);
-    EXPECT_EQ(block[10280 + 100], 0);
+    EXPECT_EQ(block[10800 + 100], 0);
     SettingsBlock expected = g_settings;
     std::memset(expected.reserved_32, 0, sizeof expected.reserved_32);
-    std::memset(expected.reserved_10280, 0, sizeof expected.reserved_10280);
+    std::memset(expected.reserved_10800, 0, sizeof expected.reserved_10800);
     EXPECT_EQ(std::memcmp(block, &expected, sizeof expected), 0);
 }
 
@@ -387,3 +395,37 @@ TEST_F(SettingsFile, StrayTemporaryFilesDoNotDisturbTheStartAndTheNextSaveRemove
 }
 
 }  // namespace
+
+namespace {
+
+uint64_t fnv1a(const std::string& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// The saved file's bytes must not depend on how the record is described: these are the hashes
+// of what Kobu 1.5 wrote before its fields were described by one table, for the defaults and for
+// a file in which every byte of every setting is set (the bytes after 10280 were reserved then,
+// so a file of that Kobu holds zeros there).
+TEST_F(SettingsFile, SavedBytesAreTheOnesKobuAlwaysWrote) {
+    apply_defaults();
+    save_settings();
+    std::string defaults = fake_file(kPath);
+    std::string every(8 + 12000, '\0');
+    std::memcpy(every.data(), "KOBU1500", 8);
+    for (size_t i = 0; i < 10280; ++i) every[8 + i] = static_cast<char>((i * 131 + 7) & 0xFF);
+    fake_set_file(kPath, every);
+    load_settings();
+    save_settings();
+    std::string saved = fake_file(kPath);
+    if (std::getenv("KOBU_PRINT_HASHES"))
+        std::printf("defaults %016llx every %016llx\n",
+                    static_cast<unsigned long long>(fnv1a(defaults)),
+                    static_cast<unsigned long long>(fnv1a(saved)));
+    EXPECT_EQ(defaults.size(), 12008u);
+    EXPECT_EQ(fnv1a(defaults), 0xecd3b50adfd83d85ull);
+    EXPECT_EQ(fnv1a(saved), 0x10c3dda00d7f90c8ull);
+}
+
+} // namespace

@@ -23,7 +23,7 @@
 #include "fake/engine_fixture.h"
 #include "options/chess_options.h"
 #include "options/options_logic.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_commands.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include "engine/counting.h"
 #include "engine/views.h"
 #include "fake/engine_fixture.h"
-#include "resources/resource_ids.h"
+#include "resources/ids_commands.h"
+#include "resources/ids_main_window.h"
 
 namespace {
 
