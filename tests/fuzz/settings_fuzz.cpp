@@ -27,16 +27,26 @@ const uint8_t* defaults_image() {
     return image;
 }
 
+// Every text of the record is terminated and every word reads inside its range.
 void check_texts() {
-    const SettingsBlock& s = g_settings;
-    for (uint32_t v = 0; v < kViewCount; ++v) {
-        FUZZ_CHECK(fuzz_terminated(s.alarm_file[v]), "alarm_file terminated");
-        FUZZ_CHECK(fuzz_terminated(s.time_up_text[v]), "time_up_text terminated");
-        FUZZ_CHECK(fuzz_terminated(s.font_face[v]), "font_face terminated");
+    const auto* block = reinterpret_cast<const char*>(&g_settings);
+    const SettingsField* fields = settings_fields();
+    for (uint32_t f = 0; f < settings_field_count(); ++f) {
+        const SettingsField& field = fields[f];
+        for (uint32_t e = 0; e < field.elements; ++e) {
+            const char* at = block + field.offset + e * field.element_size();
+            if (field.kind == FieldKind::text)
+                FUZZ_CHECK(std::memchr(at, 0, field.element_size()) != nullptr,
+                           "every text is terminated");
+            if (field.kind == FieldKind::word) {
+                uint32_t word;
+                std::memcpy(&word, at, 4);
+                uint32_t read = field.range.bound(word);
+                FUZZ_CHECK(read >= field.range.low && read <= field.range.high,
+                           "every word reads inside its range");
+            }
+        }
     }
-    FUZZ_CHECK(fuzz_terminated(s.chess_left_name), "chess_left_name terminated");
-    FUZZ_CHECK(fuzz_terminated(s.chess_right_name), "chess_right_name terminated");
-    FUZZ_CHECK(fuzz_terminated(s.chess_alarm_file), "chess_alarm_file terminated");
     FUZZ_CHECK(shown_extra_views() <= 3, "shown views in range");
 }
 
@@ -59,15 +69,11 @@ const bool* text_ends() {
     static bool ends[kBlock];
     static bool made = false;
     if (!made) {
-        auto mark = [](size_t start, size_t size, size_t count) {
-            for (size_t i = 0; i < count; ++i) ends[start + (i + 1) * size - 1] = true;
-        };
-        mark(offsetof(SettingsBlock, alarm_file), kPathSize, 4);
-        mark(offsetof(SettingsBlock, time_up_text), kPathSize, 4);
-        mark(offsetof(SettingsBlock, font_face), kPathSize, 4);
-        mark(offsetof(SettingsBlock, chess_left_name), 16, 1);
-        mark(offsetof(SettingsBlock, chess_right_name), 16, 1);
-        mark(offsetof(SettingsBlock, chess_alarm_file), kPathSize, 1);
+        const SettingsField* fields = settings_fields();
+        for (uint32_t f = 0; f < settings_field_count(); ++f)
+            if (fields[f].kind == FieldKind::text)
+                for (uint32_t e = 0; e < fields[f].elements; ++e)
+                    ends[fields[f].offset + (e + 1) * fields[f].element_size() - 1] = true;
         made = true;
     }
     return ends;
