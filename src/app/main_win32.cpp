@@ -2,14 +2,19 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <new>
+
 #include "about/describe_os.h"
 #include "app/start_up.h"
 #include "core/app_state.h"
+#include "core/message_box.h"
+#include "core/settings_file.h"
 #include "core/states.h"
 #include "engine/chess.h"
 #include "engine/views.h"
 #include "resources/ids_commands.h"
 #include "resources/ids_main_window.h"
+#include "platform/messages_win32.h"
 #include "ui/commands.h"
 #include "ui/main_window_win32.h"
 #include "ui/tray_win32.h"
@@ -17,6 +22,46 @@
 namespace {
 
 constexpr char kWindowClass[] = "VuzOviv";
+
+// Work that could not be skipped ran out of memory: what the user set is kept, and told.
+void end_out_of_memory(HWND window) {
+    save_settings();
+    MessageRequest box;
+    box.msg_line1 = "Kobu ran out of memory and ends now.";
+    box.msg_line2 = "Your settings are saved.";
+    show_message(false, box);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+}
+
+// Without its window Kobu can show nothing of its own: the system's box says why, with the
+// system's words for the error.
+int tell_no_window() {
+    DWORD error = GetLastError();
+    char text[512] = "Kobu could not open its window.";
+    char reason[400] = "";
+    if (error != 0 &&
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                       0, reason, sizeof reason, nullptr) != 0) {
+        lstrcatA(text, "\n\n");
+        lstrcatA(text, reason);
+    }
+    MessageBoxA(nullptr, text, "Kobu", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    return 1;
+}
+
+// No exception may cross the system's frames that call a window procedure: a message whose
+// work runs out of memory is dropped, and the window and its counts go on.
+LRESULT CALLBACK guarded_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    try {
+        if (message == WM_KOBU_OUT_OF_MEMORY) {
+            end_out_of_memory(window);
+            return 0;
+        }
+        return main_window_procedure(window, message, wparam, lparam);
+    } catch (const std::bad_alloc&) {
+        return message == WM_CREATE ? -1 : 0;
+    }
+}
 
 bool register_window_class() {
     // The system's icon sizes: 16 and 32 at 96 DPI, larger images of the same icon above it.
@@ -28,7 +73,7 @@ bool register_window_class() {
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
     wc.style = CS_BYTEALIGNWINDOW;
-    wc.lpfnWndProc = main_window_procedure;
+    wc.lpfnWndProc = guarded_procedure;
     wc.hInstance = g_instance;
     wc.hIcon = g_large_icon;
     wc.hIconSm = g_small_icon;
@@ -70,7 +115,13 @@ int run_main_loop() {
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         if (msg.message == WM_KEYDOWN) {
-            if (!handle_key(msg.wParam)) IsDialogMessageA(g_main_window, &msg);
+            bool handled = false;
+            try {
+                handled = handle_key(msg.wParam);
+            } catch (const std::bad_alloc&) {
+                handled = true;  // the key's work is dropped, the loop goes on
+            }
+            if (!handled) IsDialogMessageA(g_main_window, &msg);
             continue;
         }
         // Shift+F10 opens the context menu as the Menu key does; F10 alone is a system key.
@@ -96,12 +147,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     char os_text[kOsTextSize];
     g_app.transparency_supported =
         os_code_supports_transparency(describe_os(os_text, sizeof os_text));
-    if (!register_window_class()) return 1;
+    if (!register_window_class()) return tell_no_window();
     HWND window = CreateWindowExA(0, kWindowClass, "Kobu",
                                   WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
                                   CW_USEDEFAULT, CW_USEDEFAULT, 155, 120, nullptr, nullptr,
                                   instance, nullptr);
-    if (!window) return 1;
+    if (!window) return tell_no_window();
     if (ld(g_settings.transparent) == 1 && g_app.transparency_supported.load() == 1)
         make_transparent(window, ld(g_settings.transparency_alpha));
     ShowWindow(window, SW_SHOWNORMAL);

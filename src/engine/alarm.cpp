@@ -1,6 +1,7 @@
 #include "engine/alarm.h"
 
 #include <atomic>
+#include <new>
 
 #include "core/app_state.h"
 #include "core/message_box.h"
@@ -15,6 +16,10 @@
 namespace {
 
 std::atomic<AlarmBegins> g_alarm_begins{nullptr};
+// Views whose alarm thread could not be started: tried again at the counting thread's next
+// pass, then shown on the main thread, so an alarm is never dropped without a sign.
+std::atomic<uint32_t> g_alarm_retries{0};
+std::atomic<uint32_t> g_alarm_retried{0};
 std::atomic<AlarmWindowClosed> g_alarm_window_closed{nullptr};
 
 constexpr uint32_t kAlarmWaitMs = 500;
@@ -94,7 +99,14 @@ void apply_restart_mode(uint32_t v, uint32_t mode) {
 }
 
 void alarm_thread_entry(void* param) {
-    alarm_thread(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(param)));
+    try {
+        alarm_thread(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(param)));
+    } catch (const std::bad_alloc&) {
+        // The alarm is lost with its memory, but the turn it held must not be: the others
+        // would wait for it for ever.
+        g_app.alarm_thread_busy = 0;
+        plat_wake_alarm_waiters();
+    }
 }
 
 }  // namespace
@@ -112,8 +124,35 @@ void start_alarm(uint32_t v) {
     if (g_app.alarm_view.compare_exchange_strong(own, kNoView)) plat_wake_alarm_waiters();
     // One waiting alarm of a view signals every end that comes before its turn.
     if (g_app.alarm_waiting[v].exchange(1) == 1) return;
-    if (!plat_start_thread(alarm_thread_entry, reinterpret_cast<void*>(static_cast<uintptr_t>(v))))
+    if (!plat_start_thread(alarm_thread_entry, reinterpret_cast<void*>(static_cast<uintptr_t>(v)))) {
         g_app.alarm_waiting[v] = 0;
+        g_alarm_retries.fetch_or(1u << v);
+    }
+}
+
+bool retry_failed_alarms() {
+    uint32_t views = g_alarm_retries.exchange(0);
+    for (uint32_t v = 0; v < kViewCount; ++v) {
+        if (!(views & (1u << v))) continue;
+        if (view_stopped(g_app.view_state[v].load())) continue;  // stopped before it began
+        if (g_alarm_retried.fetch_or(1u << v) & (1u << v)) {
+            g_alarm_retried.fetch_and(~(1u << v));
+            plat_post_command(CMD_ALARM_ON_MAIN_FIRST + v);
+            continue;
+        }
+        start_alarm(v);
+        if (!(g_alarm_retries.load() & (1u << v))) g_alarm_retried.fetch_and(~(1u << v));
+    }
+    return g_alarm_retries.load() != 0;
+}
+
+void alarm_on_main_thread(uint32_t v) {
+    if (v >= kViewCount || view_stopped(g_app.view_state[v].load())) return;
+    // No thread can wait for the turn here; an alarm that holds it shows its window beside.
+    uint32_t idle = 0;
+    bool claimed = g_app.alarm_view.load() == kNoView &&
+                   g_app.alarm_thread_busy.compare_exchange_strong(idle, 1);
+    run_alarm(v, claimed);
 }
 
 void alarm_thread(uint32_t v) {
@@ -121,6 +160,10 @@ void alarm_thread(uint32_t v) {
     bool turn = wait_for_turn(v);
     g_app.alarm_waiting[v] = 0;
     if (!turn) return;
+    run_alarm(v, true);
+}
+
+void run_alarm(uint32_t v, bool holds_turn) {
 
     // The alarm works on its own copy of the texts and the file, taken at once, so the menus
     // and the pages may change them meanwhile.
@@ -169,6 +212,7 @@ void alarm_thread(uint32_t v) {
         g_app.chess_mode = chess_phase::kOff;
         plat_post_command(CMD_CHESS);
     }
+    if (!holds_turn) return;
     g_app.alarm_thread_busy = 0;
     plat_wake_alarm_waiters();
 }

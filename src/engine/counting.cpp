@@ -1,6 +1,7 @@
 #include "engine/counting.h"
 
 #include <atomic>
+#include <new>
 
 #include "engine/alarm.h"
 #include "core/app_state.h"
@@ -87,7 +88,7 @@ void counting_thread(void*) {
     CountingState state;
     counting_start_up(state);
     for (;;) {
-        uint32_t sleep = counting_pass(state);
+        uint32_t sleep = guarded_counting_pass(state);
         if (auto watch = g_pass_watcher.load()) watch();
         plat_wait_wake(sleep);
     }
@@ -96,6 +97,15 @@ void counting_thread(void*) {
 }  // namespace
 
 void set_pass_watcher(void (*watch)()) { g_pass_watcher = watch; }
+
+uint32_t guarded_counting_pass(CountingState& state) {
+    try {
+        return counting_pass(state);
+    } catch (const std::bad_alloc&) {
+        // What the pass was doing is lost, not the thread: the next pass does it again.
+        return kPassMs;
+    }
+}
 
 bool start_counting_thread() {
     // Loaded here, not by the thread: a Start the main window takes before a late thread has
@@ -196,7 +206,7 @@ void tick_view(uint32_t v) {
     update_any_view_active();
 }
 
-uint32_t counting_pass(CountingState& state) {
+static uint32_t views_pass(CountingState& state) {
     bool chess = g_app.chess_mode.load() == chess_phase::kRunning;
     if (g_app.any_view_active.load() == 0 && g_app.alarm_view.load() == kNoView && !chess)
         return kWaitForever;
@@ -249,4 +259,10 @@ uint32_t counting_pass(CountingState& state) {
     bool any = false;
     uint32_t views = next_view_tick(state, pacing ? sleep : 2 * kPassMs, any);
     return any ? views : idle;
+}
+
+uint32_t counting_pass(CountingState& state) {
+    bool retrying = retry_failed_alarms();
+    uint32_t sleep = views_pass(state);
+    return retrying && sleep > kPassMs ? kPassMs : sleep;
 }

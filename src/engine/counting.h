@@ -22,6 +22,8 @@ void counting_start_up(CountingState& state);
 // the end of a chess delay; kWaitForever when none of these is ahead, for whatever gives the
 // thread work wakes it (plat_wake_counting).
 uint32_t counting_pass(CountingState& state);
+// The thread's pass: one that runs out of memory is dropped, and the next comes a pass later.
+uint32_t guarded_counting_pass(CountingState& state);
 void tick_view(uint32_t v);
 // Start-up marks the command line as read; only then does the thread take the request.
 void publish_startup_request();

@@ -15,5 +15,9 @@ constexpr UINT WM_KOBU_STATE_CHANGED = WM_APP + 3;
 // Posted by the window's creation: what the window needs only once it shows (the tooltips, the
 // word file's entries) is done first thing in the main loop, after it shows.
 constexpr UINT WM_KOBU_AFTER_SHOW = WM_APP + 4;
+// Posted once by the first of a run of WM_DPICHANGED: the newest of them is applied.
+constexpr UINT WM_KOBU_APPLY_DPI = WM_APP + 5;
+// Posted by a thread whose work ran out of memory: the main thread saves and ends Kobu.
+constexpr UINT WM_KOBU_OUT_OF_MEMORY = WM_APP + 6;
 // Posted to an options page: the sheet is placed on the screen once it has its size.
 constexpr UINT WM_KOBU_PLACE_SHEET = WM_APP + 21;

@@ -5,8 +5,10 @@
 
 #include <cstring>
 #include <cwchar>
+#include <new>
 
 #include "platform/handles_win32.h"
+#include "platform/messages_win32.h"
 #include "platform/paths_win32.h"
 #include "platform/shell_win32.h"
 #include "platform/platform.h"
@@ -28,14 +30,21 @@ struct ThreadStart {
 DWORD WINAPI thread_entry(LPVOID param) {
     ThreadStart start = *static_cast<ThreadStart*>(param);
     delete static_cast<ThreadStart*>(param);
-    start.body(start.arg);
+    // An exception cannot cross the system's frames below: a thread whose work ran out of
+    // memory, where the work itself could not skip it, ends Kobu as the user can follow.
+    try {
+        start.body(start.arg);
+    } catch (const std::bad_alloc&) {
+        PostMessageA(g_main_window, WM_KOBU_OUT_OF_MEMORY, 0, 0);
+    }
     release_thread_com();
     return 0;
 }
 }  // namespace
 
 bool plat_start_thread(void (*body)(void*), void* arg) {
-    auto* start = new ThreadStart{body, arg};
+    auto* start = new (std::nothrow) ThreadStart{body, arg};
+    if (!start) return false;
     DWORD id;
     HANDLE thread = CreateThread(nullptr, 0, thread_entry, start, 0, &id);
     if (!thread) {

@@ -9,18 +9,30 @@
 
 namespace {
 
-// 1 once this thread's COM is initialised (and so owes an uninitialise), 2 when it could not
-// be, which ShellExecute survives.
-thread_local int t_com = 0;
+// Per thread: 1 once its COM is initialised (and so owes an uninitialise), 2 when it could not
+// be, which ShellExecute survives. A system slot rather than thread_local: the runtime's
+// emulation of thread_local allocates at a thread's first use and aborts when it cannot.
+const DWORD g_com_slot = TlsAlloc();
+
+int thread_com() {
+    return g_com_slot == TLS_OUT_OF_INDEXES
+               ? 0
+               : static_cast<int>(reinterpret_cast<uintptr_t>(TlsGetValue(g_com_slot)));
+}
+
+void set_thread_com(int state) {
+    if (g_com_slot != TLS_OUT_OF_INDEXES)
+        TlsSetValue(g_com_slot, reinterpret_cast<void*>(static_cast<uintptr_t>(state)));
+}
 
 void prepare_com() {
-    if (t_com) return;
+    if (thread_com()) return;
     // Looked up at run time: Windows 95 without DCOM has only CoInitialize.
     using InitEx = HRESULT(WINAPI*)(LPVOID, DWORD);
     static const InitEx init_ex = system_function<InitEx>("ole32.dll", "CoInitializeEx");
     HRESULT result = init_ex ? init_ex(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)
                              : CoInitialize(nullptr);
-    t_com = SUCCEEDED(result) ? 1 : 2;
+    set_thread_com(SUCCEEDED(result) ? 1 : 2);
 }
 
 }  // namespace
@@ -39,8 +51,8 @@ void shell_open_path(HWND owner, const char* path) {
 }
 
 void release_thread_com() {
-    if (t_com == 1) CoUninitialize();
-    t_com = 0;
+    if (thread_com() == 1) CoUninitialize();
+    set_thread_com(0);
 }
 
 void plat_shell_open_path(const char* path) { shell_open_path(nullptr, path); }

@@ -47,6 +47,9 @@
 #define CMD_START_UP_START_LAST 2903
 #define CMD_START_UP_RESET_FIRST 2910
 #define CMD_START_UP_RESET_LAST 2913
+/* An alarm whose thread could not be started, shown by the main thread instead */
+#define CMD_ALARM_ON_MAIN_FIRST 2920
+#define CMD_ALARM_ON_MAIN_LAST 2923
 
 /* System menu items */
 #define SYS_START_STOP 1

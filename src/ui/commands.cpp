@@ -143,6 +143,10 @@ bool run_command(uint32_t id) {
         set_view_count(id);
         return true;
     }
+    if (id >= CMD_ALARM_ON_MAIN_FIRST && id <= CMD_ALARM_ON_MAIN_LAST) {
+        alarm_on_main_thread(id - CMD_ALARM_ON_MAIN_FIRST);
+        return true;
+    }
     if (id >= CMD_START_UP_START_FIRST && id <= CMD_START_UP_START_LAST) {
         start_up_start_view(id - CMD_START_UP_START_FIRST);
         return true;

@@ -20,6 +20,7 @@
 #include "ui/commands.h"
 #include "ui/context_menu_win32.h"
 #include "ui/desktop_win32.h"
+#include "ui/dpi_changes.h"
 #include "ui/high_contrast_win32.h"
 #include "ui/layout.h"
 #include "ui/attention.h"
@@ -154,23 +155,42 @@ bool read_suggestion(LPARAM lparam, Rect& out) {
     return true;
 }
 
-void on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
+void apply_dpi_change(HWND window, const DpiChange& change) {
     uint32_t old_dpi = layout_dpi();
-    uint32_t dpi = plausible_dpi(LOWORD(wparam), HIWORD(wparam));
+    uint32_t dpi = plausible_dpi(change.x_dpi, change.y_dpi);
     set_layout_dpi(dpi ? dpi : window_dpi(window));
     place_buttons(window);
     apply_strip_font(window);
-    Rect suggested{};
-    bool given = read_suggestion(lparam, suggested);
+    const Rect* suggested = change.suggested_given ? &change.suggested : nullptr;
     RECT current{};
     if (!IsIconic(window) && GetWindowRect(window, &current)) {
-        MonitorArea area = monitor_area(given ? &suggested : nullptr, window);
-        Rect r = window_after_dpi_change(given ? &suggested : nullptr, rect_of(current), old_dpi,
-                                         layout_dpi(), area.monitor, area.work);
+        MonitorArea area = monitor_area(suggested, window);
+        Rect r = window_after_dpi_change(suggested, rect_of(current), old_dpi, layout_dpi(),
+                                         area.monitor, area.work);
         SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     layout_display();
+}
+
+// The system sends the message while the window crosses monitors and expects the new size at
+// once; a posted one waits behind whatever else is queued, and only the newest is applied.
+void on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
+    DpiChange change;
+    change.x_dpi = LOWORD(wparam);
+    change.y_dpi = HIWORD(wparam);
+    change.suggested_given = read_suggestion(lparam, change.suggested);
+    if (InSendMessage()) {
+        drop_dpi_changes();
+        apply_dpi_change(window, change);
+        return;
+    }
+    if (note_dpi_change(change)) PostMessageA(window, WM_KOBU_APPLY_DPI, 0, 0);
+}
+
+void on_apply_dpi(HWND window) {
+    DpiChange change;
+    if (take_dpi_change(change)) apply_dpi_change(window, change);
 }
 
 // The user changed the message font or the contrast theme in the display settings.
@@ -304,6 +324,7 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
     case WM_ENABLE: keep_main_window_disabled(window, wparam != 0); return 0;
     case WM_GETMINMAXINFO: on_min_max_info(lparam); return 0;
     case kWmDpiChanged: on_dpi_changed(window, wparam, lparam); return 0;
+    case WM_KOBU_APPLY_DPI: on_apply_dpi(window); return 0;
     case WM_SETTINGCHANGE: on_setting_change(window, wparam); return 0;
     case WM_SYSCOLORCHANGE: follow_high_contrast(window); return 0;
     default:

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 #include <condition_variable>
+#include <new>
 #include <thread>
 
 #include "core/app_state.h"
@@ -70,6 +71,7 @@ void fake_reset() {
     fake.read_only_folders.clear();
     fake.display_prefix.clear();
     fake.threads_fail = false;
+    fake.ticks_out_of_memory = 0;
     fake.program_path = "C:\\Kobu\\Kobu.exe";
     fake.removable = false;
     fake.last_drive_root.clear();
@@ -151,6 +153,10 @@ void fake_set_time_boxes(uint32_t days, uint32_t hours, uint32_t minutes, uint32
 // --- time and threads ---
 uint32_t plat_tick() {
     if (fake.tick_yields.load()) std::this_thread::yield();
+    if (fake.ticks_out_of_memory.load() > 0) {
+        fake.ticks_out_of_memory.fetch_sub(1);
+        throw std::bad_alloc();
+    }
     return fake.tick.load();
 }
 void plat_sleep(uint32_t ms) {

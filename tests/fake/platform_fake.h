@@ -48,6 +48,7 @@ struct FakePlatform {
     std::atomic<bool> real_threads{false};
     std::atomic<int> live_threads{0};
     std::atomic<bool> threads_fail{false};  // no thread can be started
+    std::atomic<int> ticks_out_of_memory{0}; // the next that many clock reads throw bad_alloc
 
     std::thread::id main_thread;  // the thread that reset the fake
     std::mutex lock;  // guards everything below
