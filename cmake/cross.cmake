@@ -59,6 +59,7 @@ foreach(f dWords.txt ReadMe.htm)
 endforeach()
 
 include(${CMAKE_SOURCE_DIR}/tests/e2e/e2e.cmake)
+include(${CMAKE_SOURCE_DIR}/tests/failures/failures.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/win32/win32_tests.cmake)
 # The release build stays small, relocatable and free of DLLs beside it.
 if(NOT MSVC AND CMAKE_BUILD_TYPE STREQUAL "Release")

@@ -20,5 +20,5 @@ status=0
 ctest --preset native -j "$jobs" || status=1
 ctest --preset fuzz -j "$jobs" || status=1
 # Each case finds its own Kobu by process id, so the cases run side by side.
-ctest --preset cross -j "$((jobs < 8 ? jobs : 8))" || status=1
+ctest --preset cross -j "$((jobs < 8 ? jobs : 8))" -LE sweep || status=1
 exit $status

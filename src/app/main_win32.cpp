@@ -148,11 +148,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     g_app.transparency_supported =
         os_code_supports_transparency(describe_os(os_text, sizeof os_text));
     if (!register_window_class()) return tell_no_window();
+    uint32_t told = messages_shown();
     HWND window = CreateWindowExA(0, kWindowClass, "Kobu",
                                   WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
                                   CW_USEDEFAULT, CW_USEDEFAULT, 155, 120, nullptr, nullptr,
                                   instance, nullptr);
-    if (!window) return tell_no_window();
+    // A creation that ended after telling why (no counting thread) is not told twice.
+    if (!window) return messages_shown() == told ? tell_no_window() : 1;
     if (ld(g_settings.transparent) == 1 && g_app.transparency_supported.load() == 1)
         make_transparent(window, ld(g_settings.transparency_alpha));
     ShowWindow(window, SW_SHOWNORMAL);

@@ -16,22 +16,18 @@ void TextLock::lock() {
     while (flag_.test_and_set(std::memory_order_acquire)) plat_yield();
 }
 
-namespace {
-// The views whose lock this thread holds, one bit each.
-thread_local uint32_t t_views_held = 0;
-}  // namespace
-
+// The views whose lock this thread holds, one bit each, in the thread's own word.
 ViewGuard::ViewGuard(uint32_t v) : v_(v) {
-    if (v >= kViewCount || (t_views_held & (1u << v))) return;
+    if (v >= kViewCount || (plat_thread_word() & (1u << v))) return;
     g_app.view_lock[v].lock();
-    t_views_held |= 1u << v;
+    plat_set_thread_word(plat_thread_word() | 1u << v);
     taken_ = true;
 }
 
 void ViewGuard::release() {
     if (!taken_) return;
     taken_ = false;
-    t_views_held &= ~(1u << v_);
+    plat_set_thread_word(plat_thread_word() & ~(1u << v_));
     g_app.view_lock[v_].unlock();
 }
 

@@ -1,5 +1,7 @@
 #include "core/message_box.h"
 
+#include <atomic>
+
 #include "core/app_state.h"
 #include "core/closing.h"
 #include "platform/platform.h"
@@ -8,12 +10,19 @@ void begin_modal() { ++g_app.modal_open; }
 
 void end_modal() { --g_app.modal_open; }
 
+namespace {
+std::atomic<uint32_t> g_shown{0};
+} // namespace
+
+uint32_t messages_shown() { return g_shown.load(); }
+
 uint32_t show_message(bool owned_by_main_window, MessageRequest& request) {
     // No one answers a box at the end of a session, and it would hold the session up.
     if (session_ending()) {
         request = MessageRequest{};
         return kResultCancel;
     }
+    g_shown.fetch_add(1);
     begin_modal();
     uint32_t result = plat_show_message(request, owned_by_main_window);
     if (result != kResultOk || program_closing()) result = kResultCancel;

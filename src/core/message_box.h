@@ -34,3 +34,5 @@ public:
 // Shows the box modally on the calling thread and returns 1 (OK or its own timer) or 2
 // (Cancel or Esc). The request is back at its initial values afterwards.
 uint32_t show_message(bool owned_by_main_window, MessageRequest& request);
+// How many boxes have been shown so far: a failure that was told already is not told again.
+uint32_t messages_shown();

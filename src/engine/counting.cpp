@@ -111,7 +111,11 @@ bool start_counting_thread() {
     // Loaded here, not by the thread: a Start the main window takes before a late thread has
     // run would otherwise be loaded over, and the view would end at once.
     load_all_view_times();
-    if (plat_start_thread(counting_thread, nullptr)) return true;
+    // A system short of threads for a moment is given two more tries before Kobu gives up.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) plat_sleep(kPassMs / 5);
+        if (plat_start_thread(counting_thread, nullptr)) return true;
+    }
     MessageRequest box;
     box.msg_line1 = "Kobu could not start counting";
     box.msg_line2 = "and ends now.";

@@ -13,6 +13,10 @@ void plat_sleep(uint32_t ms);
 void plat_yield();
 // False when no thread could be started.
 bool plat_start_thread(void (*body)(void*), void* arg);
+// One word of the calling thread's own, 0 until it sets it: a system slot, which never fails
+// at a thread's first use as the runtime's emulated thread-local storage can.
+uint32_t plat_thread_word();
+void plat_set_thread_word(uint32_t word);
 // An alarm waiting for its turn takes a ticket, tests its turn, and sleeps here until a wake
 // that came after the ticket or until `ms` have passed. A wake between the ticket and the
 // sleep is never lost; a wake may be spurious, so the waiter tests its turn again.

@@ -22,18 +22,24 @@ void plat_sleep(uint32_t ms) { Sleep(ms); }
 void plat_yield() { Sleep(0); }
 
 namespace {
+// How a new thread learns its work: from a fixed table, so that starting a thread needs no
+// memory of the heap (a thread is often started just when memory runs out: an alarm).
 struct ThreadStart {
+    volatile LONG used;
     void (*body)(void*);
     void* arg;
 };
+ThreadStart g_starts[32];
 
 DWORD WINAPI thread_entry(LPVOID param) {
-    ThreadStart start = *static_cast<ThreadStart*>(param);
-    delete static_cast<ThreadStart*>(param);
+    auto* slot = static_cast<ThreadStart*>(param);
+    void (*body)(void*) = slot->body;
+    void* arg = slot->arg;
+    InterlockedExchange(&slot->used, 0);
     // An exception cannot cross the system's frames below: a thread whose work ran out of
     // memory, where the work itself could not skip it, ends Kobu as the user can follow.
     try {
-        start.body(start.arg);
+        body(arg);
     } catch (const std::bad_alloc&) {
         PostMessageA(g_main_window, WM_KOBU_OUT_OF_MEMORY, 0, 0);
     }
@@ -42,13 +48,34 @@ DWORD WINAPI thread_entry(LPVOID param) {
 }
 }  // namespace
 
+namespace {
+const DWORD g_thread_word_slot = TlsAlloc();
+}  // namespace
+
+uint32_t plat_thread_word() {
+    if (g_thread_word_slot == TLS_OUT_OF_INDEXES) return 0;
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(TlsGetValue(g_thread_word_slot)));
+}
+
+void plat_set_thread_word(uint32_t word) {
+    if (g_thread_word_slot != TLS_OUT_OF_INDEXES)
+        TlsSetValue(g_thread_word_slot, reinterpret_cast<void*>(static_cast<uintptr_t>(word)));
+}
+
 bool plat_start_thread(void (*body)(void*), void* arg) {
-    auto* start = new (std::nothrow) ThreadStart{body, arg};
-    if (!start) return false;
+    ThreadStart* start = nullptr;
+    for (ThreadStart& s : g_starts)
+        if (InterlockedCompareExchange(&s.used, 1, 0) == 0) {
+            start = &s;
+            break;
+        }
+    if (!start) return false;  // 32 threads still starting: far more than Kobu ever has
+    start->body = body;
+    start->arg = arg;
     DWORD id;
     HANDLE thread = CreateThread(nullptr, 0, thread_entry, start, 0, &id);
     if (!thread) {
-        delete start;
+        InterlockedExchange(&start->used, 0);
         return false;
     }
     CloseHandle(thread);

@@ -10,8 +10,8 @@
 namespace {
 
 // Per thread: 1 once its COM is initialised (and so owes an uninitialise), 2 when it could not
-// be, which ShellExecute survives. A system slot rather than thread_local: the runtime's
-// emulation of thread_local allocates at a thread's first use and aborts when it cannot.
+// be, which ShellExecute survives. A system slot: the runtime's emulated thread-local
+// storage allocates at a thread's first use and aborts when it cannot.
 const DWORD g_com_slot = TlsAlloc();
 
 int thread_com() {

@@ -57,6 +57,16 @@ void plat_invalidate_chess_bar(uint32_t width, uint32_t height) {
 }
 
 uint32_t plat_get_time_box(uint32_t id) {
+    // A box the system would not make holds nothing the user typed: the stored time stands.
+    if (!GetDlgItem(g_main_window, static_cast<int>(id))) {
+        switch (id) {
+        case IDC_DAYS: return ld(g_settings.edit_days);
+        case IDC_HOURS: return ld(g_settings.edit_hours);
+        case IDC_MINUTES: return ld(g_settings.edit_minutes);
+        case IDC_SECONDS: return ld(g_settings.edit_seconds);
+        default: return 0;
+        }
+    }
     return GetDlgItemInt(g_main_window, static_cast<int>(id), nullptr, FALSE);
 }
 

@@ -29,6 +29,7 @@ add_executable(kobu_e2e
     tests/e2e/cases_attention_win32.cpp
     tests/e2e/cases_paths_win32.cpp
     tests/e2e/cases_access_win32.cpp
+    tests/e2e/cases_failures_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/core/settings_defaults.cpp
     src/core/settings_fields.cpp
@@ -227,8 +228,16 @@ set(KOBU_E2E_CASES_KEYBOARD
 set(KOBU_E2E_CASES_ACCESSIBLE
     screen_reader_reads_views
 )
+# tests/e2e/cases_failures_win32.cpp: one case a system function that the test build of Kobu.exe
+# (tests/failures/) fails at its N-th call
+set(KOBU_E2E_CASES_FAILURES
+    fail_malloc fail_calloc fail_CreateThread fail_CreateEventA fail_CreateEventW
+    fail_CreateFontIndirectA fail_CreateFontIndirectW fail_CreateCompatibleBitmap
+    fail_CreateCompatibleDC fail_GetDC fail_CoCreateInstance fail_Shell_NotifyIconA
+    fail_LoadImageA fail_HeapAlloc fail_RegisterClassExA fail_CreateWindowExA
+)
 set(KOBU_E2E_CASES
-    ${KOBU_E2E_CASES_KEYBOARD} ${KOBU_E2E_CASES_ACCESSIBLE}
+    ${KOBU_E2E_CASES_KEYBOARD} ${KOBU_E2E_CASES_ACCESSIBLE} ${KOBU_E2E_CASES_FAILURES}
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE}
     ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER}
     ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_ALARM_SEQUENCE}
@@ -321,7 +330,8 @@ set(KOBU_E2E_ORDINARY_CASES ${KOBU_E2E_CASES})
 list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE} ${KOBU_E2E_DPI_CASES}
     ${KOBU_E2E_DISPLAY_CASES} ${KOBU_E2E_CONSOLE_CASES} ${KOBU_E2E_CASES_SESSION_END}
-    ${KOBU_E2E_CASES_FLOOD} ${KOBU_E2E_CASES_KEYBOARD} ${KOBU_E2E_CASES_CHESS})
+    ${KOBU_E2E_CASES_FLOOD} ${KOBU_E2E_CASES_KEYBOARD} ${KOBU_E2E_CASES_CHESS}
+    ${KOBU_E2E_CASES_FAILURES})
 kobu_e2e_cases(main "" 120 "" ${KOBU_E2E_ORDINARY_CASES})
 # The prefix has one per-user data folder.
 kobu_e2e_cases(main "" 120 kobu_user_data_folder ${KOBU_E2E_USER_FOLDER_CASES})
@@ -396,3 +406,17 @@ kobu_e2e_cases(keys "" 120 kobu_desktop_keys ${KOBU_E2E_CASES_KEYBOARD})
 # window's title bar at the screen's bottom left, over other cases' windows: one at a time, on
 # the keys' desktop.
 kobu_e2e_cases(keys "" 120 kobu_desktop_keys ${KOBU_E2E_CASES_CHESS})
+
+# Failure injection: its alarm windows take the foreground again and again, so the cases run on a
+# desktop of their own, side by side. The default run fails each function at a sample of its
+# calls; `ctest --preset cross -L sweep` fails each of the first 30 calls of each in turn.
+kobu_e2e_desktop(failures 96)
+kobu_e2e_cases(failures "" 600 "" ${KOBU_E2E_CASES_FAILURES})
+foreach(case IN LISTS KOBU_E2E_CASES_FAILURES)
+    add_test(NAME e2e.sweep.${case}
+        COMMAND ${CMAKE_COMMAND} -E env KOBU_FAIL_SWEEP=30
+                bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e.sh ${KOBU_E2E_STATE_failures}
+                $<TARGET_FILE:kobu_e2e> ${case} $<TARGET_FILE_DIR:Kobu>)
+    set_tests_properties(e2e.sweep.${case} PROPERTIES
+        FIXTURES_REQUIRED wine_failures TIMEOUT 3600 LABELS sweep)
+endforeach()

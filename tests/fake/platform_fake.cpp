@@ -215,6 +215,12 @@ void plat_wake_alarm_waiters() {
     }
     g_turn_changed.notify_all();
 }
+namespace {
+thread_local uint32_t t_thread_word = 0;
+}
+uint32_t plat_thread_word() { return t_thread_word; }
+void plat_set_thread_word(uint32_t word) { t_thread_word = word; }
+
 bool plat_start_thread(void (*body)(void*), void* arg) {
     if (fake.threads_fail.load()) return false;
     if (!fake.real_threads.load()) {
