@@ -57,6 +57,13 @@ LRESULT CALLBACK guarded_procedure(HWND window, UINT message, WPARAM wparam, LPA
             end_out_of_memory(window);
             return 0;
         }
+        if (message == WM_KOBU_NO_TRAY_ICON) {
+            MessageRequest box;
+            box.msg_line1 = "Kobu could not put its icon in the notification area.";
+            box.msg_line2 = "It stays on the taskbar while minimised.";
+            show_message(false, box);
+            return 0;
+        }
         return main_window_procedure(window, message, wparam, lparam);
     } catch (const std::bad_alloc&) {
         return message == WM_CREATE ? -1 : 0;

@@ -19,5 +19,7 @@ constexpr UINT WM_KOBU_AFTER_SHOW = WM_APP + 4;
 constexpr UINT WM_KOBU_APPLY_DPI = WM_APP + 5;
 // Posted by a thread whose work ran out of memory: the main thread saves and ends Kobu.
 constexpr UINT WM_KOBU_OUT_OF_MEMORY = WM_APP + 6;
+// Posted once when the tray would not take Kobu's icon: the window stays on the taskbar.
+constexpr UINT WM_KOBU_NO_TRAY_ICON = WM_APP + 7;
 // Posted to an options page: the sheet is placed on the screen once it has its size.
 constexpr UINT WM_KOBU_PLACE_SHEET = WM_APP + 21;

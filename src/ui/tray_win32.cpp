@@ -11,7 +11,7 @@
 #include "ui/main_window_win32.h"
 #include "ui/tray.h"
 
-void notify_tray(HWND window, HICON icon, UINT id, UINT callback, const char* tip, DWORD action) {
+bool notify_tray(HWND window, HICON icon, UINT id, UINT callback, const char* tip, DWORD action) {
     NOTIFYICONDATAA data = {};
     data.cbSize = NOTIFYICONDATAA_V2_SIZE;
     data.hWnd = window;
@@ -20,7 +20,7 @@ void notify_tray(HWND window, HICON icon, UINT id, UINT callback, const char* ti
     data.uCallbackMessage = callback;
     data.hIcon = icon;
     copy_text(data.szTip, sizeof data.szTip, tip);
-    Shell_NotifyIconA(action, &data);
+    return Shell_NotifyIconA(action, &data) != FALSE;
 }
 
 // Shown by the icon that on_size added; the alarm makes the sound.
@@ -43,11 +43,17 @@ void remove_tray_icon() {
 void on_size(HWND window, WPARAM size_type) {
     SetWindowTextA(window, "Kobu");
     if (size_type == SIZE_MINIMIZED) {
-        if (ld(g_settings.minimise_to_tray) == 1) {
+        // Hidden only once its icon is there: a window hidden without one could not be found.
+        bool to_tray = ld(g_settings.minimise_to_tray) == 1;
+        if (to_tray && notify_tray(window, g_small_icon, 0, WM_KOBU_TRAY, kTrayTip, NIM_ADD)) {
             ShowWindow(window, SW_HIDE);
-            notify_tray(window, g_small_icon, 0, WM_KOBU_TRAY, kTrayTip, NIM_ADD);
             g_app.window_mode = window_phase::kInTray;
         } else {
+            static bool told = false;
+            if (to_tray && !told) {
+                told = true;
+                PostMessageA(window, WM_KOBU_NO_TRAY_ICON, 0, 0);
+            }
             g_app.window_mode = window_phase::kMinimised;
         }
     } else {

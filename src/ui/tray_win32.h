@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-void notify_tray(HWND window, HICON icon, UINT id, UINT callback, const char* tip, DWORD action);
+bool notify_tray(HWND window, HICON icon, UINT id, UINT callback, const char* tip, DWORD action);
 void on_size(HWND window, WPARAM size_type);
 void on_tray_callback(HWND window, WPARAM id, LPARAM mouse_message);
 void remove_tray_icon();

@@ -189,3 +189,66 @@ E2E_CASE(fail_LoadImageA) { sweep(k, "LoadImageA"); }
 E2E_CASE(fail_HeapAlloc) { sweep(k, "HeapAlloc"); }
 E2E_CASE(fail_RegisterClassExA) { sweep(k, "RegisterClassExA"); }
 E2E_CASE(fail_CreateWindowExA) { sweep(k, "CreateWindowExA"); }
+
+// A window minimised to the tray is hidden only once its icon is there: without one it would be
+// out of the user's reach. The tray's refusal is told once and the window stays on the taskbar.
+E2E_CASE(fail_tray_icon_keeps_the_window_reachable) {
+    Kobu f("fail-tray", k.program_dir() + "\\failing");
+    SettingsImage file = SettingsImage::defaults();
+    file.set_u32(settings_offset::minimise_to_tray, 1);
+    f.put_file(kSettings, file.bytes());
+    SetEnvironmentVariableA("KOBU_FAIL", "Shell_NotifyIconA:1+");
+    f.start();
+    SetEnvironmentVariableA("KOBU_FAIL", nullptr);
+    HWND main = f.wait_main_window();
+    for (int round = 0; round < 2; ++round) {
+        PostMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        wait_until([&] { return IsIconic(main) != FALSE; }, "the window minimised");
+        check(IsWindowVisible(main) != FALSE, "the window was hidden without a tray icon");
+        if (round == 0) {
+            MessageLines told{{"Kobu could not put its icon in the notification area.",
+                               "It stays on the taskbar while minimised.", "", ""}};
+            HWND box = wait_message_box(f, told, false);
+            press(box, IDOK);
+            f.wait_gone(box, "the message box");
+        }
+        ShowWindow(main, SW_RESTORE);
+        wait_until([&] { return IsIconic(main) == FALSE; }, "the window restored");
+    }
+    Sleep(300);
+    for (HWND d : dialogs_of(f))
+        check(box_text(d).find("notification area") == std::string::npos, "told twice");
+    f.close();
+}
+
+// Thousands of WM_DPICHANGED posted by another program are laid out once, at the newest DPI, and
+// a close posted after them is not kept waiting behind a layout for each.
+E2E_CASE(dpi_flood_is_laid_out_once) {
+    k.put_file(kSettings, SettingsImage::defaults().bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    constexpr int kFlood = 8360;
+    for (int i = 0; i < kFlood; ++i) {
+        WORD dpi = i == kFlood - 1 ? 120 : (i % 2 ? 144 : 96);
+        PostMessageA(main, 0x02E0, MAKEWPARAM(dpi, dpi), 0);
+    }
+    post_command(main, kStartButton);
+    wait_start_caption(main, "Stop");
+    post_command(main, kStartButton);
+    wait_start_caption(main, "Start");
+    RECT start = {};
+    GetWindowRect(item(main, kStartButton), &start);
+    check(start.bottom - start.top == MulDiv(25, 120, 96),
+          "the Start button is %ld px high, not as at the newest DPI, 120",
+          start.bottom - start.top);
+    for (int i = 0; i < kFlood; ++i) PostMessageA(main, 0x02E0, MAKEWPARAM(144, 144), 0);
+    LARGE_INTEGER f, t0, t1;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&t0);
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    k.wait_exit();
+    QueryPerformanceCounter(&t1);
+    note("closed %lld ms after a flood of %d", (t1.QuadPart - t0.QuadPart) * 1000 / f.QuadPart,
+         kFlood);
+    check(k.exit_code() == 0, "Kobu ended with code 0x%lX", k.exit_code());
+}

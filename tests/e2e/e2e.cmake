@@ -230,12 +230,14 @@ set(KOBU_E2E_CASES_ACCESSIBLE
 )
 # tests/e2e/cases_failures_win32.cpp: one case a system function that the test build of Kobu.exe
 # (tests/failures/) fails at its N-th call
-set(KOBU_E2E_CASES_FAILURES
+set(KOBU_E2E_FAIL_FUNCTION_CASES
     fail_malloc fail_calloc fail_CreateThread fail_CreateEventA fail_CreateEventW
     fail_CreateFontIndirectA fail_CreateFontIndirectW fail_CreateCompatibleBitmap
     fail_CreateCompatibleDC fail_GetDC fail_CoCreateInstance fail_Shell_NotifyIconA
     fail_LoadImageA fail_HeapAlloc fail_RegisterClassExA fail_CreateWindowExA
 )
+set(KOBU_E2E_CASES_FAILURES ${KOBU_E2E_FAIL_FUNCTION_CASES}
+    fail_tray_icon_keeps_the_window_reachable dpi_flood_is_laid_out_once)
 set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_KEYBOARD} ${KOBU_E2E_CASES_ACCESSIBLE} ${KOBU_E2E_CASES_FAILURES}
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE}
@@ -412,7 +414,7 @@ kobu_e2e_cases(keys "" 120 kobu_desktop_keys ${KOBU_E2E_CASES_CHESS})
 # calls; `ctest --preset cross -L sweep` fails each of the first 30 calls of each in turn.
 kobu_e2e_desktop(failures 96)
 kobu_e2e_cases(failures "" 600 "" ${KOBU_E2E_CASES_FAILURES})
-foreach(case IN LISTS KOBU_E2E_CASES_FAILURES)
+foreach(case IN LISTS KOBU_E2E_FAIL_FUNCTION_CASES)
     add_test(NAME e2e.sweep.${case}
         COMMAND ${CMAKE_COMMAND} -E env KOBU_FAIL_SWEEP=30
                 bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e.sh ${KOBU_E2E_STATE_failures}
