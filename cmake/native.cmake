@@ -24,6 +24,7 @@ set(KOBU_UNIT_TESTS
     tests/unit/chess_test.cpp
     tests/unit/alarm_test.cpp
     tests/unit/actions_test.cpp
+    tests/unit/random_file_test.cpp
     tests/unit/time_text_test.cpp
     tests/unit/layout_test.cpp
     tests/unit/view_fonts_test.cpp

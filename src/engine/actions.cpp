@@ -20,12 +20,61 @@ struct Listing {
     std::vector<std::string> names;
 };
 
+
 bool add_name(const char* name, void* context) {
     auto* listing = static_cast<Listing*>(context);
     // Beyond the capacity the draw is among the entries listed so far.
     if (listing->names.size() >= kListingCapacity) return false;
     listing->names.emplace_back(name);
     return true;
+}
+
+// The last folders drawn from, each with the stamp it had when it was listed: a folder of tens of
+// thousands of files is listed again only when an entry was added, removed or renamed, not at
+// every alarm, which would keep the alarm's window waiting.
+struct KeptListing {
+    std::string search;
+    uint64_t stamp = 0;
+    Listing listing;
+};
+constexpr uint32_t kKeptListings = kViewCount;
+KeptListing g_kept[kKeptListings];
+uint32_t g_next_kept = 0;
+TextLock g_kept_lock;
+
+// Draws one name from the listing of `search` into `name`; `listed_anew` forces a fresh
+// listing (a drawn file that did not open). 0 when the folder lists nothing.
+uint32_t draw_name(const char* search, const char* folder, bool listed_anew, char* name) {
+    TextLockScope scope(g_kept_lock);
+    uint64_t stamp = 0;
+    bool stamped = plat_folder_stamp(folder, &stamp);
+    KeptListing* kept = nullptr;
+    for (KeptListing& k : g_kept)
+        if (k.search == search) kept = &k;
+    if (!kept) {
+        kept = &g_kept[g_next_kept];
+        g_next_kept = (g_next_kept + 1) % kKeptListings;
+        kept->search = search;
+        listed_anew = true;
+    }
+    if (listed_anew || !stamped || kept->stamp != stamp) {
+        kept->listing.names.clear();
+        kept->stamp = stamped ? stamp : 0;
+        try {
+            plat_list_folder(search, add_name, &kept->listing);
+        } catch (const std::bad_alloc&) {
+            kept->listing.names.clear();
+            kept->search.clear();
+            throw;
+        }
+    }
+    uint32_t count = static_cast<uint32_t>(kept->listing.names.size());
+    if (count == 0) return 0;
+    const std::string& drawn = kept->listing.names[random_number(count) - 1];
+    // A name too long for any path is drawn as nothing: a failed attempt, never a cut name.
+    if (drawn.size() + 1 >= kPathSize) name[0] = 0;
+    else copy_text(name, kPathSize, drawn.c_str());
+    return count;
 }
 
 // The action in use is shared by the alarm thread, the alarm steps and "Test".
@@ -62,22 +111,22 @@ uint32_t pick_random_file(char* path, const char* pattern) {
     copy_text(search, sizeof search, path);
     append_text(search, sizeof search, pattern);
     for (uint32_t attempt = 0; attempt < kAttempts; ++attempt) {
-        Listing listing;
+        char name[kPathSize];
+        uint32_t count;
         try {
-            plat_list_folder(search, add_name, &listing);
+            count = draw_name(search, path, attempt > 0, name);
         } catch (const std::bad_alloc&) {
             return 0;
         }
-        uint32_t count = static_cast<uint32_t>(listing.names.size());
         if (count == 0) continue;
-        const std::string& name = listing.names[random_number(count) - 1];
         size_t folder_length = strnlen(path, kPathSize);
+        size_t name_length = std::strlen(name);
         // A candidate that does not fit the path is a failed attempt, never a cut name.
-        if (folder_length + 1 + name.size() >= kPathSize) continue;
+        if (name_length == 0 || folder_length + 1 + name_length >= kPathSize) continue;
         char candidate[kPathSize];
         copy_text(candidate, sizeof candidate, path);
         append_text(candidate, sizeof candidate, "\\");
-        append_text(candidate, sizeof candidate, name.c_str());
+        append_text(candidate, sizeof candidate, name);
         if (!plat_file_opens(candidate)) continue;
         copy_text(path, kPathSize, candidate);
         return count;

@@ -78,6 +78,14 @@ void plat_list_folder(const char* pattern, bool (*on_name)(const char*, void*), 
     } while (FindNextFileA(search.handle, &found));
 }
 
+bool plat_folder_stamp(const char* folder, uint64_t* stamp) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(folder, GetFileExInfoStandard, &data)) return false;
+    *stamp = static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32 |
+             data.ftLastWriteTime.dwLowDateTime;
+    return true;
+}
+
 bool plat_file_opens(const char* path) {
     // Windows refuses to open a folder this way; Wine does not, so it is refused here.
     DWORD attributes = GetFileAttributesA(path);

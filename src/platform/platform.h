@@ -143,6 +143,9 @@ void plat_list_folder(const char* pattern, bool (*on_name)(const char* name, voi
                       void* context);
 // The file opens for reading with no sharing (and is closed again).
 bool plat_file_opens(const char* path);
+// The folder's last change of its entries (one added, removed or renamed), as the system
+// stamps it; false when it cannot be read.
+bool plat_folder_stamp(const char* folder, uint64_t* stamp);
 
 // --- writing a file that must never be half-written (the settings file) ---------------
 // The path names a file or a folder, whether or not it can be opened.

@@ -30,9 +30,66 @@ HFONT make_font(uint32_t height, const char* face_field) {
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, face);
 }
 
+// The fonts and brushes of the views, kept between paints as the bitmaps are: a paint made them
+// anew for every view. Dropped with the bitmaps at every layout; the main thread alone paints.
+struct KeptFont {
+    HFONT font = nullptr;
+    uint32_t height = 0;
+    char face[LF_FACESIZE] = {};
+};
+struct KeptBrush {
+    HBRUSH brush = nullptr;
+    COLORREF colour = 0;
+};
+constexpr uint32_t kKept = 8;
+KeptFont g_fonts[kKept];
+KeptBrush g_brushes[kKept];
+uint32_t g_next_font = 0, g_next_brush = 0;
+
+// Not selected into any device context when this is called: every selection is undone at the
+// end of the drawing that made it.
+HFONT kept_font(uint32_t height, const char* face_field) {
+    char face[LF_FACESIZE];
+    copy_text(face, sizeof face, face_field);
+    for (const KeptFont& k : g_fonts)
+        if (k.font && k.height == height && lstrcmpA(k.face, face) == 0) return k.font;
+    HFONT font = make_font(height, face);
+    if (!font) return nullptr;
+    KeptFont& slot = g_fonts[g_next_font];
+    g_next_font = (g_next_font + 1) % kKept;
+    if (slot.font) DeleteObject(slot.font);
+    slot.font = font;
+    slot.height = height;
+    copy_text(slot.face, sizeof slot.face, face);
+    return font;
+}
+
+HBRUSH kept_brush(COLORREF colour) {
+    for (const KeptBrush& k : g_brushes)
+        if (k.brush && k.colour == colour) return k.brush;
+    HBRUSH brush = CreateSolidBrush(colour);
+    if (!brush) return nullptr;
+    KeptBrush& slot = g_brushes[g_next_brush];
+    g_next_brush = (g_next_brush + 1) % kKept;
+    if (slot.brush) DeleteObject(slot.brush);
+    slot.brush = brush;
+    slot.colour = colour;
+    return brush;
+}
+
+void drop_kept_gdi() {
+    for (KeptFont& k : g_fonts) {
+        if (k.font) DeleteObject(k.font);
+        k = KeptFont{};
+    }
+    for (KeptBrush& k : g_brushes) {
+        if (k.brush) DeleteObject(k.brush);
+        k = KeptBrush{};
+    }
+}
+
 void fill(HDC dc, const RECT& rect, COLORREF colour) {
-    GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
-    if (brush) FillRect(dc, &rect, brush.get());
+    if (HBRUSH brush = kept_brush(colour)) FillRect(dc, &rect, brush);
 }
 
 void draw_line(HDC dc, const char* text, RECT rect) {
@@ -41,9 +98,9 @@ void draw_line(HDC dc, const char* text, RECT rect) {
 
 // Draws a single centred line; nothing when the font cannot be made.
 void draw_centred(HDC dc, const char* text, const RECT& rect, uint32_t height, const char* face) {
-    GdiObject<HFONT> font(make_font(height, face));
+    HFONT font = kept_font(height, face);
     if (!font) return;
-    Selection selected(dc, font.get());
+    Selection selected(dc, font);
     draw_line(dc, text, rect);
 }
 
@@ -249,6 +306,7 @@ uint32_t plat_text_width(const char* face, uint32_t cell_height, const char* tex
 void release_display_bitmaps() {
     delete_bitmap(g_display_bitmap);
     delete_bitmap(g_chess_bar_bitmap);
+    drop_kept_gdi();
 }
 
 // Outside chess mode the chess bar's bitmap is unused, so a layout may drop both alike. A

@@ -96,6 +96,7 @@ void fake_reset() {
     fake.media_end = fake.media_windows = 0;
     fake.folders.clear();
     fake.listings = 0;
+    fake.folder_stamps.clear();
     fake.crypto_value = 0;
     fake.crypto_draws = 0;
     fake.on_sleep = nullptr;
@@ -676,6 +677,13 @@ void plat_list_folder(const char* pattern, bool (*on_name)(const char*, void*), 
     }
     for (const std::string& n : names)
         if (!on_name(n.c_str(), context)) break;
+}
+bool plat_folder_stamp(const char* folder, uint64_t* stamp) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    auto it = fake.folder_stamps.find(folder);
+    if (it == fake.folder_stamps.end()) return false;
+    *stamp = it->second;
+    return true;
 }
 bool plat_file_opens(const char* path) {
     std::lock_guard<std::mutex> guard(fake.lock);

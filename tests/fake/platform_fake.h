@@ -93,6 +93,7 @@ struct FakePlatform {
     uint32_t media_end = 0, media_windows = 0;
     std::map<std::string, std::vector<std::string>> folders;  // pattern -> names listed
     int listings = 0;
+    std::map<std::string, uint64_t> folder_stamps;  // folder -> its stamp; none: unreadable
     bool crypto_available = true;
     uint32_t crypto_value = 0;
     int crypto_draws = 0;
