@@ -56,7 +56,9 @@ struct AppState {
 
     AtomicWord current_view{0};
     AtomicWord view_state[kViewCount] = {};
-    AtomicWord view_start[kViewCount] = {};
+    // One word, so that a reader never sees half a Start: the tick a running view counts from,
+    // or the time a stopped view has counted (flip_view_mark turns one into the other).
+    AtomicWord view_mark[kViewCount] = {};
     AtomicWord view_offset[kViewCount] = {};
     AtomicWord view_total[kViewCount] = {};
     AtomicWord any_view_active{0};
@@ -117,7 +119,7 @@ struct AlarmTextGuard {
     AlarmTextGuard& operator=(const AlarmTextGuard&) = delete;
 };
 
-// Held by every operation that reads a view's run words (state, start, offset, total) and
+// Held by every operation that reads a view's run words (state, mark, offset, total) and
 // then writes them, so that a Stop on the main thread never interleaves with the counting
 // thread's tick or an alarm's steps. The thread that holds it may take it again (one operation
 // calls another); it is never held while a window is called or a thread waits.
