@@ -96,7 +96,7 @@ void on_command(HWND page, int id, int notification) {
         if (reset_settings_if_confirmed()) fill_options_page(page);
         break;
     case IDC_MISC_OPEN_WORDS:
-        open_word_file();
+        edit_word_file();
         break;
     case IDC_MISC_SIMPLE:
         enter_simple_mode_if_confirmed();

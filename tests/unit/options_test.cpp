@@ -149,7 +149,7 @@ TEST_F(OptionsTest, ResetAsksAndOnlyOkRestoresTheDefaults) {
 }
 
 TEST_F(OptionsTest, OpenWordFileOpensTheDataFoldersCopy) {
-    open_word_file();
+    edit_word_file();
     ASSERT_EQ(fake.actions.size(), 1u);
     // A path of Kobu's own folders, opened as such (UTF-8), not as a text of the settings.
     EXPECT_EQ(fake.actions[0], "open path C:\\Data\\dWords.txt");
