@@ -97,7 +97,7 @@ struct AppState {
     // and the changes that worker threads have noted for it.
     AtomicWord caption_shown{0};      // 0 not yet, 1 "Start", 2 "Stop"
     AtomicWord menu_shown{0};         // 0 not yet, 1 offers Start, 2 offers Stop
-    AtomicWord ui_pending{0};         // ui_change bits
+    AtomicWord ui_pending{0};         // ui_change and main_task bits
     AtomicWord ui_posted{0};          // a "state changed" message is on its way
 
     AtomicWord window_mode{0};  // 0 normal, 5 minimised to the taskbar, 10 in the tray

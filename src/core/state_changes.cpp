@@ -23,6 +23,8 @@ void show_change(uint32_t what) {
     if (g_app.ui_posted.exchange(1) == 0 && !plat_post_state_changed()) g_app.ui_posted = 0;
 }
 
+void ask_main_thread(uint32_t task) { show_change(task); }
+
 void apply_state_changes() {
     // Cleared first: a change noted from here on posts a message of its own.
     g_app.ui_posted = 0;

@@ -13,11 +13,16 @@ constexpr uint32_t kStrip = 1u << 1;        // the strip's controls and the disp
 constexpr uint32_t kSystemMenu = 1u << 2;   // the system menu's Start/Stop entry
 constexpr uint32_t kTimeBoxes = 1u << 3;    // the time boxes show edit_days..edit_seconds
 constexpr uint32_t kTitle = 1u << 4;        // the minimised window's title
-constexpr uint32_t kMediaWatch = 1u << 5;   // has the media sound reached its end?
 constexpr uint32_t kTaskbar = 1u << 6;      // the taskbar button's progress
 constexpr uint32_t kAttention = 1u << 7;    // an alarm began (alarms_begun counts them) or its
                                             // window closed
 }  // namespace ui_change
+
+// Work a worker asks of the main thread that changes nothing shown; it travels in the same
+// message as the changes.
+namespace main_task {
+constexpr uint32_t kWatchMedia = 1u << 31;  // has the media sound reached its end?
+}  // namespace main_task
 
 using ChangeApplier = void (*)(uint32_t what);
 // The main window says how it shows changes once it exists. Before that, and before any
@@ -25,5 +30,6 @@ using ChangeApplier = void (*)(uint32_t what);
 void set_change_applier(ChangeApplier apply);
 
 void show_change(uint32_t what);
+void ask_main_thread(uint32_t task);
 // The main window's handler of the "state changed" message.
 void apply_state_changes();

@@ -240,7 +240,7 @@ uint32_t counting_pass(CountingState& state) {
     }
 
     // The main thread asks the media window whether its sound has ended.
-    if (g_app.sound_window.load() != 0) show_change(ui_change::kMediaWatch);
+    if (g_app.sound_window.load() != 0) ask_main_thread(main_task::kWatchMedia);
     // An alarm held while a file chooser is open looks again at the pass length: the chooser's
     // closing wakes no one.
     uint32_t idle = pacing || alarm != kNoView ? sleep : kWaitForever;

@@ -37,7 +37,7 @@ void apply(uint32_t what) {
     if (what & ui_change::kCaption) update_start_caption();
     if (what & ui_change::kSystemMenu) add_system_menu_items();
     if (what & ui_change::kTitle) show_title();
-    if (what & ui_change::kMediaWatch) watch_media();
+    if (what & main_task::kWatchMedia) watch_media();
     if (what & ui_change::kTaskbar) show_taskbar_progress();
     if (what & ui_change::kAttention) show_attention();
     tell_screen_readers();
