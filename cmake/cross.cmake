@@ -10,7 +10,8 @@ add_executable(Kobu WIN32
     src/ui/display_win32.cpp
     src/ui/accessible_win32.cpp
     src/ui/high_contrast_win32.cpp
-    src/engine/actions_win32.cpp
+    src/platform/actions_win32.cpp
+    src/platform/main_post_win32.cpp
     src/ui/window_ops_win32.cpp
     src/ui/desktop_win32.cpp
     src/ui/tooltips_win32.cpp

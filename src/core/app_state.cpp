@@ -4,7 +4,7 @@
 #include <new>
 
 #include "core/states.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 
 AppState g_app;
 
@@ -57,9 +57,16 @@ void note_view_changed(uint32_t v) {
 
 void note_all_views_changed() { g_app.views_changed.fetch_or((1u << kViewCount) - 1); }
 
+namespace {
+std::atomic<void (*)(uint32_t)> g_view_invalidator{nullptr};
+}  // namespace
+
+void set_view_invalidator(void (*invalidate)(uint32_t views)) { g_view_invalidator = invalidate; }
+
 void invalidate_changed_views() {
     uint32_t views = g_app.views_changed.exchange(0);
-    if (views != 0) plat_invalidate_views(views);
+    auto invalidate = g_view_invalidator.load();
+    if (views != 0 && invalidate) invalidate(views);
 }
 
 void set_view_state(uint32_t view, uint32_t value) {

@@ -147,8 +147,10 @@ void invalidate_display(bool erase);
 void note_view_changed(uint32_t v);
 // The same for every view: a text of a new shape may change the font height the views share.
 void note_all_views_changed();
-// Invalidates the rectangles of the views noted since the last call, once each.
+// Invalidates the rectangles of the views noted since the last call, once each, through what
+// the main window registered (only it knows where the views are).
 void invalidate_changed_views();
+void set_view_invalidator(void (*invalidate)(uint32_t views));
 void set_view_state(uint32_t view, uint32_t value);
 // No view's alarm is signalled any more; an alarm waiting for its turn looks again.
 void release_alarm_view();

@@ -1,8 +1,15 @@
 #include "core/message_box.h"
 
+#include <atomic>
+
 #include "core/app_state.h"
 #include "core/closing.h"
-#include "platform/platform.h"
+
+namespace {
+std::atomic<MessageWindow> g_message_window{nullptr};
+}  // namespace
+
+void set_message_window(MessageWindow show) { g_message_window = show; }
 
 void begin_modal() { ++g_app.modal_open; }
 
@@ -14,8 +21,9 @@ uint32_t show_message(bool owned_by_main_window, MessageRequest& request) {
         request = MessageRequest{};
         return kResultCancel;
     }
+    MessageWindow show = g_message_window.load();
     begin_modal();
-    uint32_t result = plat_show_message(request, owned_by_main_window);
+    uint32_t result = show ? show(request, owned_by_main_window) : kResultCancel;
     if (result != kResultOk || program_closing()) result = kResultCancel;
     request = MessageRequest{};
     end_modal();

@@ -34,3 +34,6 @@ public:
 // Shows the box modally on the calling thread and returns 1 (OK or its own timer) or 2
 // (Cancel or Esc). The request is back at its initial values afterwards.
 uint32_t show_message(bool owned_by_main_window, MessageRequest& request);
+// The window that shows the box, registered at start-up; without one every box answers Cancel.
+using MessageWindow = uint32_t (*)(MessageRequest& request, bool owned_by_main_window);
+void set_message_window(MessageWindow show);

@@ -16,6 +16,8 @@ constexpr uint32_t kTitle = 1u << 4;        // the minimised window's title
 constexpr uint32_t kTaskbar = 1u << 6;      // the taskbar button's progress
 constexpr uint32_t kAttention = 1u << 7;    // an alarm began (alarms_begun counts them) or its
                                             // window closed
+constexpr uint32_t kOnTop = 1u << 16;       // the window is on top as the settings say
+constexpr uint32_t kMinimise = 1u << 17;    // the main window goes to the taskbar (a Start)
 }  // namespace ui_change
 
 // Work a worker asks of the main thread that changes nothing shown; it travels in the same
@@ -25,9 +27,12 @@ constexpr uint32_t kWatchMedia = 1u << 31;  // has the media sound reached its e
 }  // namespace main_task
 
 using ChangeApplier = void (*)(uint32_t what);
-// The main window says how it shows changes once it exists. Before that, and before any
-// window exists, a change made on the main thread is shown at once.
-void set_change_applier(ChangeApplier apply);
+// Sends the "state changed" message, or, where no message loop would take it, shows the noted
+// changes at once; false when the message could not be sent (a full queue).
+using ChangePoster = bool (*)();
+// The main window says how it shows changes and how they reach it once it exists. Until then
+// changes are only noted.
+void set_change_applier(ChangeApplier apply, ChangePoster post);
 
 void show_change(uint32_t what);
 void ask_main_thread(uint32_t task);

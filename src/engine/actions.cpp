@@ -9,7 +9,7 @@
 #include "core/data_folder.h"
 #include "core/states.h"
 #include "core/text_util.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 #include "engine/random.h"
 
 namespace {
@@ -118,7 +118,7 @@ void perform_action_once(uint32_t kind, const char* file) {
 
 void play_media(const char* file) {
     if (g_app.sound_window.load() != 0) stop_sound();
-    plat_media_play(file);
+    plat_media_play(file, media_opened);
 }
 
 // Plays posted by other threads may reach the main thread before it has opened the window of

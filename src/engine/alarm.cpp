@@ -9,7 +9,7 @@
 #include "core/text_util.h"
 #include "engine/actions.h"
 #include "engine/views.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 #include "resources/ids_commands.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/message_box.h"
 #include "core/state_changes.h"
 #include "core/states.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 #include "resources/ids_commands.h"
 #include "engine/chess.h"
 #include "engine/schedule.h"

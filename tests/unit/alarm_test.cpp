@@ -321,8 +321,8 @@ TEST_F(Alarm, StepsThatStopAShortCountUpdateTheCaptionAndTheStrip) {
     pass_for(12000);
     ASSERT_EQ(state(0), 0u);
     EXPECT_EQ(g_app.any_view_active, 0u);
-    EXPECT_EQ(fake.start_caption, "Start");
     posted_commands();
+    EXPECT_EQ(fake.start_caption, "Start");
     EXPECT_TRUE(fake.controls[IDC_START].visible);
 }
 

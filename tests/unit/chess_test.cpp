@@ -680,7 +680,7 @@ TEST_F(ChessOptions, RevertKeepsOnlyTheStartUpChoice) {
     EXPECT_EQ(g_app.chess_mode, 0u);
     EXPECT_STREQ(g_settings.chess_left_name, "White");
     EXPECT_EQ(g_settings.chess_left_minutes, 60u);
-    EXPECT_TRUE(fake_take_posted().empty()) << "nothing starts";
+    EXPECT_TRUE(fake_take_commands().empty()) << "nothing starts";
     chess_options_revert(0);
     EXPECT_EQ(g_settings.start_in_chess_mode, 0u);
 }

@@ -149,7 +149,7 @@ TEST_F(Counting, StartUpRequests) {
         publish_startup_request();
         CountingState state;
         counting_start_up(state);
-        EXPECT_EQ(fake_take_posted(), c.posted);
+        EXPECT_EQ(fake_take_commands(), c.posted);
         EXPECT_EQ(g_app.startup_request, 0u);
         EXPECT_EQ(g_app.current_view, 0u);
     }
@@ -286,7 +286,7 @@ TEST_F(Counting, ChessModeSkipsTheOtherAutoStarts) {
     g_settings.extra_views = 1;
     publish_startup_request();
     counting_start_up(cs);
-    EXPECT_EQ(fake_take_posted(), std::vector<uint32_t>{CMD_CHESS});
+    EXPECT_EQ(fake_take_commands(), std::vector<uint32_t>{CMD_CHESS});
 }
 
 TEST_F(Counting, AlarmStepsKeepTheirAveragePace) {
@@ -570,6 +570,7 @@ TEST_F(Counting, APassThatChangesNoTextShowsNothing) {
     EXPECT_EQ(fake.view_invalidations.back(), 0xFu) << "a second later every text changed";
     EXPECT_TRUE(fake.system_menu_builds.empty());
     run_command(CMD_START_STOP);  // the current view stops: the menu offers Start
+    fake_show_changes();
     ASSERT_EQ(fake.system_menu_builds.size(), 1u);
     EXPECT_FALSE(fake.system_menu_builds[0]);
 }

@@ -136,6 +136,7 @@ TEST_F(OptionsTest, ResetAsksAndOnlyOkRestoresTheDefaults) {
         answer(result);
         bool ok = result == kResultOk;
         EXPECT_EQ(reset_settings_if_confirmed(), ok);
+        fake_show_changes();
         expect_question("This will reset all settings to default.", nullptr,
                         "Are you sure that you want to do this?", nullptr);
         EXPECT_EQ(g_settings.feature_level, ok ? 6u : 0u);
