@@ -12,10 +12,6 @@ const char* const kAlarmKindNames[alarm_kind::kCount] = {
     "System Sound", "Audio File", "Random Audio File From Folder", "Run File",
     "Random File From Folder"};
 
-void TextLock::lock() {
-    while (flag_.test_and_set(std::memory_order_acquire)) plat_yield();
-}
-
 namespace {
 // The views whose lock this thread holds, one bit each.
 thread_local uint32_t t_views_held = 0;

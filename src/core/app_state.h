@@ -5,30 +5,9 @@
 #include <cstdint>
 
 #include "core/settings_block.h"
+#include "platform/system.h"
 
 using AtomicWord = std::atomic<uint32_t>;
-
-// Guards one view's text and weight; held only while composing or copying them.
-class TextLock {
-public:
-    void lock();
-    void unlock() { flag_.clear(std::memory_order_release); }
-
-private:
-    std::atomic_flag flag_ = ATOMIC_FLAG_INIT;
-};
-
-// Holds a TextLock for a scope: the win32 thread model has no std::mutex.
-class TextLockScope {
-public:
-    explicit TextLockScope(TextLock& lock) : lock_(lock) { lock_.lock(); }
-    ~TextLockScope() { lock_.unlock(); }
-    TextLockScope(const TextLockScope&) = delete;
-    TextLockScope& operator=(const TextLockScope&) = delete;
-
-private:
-    TextLock& lock_;
-};
 
 constexpr uint32_t kNoView = 99;
 constexpr uint32_t kTimeTextSize = 64;
@@ -76,18 +55,18 @@ struct AppState {
 
     AtomicWord action_kind_now{0};
     char action_file_now[kPathSize] = {};
-    TextLock action_lock;
+    PlatLock action_lock;
     // Guards the alarm's texts and files in the settings (time-up texts, alarm files and
     // kinds, the players' names) between their writers and an alarm taking its copy.
-    TextLock alarm_text_lock;
+    PlatLock alarm_text_lock;
     AtomicWord sound_window{0};   // non-zero while the hidden media window exists
     AtomicWord sound_end{0};
 
-    TextLock view_lock[kViewCount];  // see ViewGuard
+    PlatLock view_lock[kViewCount];  // see ViewGuard
 
     char time_text[kViewCount][kTimeTextSize] = {};
     AtomicWord text_weight[kViewCount] = {};
-    TextLock text_lock[kViewCount];
+    PlatLock text_lock[kViewCount];  // a view's text and weight, while composing or copying
     AtomicWord views_changed{0};  // bit v: view v's text changed since a pass last invalidated it
     AtomicWord display_top{0};
     AtomicWord display_width{0};
@@ -122,7 +101,8 @@ struct AlarmTextGuard {
 // Held by every operation that reads a view's run words (state, mark, offset, total) and
 // then writes them, so that a Stop on the main thread never interleaves with the counting
 // thread's tick or an alarm's steps. The thread that holds it may take it again (one operation
-// calls another); it is never held while a window is called or a thread waits.
+// calls another: Start/Stop, Reset and the alarm's steps flip a view's mark under the guard they
+// hold); it is never held while a window is called or a thread waits.
 class ViewGuard {
 public:
     explicit ViewGuard(uint32_t v);

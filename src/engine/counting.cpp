@@ -17,7 +17,6 @@
 namespace {
 
 constexpr uint32_t kPassMs = 500;
-constexpr uint32_t kIdleQuickMs = 50;
 constexpr uint32_t kStartWaitMs = 100;
 constexpr uint32_t kMinStepInterval = 100;
 constexpr uint32_t kRestartAtTimeEnd = 1;          // auto_restart "At time end"
@@ -109,15 +108,19 @@ bool start_counting_thread() {
     return false;
 }
 
-void publish_startup_request() { g_app.startup_request_ready.store(1, std::memory_order_release); }
+void publish_startup_request() {
+    g_app.startup_request_ready.store(1, std::memory_order_release);
+    plat_wake_counting();
+}
 
 void counting_start_up(CountingState& state) {
     g_app.alarm_view = kNoView;
     state.last_tick = plat_tick();
     plat_invalidate_window(false);
 
+    // A wake that comes before the wait ends the wait at once, so none is lost.
     while (g_app.startup_request_ready.load(std::memory_order_acquire) == 0)
-        plat_sleep(kIdleQuickMs);
+        plat_wait_wake(kWaitForever);
     uint32_t request = g_app.startup_request.exchange(0);
     // The command line adds 10 for every go switch and 1 for every time switch.
     constexpr uint32_t kGo = 10;

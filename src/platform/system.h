@@ -10,7 +10,6 @@
 // --- time and threads ---------------------------------------------------------------
 uint32_t plat_tick();
 void plat_sleep(uint32_t ms);
-void plat_yield();
 // False when no thread could be started.
 bool plat_start_thread(void (*body)(void*), void* arg);
 // An alarm waiting for its turn takes a ticket, tests its turn, and sleeps here until a wake
@@ -25,6 +24,37 @@ void plat_wake_alarm_waiters();
 constexpr uint32_t kWaitForever = 0xFFFFFFFF;
 void plat_wait_wake(uint32_t ms);
 void plat_wake_counting();
+
+// A lock the system knows (a critical section under Win32, a mutex in the fake), held only
+// for short copies and updates: a waiter sleeps instead of spinning, and the thread checkers
+// see it. Not re-entrant.
+class PlatLock {
+public:
+    PlatLock();
+    ~PlatLock();
+    void lock();
+    void unlock();
+    PlatLock(const PlatLock&) = delete;
+    PlatLock& operator=(const PlatLock&) = delete;
+
+    // Room for a CRITICAL_SECTION, or the fake's mutex.
+    static constexpr uint32_t kStorageSize = 64;
+
+private:
+    alignas(8) unsigned char storage_[kStorageSize];
+};
+
+// Holds a PlatLock for a scope.
+class PlatLockGuard {
+public:
+    explicit PlatLockGuard(PlatLock& lock) : lock_(lock) { lock_.lock(); }
+    ~PlatLockGuard() { lock_.unlock(); }
+    PlatLockGuard(const PlatLockGuard&) = delete;
+    PlatLockGuard& operator=(const PlatLockGuard&) = delete;
+
+private:
+    PlatLock& lock_;
+};
 
 // --- files -----------------------------------------------------------------------------
 // The paths of this section, and of the data-file operations further down, name Kobu's own

@@ -209,7 +209,7 @@ bool on_create(HWND window) {
     follow_high_contrast(nullptr);
     create_controls(window);
     apply_strip_font(window);
-    fill_time_boxes();
+    show_time_boxes();  // before the window is first shown
     PostMessageA(window, WM_KOBU_AFTER_SHOW, 0, 0);
     restore_placement(window);
     return start_counting_thread();

@@ -33,10 +33,14 @@ void watch_media() {
         plat_post_command(CMD_TERMINATE_SOUND);
 }
 
+}  // namespace
+
 void show_time_boxes() {
     for (uint32_t box = 0; box < time_box::kCount; ++box)
         plat_set_time_box(time_box_control(box), time_box_value(box));
 }
+
+namespace {
 
 void show_start_caption() {
     if (g_app.chess_mode.load() != chess_phase::kOff) return;

@@ -9,3 +9,5 @@
 void install_state_changes();
 // The control of each of the engine's time boxes (time_box::kDays..kSeconds).
 uint32_t time_box_control(uint32_t box);
+// The time boxes show edit_days..edit_seconds now (main thread).
+void show_time_boxes();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 #include <condition_variable>
+#include <new>
 #include <thread>
 
 #include "core/text_util.h"
@@ -56,7 +57,20 @@ void plat_sleep(uint32_t ms) {
     if (fake.sleep_advances.load()) fake.tick += ms;
     else std::this_thread::yield();
 }
-void plat_yield() { std::this_thread::yield(); }
+
+static_assert(sizeof(std::mutex) <= PlatLock::kStorageSize);
+static_assert(alignof(std::mutex) <= 8);
+
+namespace {
+std::mutex* mutex_in(unsigned char* storage) {
+    return std::launder(reinterpret_cast<std::mutex*>(storage));
+}
+}  // namespace
+
+PlatLock::PlatLock() { new (storage_) std::mutex; }
+PlatLock::~PlatLock() { mutex_in(storage_)->~mutex(); }
+void PlatLock::lock() { mutex_in(storage_)->lock(); }
+void PlatLock::unlock() { mutex_in(storage_)->unlock(); }
 // What other threads do while the counting thread waits (on_sleep) comes at the wait's start,
 // so a wake it sends ends the wait with no time gone.
 // A wait for a wake alone ends with a wake and nothing else, however long that takes: a path

@@ -163,7 +163,8 @@ TEST_F(Counting, StartUpWaitsForTheCommandLineAndAutoStartedViews) {
     int sleeps_before_ready = 0;
     fake.on_sleep = [&] {
         if (g_app.startup_request_ready == 0) {
-            if (++sleeps_before_ready == 3) publish_startup_request();
+            // Start-up sleeps until the request is published; the publication wakes it.
+            if (++sleeps_before_ready == 1) publish_startup_request();
             return;
         }
         std::vector<uint32_t> batch = fake_take_posted();
@@ -171,7 +172,7 @@ TEST_F(Counting, StartUpWaitsForTheCommandLineAndAutoStartedViews) {
     };
     counting_start_up(cs);
     fake.on_sleep = nullptr;
-    EXPECT_EQ(sleeps_before_ready, 3);
+    EXPECT_EQ(sleeps_before_ready, 1) << "one wait, which the publication ended";
     EXPECT_EQ(state(0), 10u);
     EXPECT_EQ(state(1), 0u);
     EXPECT_EQ(state(2), 10u);
