@@ -82,6 +82,8 @@ endif()
 add_test(NAME source_layers
     COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/src -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake)
 include(tests/layers/layer_links.cmake)
+# clang-tidy over src/ with the checked-in .clang-tidy (bugprone, performance, the analyzer).
+add_test(NAME clang_tidy COMMAND ${CMAKE_SOURCE_DIR}/scripts/clang_tidy.sh ${CMAKE_SOURCE_DIR})
 # Kobu.exe's thread model has no std::thread nor std::mutex.
 add_test(NAME source_thread_model
     COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/src -P ${CMAKE_SOURCE_DIR}/cmake/check_thread_model.cmake)

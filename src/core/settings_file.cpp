@@ -127,8 +127,9 @@ void load_settings() {
 }
 
 void build_settings_file(uint8_t out[kSettingsFileSize]) {
-    std::memcpy(out, kMagic, 5);
-    std::memcpy(out + 5, kVersion, 3);
+    // The header is five and three bytes of the file, not texts: no terminator belongs there.
+    std::memcpy(out, kMagic, 5);        // NOLINT(bugprone-not-null-terminated-result)
+    std::memcpy(out + 5, kVersion, 3);  // NOLINT(bugprone-not-null-terminated-result)
     std::memcpy(out + 8, &g_settings, sizeof(SettingsBlock));
     // Reserved bytes are not settings: whatever a damaged or newer file held there, the writer
     // stores zeros.

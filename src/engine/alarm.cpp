@@ -112,6 +112,8 @@ void start_alarm(uint32_t v) {
     if (g_app.alarm_view.compare_exchange_strong(own, kNoView)) plat_wake_alarm_waiters();
     // One waiting alarm of a view signals every end that comes before its turn.
     if (g_app.alarm_waiting[v].exchange(1) == 1) return;
+    // The thread's argument is the view's number, carried in the pointer, never dereferenced.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (!plat_start_thread(alarm_thread_entry, reinterpret_cast<void*>(static_cast<uintptr_t>(v))))
         g_app.alarm_waiting[v] = 0;
 }

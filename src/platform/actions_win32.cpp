@@ -61,7 +61,7 @@ void plat_media_play(const char* path, MediaOpened opened) {
     lstrcpynA(copy, path, static_cast<int>(size));
     if (!PostMessageA(g_main_window, WM_KOBU_MEDIA, kMediaPlay, reinterpret_cast<LPARAM>(copy)))
         delete[] copy;
-}
+}  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): a posted copy is on_media_request's to delete
 
 void plat_media_close(uint32_t window) {
     PostMessageA(g_main_window, WM_KOBU_MEDIA, kMediaClose, static_cast<LPARAM>(window));
