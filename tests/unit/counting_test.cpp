@@ -11,6 +11,7 @@
 
 #include "core/states.h"
 #include "engine/alarm.h"
+#include "counting_thread.h"
 #include "fake/engine_fixture.h"
 #include "paced_passes.h"
 #include "engine/counting.h"
@@ -366,27 +367,14 @@ TEST_F(Counting, WorkerThreadsLeaveEveryWindowToTheMainThread) {
         g_app.window_mode = 5;    // minimised: the title follows the counting
         fake_set_time_boxes(0, 0, 0, 3);
         fake.real_threads = true;
-        std::atomic<bool> stop{false};
-        std::atomic<uint32_t> passes{0};
-        std::thread counting([&] {
-            CountingState state;
-            counting_start_up(state);
-            while (!stop.load()) {
-                // The fake clock leaps a pass where the thread would wait for a wake.
-                plat_sleep(std::min(counting_pass(state), 500u));
-                ++passes;
-                // The fake clock leaps; a real pause lets the other threads keep up.
-                std::this_thread::sleep_for(std::chrono::microseconds(300));
-            }
-        });
+        CountingThread counting{CountingThread::Leaps{std::chrono::microseconds(300)}};
         g_app.startup_request = 11;  // "/s=3 g"
         publish_startup_request();
-        while (passes.load() < 150) {
+        while (counting.passes() < 150) {
             pump();
             std::this_thread::yield();
         }
-        stop = true;
-        counting.join();
+        counting.stop();
         run_command(CMD_STOP_ALL);
         while (fake.live_threads.load() > 0) pump();
         pump();
