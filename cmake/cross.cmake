@@ -23,6 +23,7 @@ add_executable(Kobu WIN32
     src/options/timer_page_win32.cpp
     src/options/quick_set_page_win32.cpp
     src/options/misc_page_win32.cpp
+    src/options/page_fields_win32.cpp
     src/options/choosers_win32.cpp
     src/options/chess_options_win32.cpp
     src/about/about_win32.cpp
