@@ -10,7 +10,8 @@ add_executable(Kobu WIN32
     src/ui/display_win32.cpp
     src/ui/accessible_win32.cpp
     src/ui/high_contrast_win32.cpp
-    src/engine/actions_win32.cpp
+    src/platform/actions_win32.cpp
+    src/platform/main_post_win32.cpp
     src/ui/window_ops_win32.cpp
     src/ui/desktop_win32.cpp
     src/ui/tooltips_win32.cpp
@@ -22,6 +23,7 @@ add_executable(Kobu WIN32
     src/options/timer_page_win32.cpp
     src/options/quick_set_page_win32.cpp
     src/options/misc_page_win32.cpp
+    src/options/page_fields_win32.cpp
     src/options/choosers_win32.cpp
     src/options/chess_options_win32.cpp
     src/about/about_win32.cpp

@@ -7,7 +7,7 @@ set(KOBU_SANITIZE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sani
 target_compile_options(kobu_logic PRIVATE ${KOBU_SANITIZE})
 target_link_options(kobu_logic PUBLIC ${KOBU_SANITIZE})
 
-set(KOBU_FAKE_SOURCES tests/fake/platform_fake.cpp)
+set(KOBU_FAKE_SOURCES tests/fake/platform_fake.cpp tests/fake/window_fake.cpp)
 
 set(KOBU_UNIT_TESTS
     tests/unit/settings_file_test.cpp
@@ -83,6 +83,9 @@ endif()
 # The folders of src/ form layers; a folder that includes one above it fails this.
 add_test(NAME source_layers
     COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/src -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake)
+include(tests/layers/layer_links.cmake)
+# clang-tidy over src/ with the checked-in .clang-tidy (bugprone, performance, the analyzer).
+add_test(NAME clang_tidy COMMAND ${CMAKE_SOURCE_DIR}/scripts/clang_tidy.sh ${CMAKE_SOURCE_DIR})
 # Kobu.exe's thread model has no std::thread nor std::mutex.
 add_test(NAME source_thread_model
     COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/src -P ${CMAKE_SOURCE_DIR}/cmake/check_thread_model.cmake)

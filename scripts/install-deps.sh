@@ -26,6 +26,8 @@ has_pkg libbenchmark-dev || need+=(libbenchmark-dev)
 # The fuzz tree: clang 14, whose libFuzzer and sanitizer runtimes come in libclang-rt-14-dev.
 command -v clang++-14 >/dev/null || need+=(clang-14)
 has_pkg libclang-rt-14-dev || need+=(libclang-rt-14-dev)
+# The native tree's static check.
+command -v clang-tidy-14 >/dev/null || need+=(clang-tidy-14)
 has_pkg wine32:i386 || need+=(wine wine32:i386)
 has_pkg fonts-liberation || need+=(fonts-liberation)
 has_pkg fonts-wine || need+=(fonts-wine)

@@ -3,11 +3,14 @@
 #include "core/app_state.h"
 #include "core/command_line.h"
 #include "core/data_folder.h"
+#include "core/message_box.h"
 #include "core/settings_file.h"
 #include "engine/counting.h"
 #include "engine/views.h"
+#include "platform/window.h"
 
 void start_up_load() {
+    set_message_window(plat_show_message);
     set_before_save(normalise_time_boxes);
     choose_data_folder();
     load_settings();

@@ -4,17 +4,13 @@
 #include <new>
 
 #include "core/states.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 
 AppState g_app;
 
 const char* const kAlarmKindNames[alarm_kind::kCount] = {
     "System Sound", "Audio File", "Random Audio File From Folder", "Run File",
     "Random File From Folder"};
-
-void TextLock::lock() {
-    while (flag_.test_and_set(std::memory_order_acquire)) plat_yield();
-}
 
 // The views whose lock this thread holds, one bit each, in the thread's own word.
 ViewGuard::ViewGuard(uint32_t v) : v_(v) {
@@ -53,9 +49,16 @@ void note_view_changed(uint32_t v) {
 
 void note_all_views_changed() { g_app.views_changed.fetch_or((1u << kViewCount) - 1); }
 
+namespace {
+std::atomic<void (*)(uint32_t)> g_view_invalidator{nullptr};
+}  // namespace
+
+void set_view_invalidator(void (*invalidate)(uint32_t views)) { g_view_invalidator = invalidate; }
+
 void invalidate_changed_views() {
     uint32_t views = g_app.views_changed.exchange(0);
-    if (views != 0) plat_invalidate_views(views);
+    auto invalidate = g_view_invalidator.load();
+    if (views != 0 && invalidate) invalidate(views);
 }
 
 void set_view_state(uint32_t view, uint32_t value) {

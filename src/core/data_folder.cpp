@@ -6,7 +6,7 @@
 #include "core/message_box.h"
 #include "core/settings_file.h"
 #include "core/text_util.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 
 namespace {
 

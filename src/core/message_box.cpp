@@ -4,7 +4,12 @@
 
 #include "core/app_state.h"
 #include "core/closing.h"
-#include "platform/platform.h"
+
+namespace {
+std::atomic<MessageWindow> g_message_window{nullptr};
+}  // namespace
+
+void set_message_window(MessageWindow show) { g_message_window = show; }
 
 void begin_modal() { ++g_app.modal_open; }
 
@@ -23,8 +28,9 @@ uint32_t show_message(bool owned_by_main_window, MessageRequest& request) {
         return kResultCancel;
     }
     g_shown.fetch_add(1);
+    MessageWindow show = g_message_window.load();
     begin_modal();
-    uint32_t result = plat_show_message(request, owned_by_main_window);
+    uint32_t result = show ? show(request, owned_by_main_window) : kResultCancel;
     if (result != kResultOk || program_closing()) result = kResultCancel;
     request = MessageRequest{};
     end_modal();

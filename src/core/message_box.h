@@ -36,3 +36,6 @@ public:
 uint32_t show_message(bool owned_by_main_window, MessageRequest& request);
 // How many boxes have been shown so far: a failure that was told already is not told again.
 uint32_t messages_shown();
+// The window that shows the box, registered at start-up; without one every box answers Cancel.
+using MessageWindow = uint32_t (*)(MessageRequest& request, bool owned_by_main_window);
+void set_message_window(MessageWindow show);

@@ -65,7 +65,7 @@ void tell_save_failed(const char* path) {
     MessageRequest box;
     box.msg_line1 = "The settings could not be saved to";
     box.msg_line2 = shown;
-    show_message(plat_has_main_window(), box);
+    show_message(true, box);
 }
 
 }  // namespace
@@ -127,8 +127,9 @@ void load_settings() {
 }
 
 void build_settings_file(uint8_t out[kSettingsFileSize]) {
-    std::memcpy(out, kMagic, 5);
-    std::memcpy(out + 5, kVersion, 3);
+    // The header is five and three bytes of the file, not texts: no terminator belongs there.
+    std::memcpy(out, kMagic, 5);        // NOLINT(bugprone-not-null-terminated-result)
+    std::memcpy(out + 5, kVersion, 3);  // NOLINT(bugprone-not-null-terminated-result)
     std::memcpy(out + 8, &g_settings, sizeof(SettingsBlock));
     // Reserved bytes are not settings: whatever a damaged or newer file held there, the writer
     // stores zeros.
@@ -145,14 +146,17 @@ void build_settings_file(uint8_t out[kSettingsFileSize]) {
 
 namespace {
 void (*g_before_save)() = nullptr;
-}
+bool (*g_read_placement)(uint32_t placement[11]) = nullptr;
+}  // namespace
 
 void set_before_save(void (*prepare)()) { g_before_save = prepare; }
 
+void set_placement_source(bool (*read)(uint32_t placement[11])) { g_read_placement = read; }
+
 bool save_settings() {
-    if (g_app.window_mode.load() == window_phase::kNormal) {
+    if (g_app.window_mode.load() == window_phase::kNormal && g_read_placement) {
         uint32_t placement[11];
-        if (plat_get_window_placement(placement))
+        if (g_read_placement(placement))
             for (int i = 0; i < 11; ++i) st(g_settings.window_placement[i], placement[i]);
     }
     if (g_before_save) g_before_save();

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/system.h"
 
 constexpr uint32_t kSettingsFileSize = 12008;
 constexpr uint32_t kHeaderCurrent = 1000;
@@ -22,6 +22,8 @@ bool save_settings();
 // What a save does first, before the block is read: start-up names the engine's normalising of
 // the time boxes, which this layer cannot see.
 void set_before_save(void (*prepare)());
+// The main window tells where it is, for the save to keep, once it exists.
+void set_placement_source(bool (*read)(uint32_t placement[11]));
 void apply_defaults();
 void apply_format_500_defaults();
 // Terminates every text field, so a damaged file can never make a reader run past one.

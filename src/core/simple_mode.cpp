@@ -3,7 +3,8 @@
 #include "core/app_state.h"
 #include "core/message_box.h"
 #include "core/settings_fields.h"
-#include "platform/platform.h"
+#include "core/state_changes.h"
+#include "platform/system.h"
 
 void apply_simple_profile() {
     auto* block = reinterpret_cast<uint8_t*>(&g_settings);
@@ -15,10 +16,8 @@ void apply_simple_profile() {
         for (uint32_t e = 0; e < elements; ++e) store_field_default(block, field, e, true);
     }
     g_app.current_view = 0;
-    if (plat_has_main_window()) {
-        plat_apply_on_top(ld(g_settings.on_top) == 1);
-        plat_invalidate_window(true);
-    }
+    show_change(ui_change::kOnTop);
+    plat_invalidate_window(true);
 }
 
 void run_first_run_question() {

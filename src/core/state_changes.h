@@ -13,17 +13,28 @@ constexpr uint32_t kStrip = 1u << 1;        // the strip's controls and the disp
 constexpr uint32_t kSystemMenu = 1u << 2;   // the system menu's Start/Stop entry
 constexpr uint32_t kTimeBoxes = 1u << 3;    // the time boxes show edit_days..edit_seconds
 constexpr uint32_t kTitle = 1u << 4;        // the minimised window's title
-constexpr uint32_t kMediaWatch = 1u << 5;   // has the media sound reached its end?
 constexpr uint32_t kTaskbar = 1u << 6;      // the taskbar button's progress
 constexpr uint32_t kAttention = 1u << 7;    // an alarm began (alarms_begun counts them) or its
                                             // window closed
+constexpr uint32_t kOnTop = 1u << 16;       // the window is on top as the settings say
+constexpr uint32_t kMinimise = 1u << 17;    // the main window goes to the taskbar (a Start)
 }  // namespace ui_change
 
+// Work a worker asks of the main thread that changes nothing shown; it travels in the same
+// message as the changes.
+namespace main_task {
+constexpr uint32_t kWatchMedia = 1u << 31;  // has the media sound reached its end?
+}  // namespace main_task
+
 using ChangeApplier = void (*)(uint32_t what);
-// The main window says how it shows changes once it exists. Before that, and before any
-// window exists, a change made on the main thread is shown at once.
-void set_change_applier(ChangeApplier apply);
+// Sends the "state changed" message, or, where no message loop would take it, shows the noted
+// changes at once; false when the message could not be sent (a full queue).
+using ChangePoster = bool (*)();
+// The main window says how it shows changes and how they reach it once it exists. Until then
+// changes are only noted.
+void set_change_applier(ChangeApplier apply, ChangePoster post);
 
 void show_change(uint32_t what);
+void ask_main_thread(uint32_t task);
 // The main window's handler of the "state changed" message.
 void apply_state_changes();

@@ -5,7 +5,7 @@
 
 #include "core/app_state.h"
 #include "core/text_util.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 #include "resources/ids_commands.h"
 
 namespace {

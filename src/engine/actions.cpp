@@ -9,7 +9,7 @@
 #include "core/data_folder.h"
 #include "core/states.h"
 #include "core/text_util.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 #include "engine/random.h"
 
 namespace {
@@ -40,12 +40,12 @@ struct KeptListing {
 constexpr uint32_t kKeptListings = kViewCount;
 KeptListing g_kept[kKeptListings];
 uint32_t g_next_kept = 0;
-TextLock g_kept_lock;
+PlatLock g_kept_lock;
 
 // Draws one name from the listing of `search` into `name`; `listed_anew` forces a fresh
 // listing (a drawn file that did not open). 0 when the folder lists nothing.
 uint32_t draw_name(const char* search, const char* folder, bool listed_anew, char* name) {
-    TextLockScope scope(g_kept_lock);
+    PlatLockGuard scope(g_kept_lock);
     uint64_t stamp = 0;
     bool stamped = plat_folder_stamp(folder, &stamp);
     KeptListing* kept = nullptr;
@@ -167,7 +167,7 @@ void perform_action_once(uint32_t kind, const char* file) {
 
 void play_media(const char* file) {
     if (g_app.sound_window.load() != 0) stop_sound();
-    plat_media_play(file);
+    plat_media_play(file, media_opened);
 }
 
 // Plays posted by other threads may reach the main thread before it has opened the window of

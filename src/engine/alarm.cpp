@@ -10,7 +10,7 @@
 #include "core/text_util.h"
 #include "engine/actions.h"
 #include "engine/views.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 #include "resources/ids_commands.h"
 
 namespace {
@@ -63,7 +63,7 @@ void apply_restart_mode(uint32_t v, uint32_t mode) {
         ViewGuard guard(v);
         if (shown_extra_views() == 0) load_view_time(v);
         else reload_view_duration(v);
-        flip_view_start(v);
+        flip_view_mark(v);
         g_app.view_state[v] = view_phase::kRunning;
         guard.release();
         update_any_view_active();
@@ -78,7 +78,7 @@ void apply_restart_mode(uint32_t v, uint32_t mode) {
         // The ended clock still holds its start mark; as a stopped view it keeps the elapsed
         // time, so that Start ends it at the next tick whatever the tick's value.
         ViewGuard guard(v);
-        if (!view_stopped(g_app.view_state[v].load())) flip_view_start(v);
+        if (!view_stopped(g_app.view_state[v].load())) flip_view_mark(v);
         g_app.view_state[v] = view_phase::kStopped;
         guard.release();
         update_any_view_active();
@@ -124,6 +124,8 @@ void start_alarm(uint32_t v) {
     if (g_app.alarm_view.compare_exchange_strong(own, kNoView)) plat_wake_alarm_waiters();
     // One waiting alarm of a view signals every end that comes before its turn.
     if (g_app.alarm_waiting[v].exchange(1) == 1) return;
+    // The thread's argument is the view's number, carried in the pointer, never dereferenced.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (!plat_start_thread(alarm_thread_entry, reinterpret_cast<void*>(static_cast<uintptr_t>(v)))) {
         g_app.alarm_waiting[v] = 0;
         g_alarm_retries.fetch_or(1u << v);
@@ -251,7 +253,7 @@ void alarm_step(uint32_t v) {
     }
     // An ended view still holds its start mark; stopped, it must hold its elapsed time, or a
     // later Start would read the mark as one.
-    if (view_stopped(s)) flip_view_start(v);
+    if (view_stopped(s)) flip_view_mark(v);
     g_app.view_state[v] = s;
     guard.release();
     take_alarm_view(v);

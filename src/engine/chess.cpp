@@ -3,9 +3,8 @@
 #include "core/app_state.h"
 #include "core/state_changes.h"
 #include "core/states.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 #include "resources/ids_commands.h"
-#include "resources/ids_main_window.h"
 #include "engine/time_text.h"
 #include "engine/views.h"
 
@@ -58,10 +57,10 @@ uint32_t delay_end() {
     return end == 0 ? 1 : end;
 }
 
-// A stopped clock keeps its elapsed time in view_start.
+// A stopped clock keeps its elapsed time in view_mark.
 uint32_t clock_elapsed(uint32_t v) {
     ViewGuard guard(v);
-    uint32_t start = g_app.view_start[v].load();
+    uint32_t start = g_app.view_mark[v].load();
     uint32_t since = view_counts(g_app.view_state[v].load()) ? plat_tick() - start : start;
     return since + g_app.view_offset[v].load();
 }
@@ -132,9 +131,8 @@ void start_chess_game(uint32_t left_colour) {
     left_colour = left_colour ? 1 : 0;
     st(s.counts_down[0], 1);
     st(s.counts_down[1], 1);
-    // The main window keeps the time its boxes show; the fields may still be start-up's zeros.
-    uint32_t kept[4] = {plat_get_time_box(IDC_DAYS), plat_get_time_box(IDC_HOURS),
-                        plat_get_time_box(IDC_MINUTES), plat_get_time_box(IDC_SECONDS)};
+    // The main window keeps the time its boxes show.
+    uint32_t kept[4] = {ld(s.edit_days), ld(s.edit_hours), ld(s.edit_minutes), ld(s.edit_seconds)};
     load_player(0, ld(s.chess_left_minutes), ld(s.chess_left_seconds));
     load_player(1, ld(s.chess_right_minutes), ld(s.chess_right_seconds));
     st(s.edit_days, kept[0]);

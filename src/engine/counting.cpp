@@ -8,7 +8,7 @@
 #include "core/message_box.h"
 #include "core/state_changes.h"
 #include "core/states.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 #include "resources/ids_commands.h"
 #include "engine/chess.h"
 #include "engine/schedule.h"
@@ -18,7 +18,6 @@
 namespace {
 
 constexpr uint32_t kPassMs = 500;
-constexpr uint32_t kIdleQuickMs = 50;
 constexpr uint32_t kStartWaitMs = 100;
 constexpr uint32_t kMinStepInterval = 100;
 constexpr uint32_t kRestartAtTimeEnd = 1;          // auto_restart "At time end"
@@ -52,7 +51,7 @@ bool view_due(CountingState& state, uint32_t v, uint32_t now) {
         return true;
     }
     bool down = ld(g_settings.counts_down[v]) == 1;
-    uint32_t start = g_app.view_start[v].load(), offset = g_app.view_offset[v].load();
+    uint32_t start = g_app.view_mark[v].load(), offset = g_app.view_offset[v].load();
     uint32_t total = g_app.view_total[v].load();
     uint32_t shown = shown_ms(now, start, offset, total, down);
     // A clock already past its end (a count shorter than a second, or an ended count started
@@ -75,7 +74,7 @@ uint32_t next_view_tick(const CountingState& state, uint32_t longest, bool& any)
     for (uint32_t v = 0; v <= shown_extra_views(); ++v) {
         if (!view_counts(g_app.view_state[v].load())) continue;
         bool down = ld(g_settings.counts_down[v]) == 1;
-        uint32_t shown = shown_ms(now, g_app.view_start[v].load(), g_app.view_offset[v].load(),
+        uint32_t shown = shown_ms(now, g_app.view_mark[v].load(), g_app.view_offset[v].load(),
                                   g_app.view_total[v].load(), down);
         uint32_t wait = ms_to_next_view_tick(ms_since_second_change(shown, down),
                                              now - state.view_tick[v],
@@ -132,15 +131,19 @@ bool start_counting_thread() {
     return false;
 }
 
-void publish_startup_request() { g_app.startup_request_ready.store(1, std::memory_order_release); }
+void publish_startup_request() {
+    g_app.startup_request_ready.store(1, std::memory_order_release);
+    plat_wake_counting();
+}
 
 void counting_start_up(CountingState& state) {
     g_app.alarm_view = kNoView;
     state.last_tick = plat_tick();
     plat_invalidate_window(false);
 
+    // A wake that comes before the wait ends the wait at once, so none is lost.
     while (g_app.startup_request_ready.load(std::memory_order_acquire) == 0)
-        plat_sleep(kIdleQuickMs);
+        plat_wait_wake(kWaitForever);
     uint32_t request = g_app.startup_request.exchange(0);
     // The command line adds 10 for every go switch and 1 for every time switch.
     constexpr uint32_t kGo = 10;
@@ -170,7 +173,7 @@ void tick_view(uint32_t v) {
     // the two would be undone.
     ViewGuard guard(v);
     uint32_t s = g_app.view_state[v].load();
-    uint32_t start = g_app.view_start[v].load();
+    uint32_t start = g_app.view_mark[v].load();
     uint32_t total = g_app.view_total[v].load();
     uint32_t offset = g_app.view_offset[v].load();
     uint32_t down = ld(set.counts_down[v]);
@@ -193,7 +196,7 @@ void tick_view(uint32_t v) {
         if (restart == kRestartAtTimeEnd && total > kShortestRestartedCount) {
             if (shown_extra_views() == 0) load_view_time(v);
             else reload_view_duration(v);
-            g_app.view_start[v] = start + total;
+            g_app.view_mark[v] = start + total;
             s = view_phase::kRestarted;
         } else {
             set_view_text(v, "0");
@@ -263,7 +266,7 @@ static uint32_t views_pass(CountingState& state) {
     }
 
     // The main thread asks the media window whether its sound has ended.
-    if (g_app.sound_window.load() != 0) show_change(ui_change::kMediaWatch);
+    if (g_app.sound_window.load() != 0) ask_main_thread(main_task::kWatchMedia);
     // An alarm held while a file chooser is open looks again at the pass length: the chooser's
     // closing wakes no one.
     uint32_t idle = pacing || alarm != kNoView ? sleep : kWaitForever;

@@ -1,7 +1,7 @@
 #include "engine/random.h"
 
 #include "core/settings_block.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/state_changes.h"
 #include "core/states.h"
 #include "core/text_util.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 
 namespace {
 

@@ -6,8 +6,7 @@
 #include "engine/actions.h"
 #include "engine/random.h"
 #include "engine/time_text.h"
-#include "platform/platform.h"
-#include "resources/ids_main_window.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -27,58 +26,50 @@ uint32_t time_boxes_ms(uint32_t days, uint32_t hours, uint32_t minutes, uint32_t
     return ms > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(ms);
 }
 
-void fill_time_boxes() {
-    if (!plat_on_main_thread()) {
-        show_change(ui_change::kTimeBoxes);
-        return;
-    }
-    plat_set_time_box(IDC_DAYS, ld(g_settings.edit_days));
-    plat_set_time_box(IDC_HOURS, ld(g_settings.edit_hours));
-    plat_set_time_box(IDC_MINUTES, ld(g_settings.edit_minutes));
-    plat_set_time_box(IDC_SECONDS, ld(g_settings.edit_seconds));
+void fill_time_boxes() { show_change(ui_change::kTimeBoxes); }
+
+bool system_menu_offers_stop() { return view_counts(current_view_state()); }
+
+// Noted only when the entry it shows changes: it is asked at every tick.
+void add_system_menu_items() {
+    uint32_t wanted = system_menu_offers_stop() ? 2 : 1;
+    if (g_app.menu_shown.load() != wanted) show_change(ui_change::kSystemMenu);
 }
 
 namespace {
-constexpr uint32_t kOffersStart = 1, kOffersStop = 2;
+uint32_t* time_box_field(uint32_t box) {
+    SettingsBlock& s = g_settings;
+    switch (box) {
+    case time_box::kDays: return &s.edit_days;
+    case time_box::kHours: return &s.edit_hours;
+    case time_box::kMinutes: return &s.edit_minutes;
+    case time_box::kSeconds: return &s.edit_seconds;
+    default: return nullptr;
+    }
+}
 }  // namespace
 
-// Rebuilt only when the entry it shows changes: it is asked at every tick.
-void add_system_menu_items() {
-    uint32_t wanted = view_counts(current_view_state()) ? kOffersStop : kOffersStart;
-    if (!plat_on_main_thread()) {
-        if (g_app.menu_shown.load() != wanted) show_change(ui_change::kSystemMenu);
-        return;
-    }
-    if (g_app.menu_shown.exchange(wanted) == wanted) return;
-    plat_rebuild_system_menu(wanted == kOffersStop);
+void time_box_edited(uint32_t box, uint32_t value) {
+    if (uint32_t* field = time_box_field(box)) st(*field, value);
 }
 
-void time_box_edited(uint32_t id, uint32_t value) {
-    SettingsBlock& s = g_settings;
-    switch (id) {
-    case IDC_DAYS: st(s.edit_days, value); break;
-    case IDC_HOURS: st(s.edit_hours, value); break;
-    case IDC_MINUTES: st(s.edit_minutes, value); break;
-    case IDC_SECONDS: st(s.edit_seconds, value); break;
-    default: break;
-    }
+uint32_t time_box_value(uint32_t box) {
+    uint32_t* field = time_box_field(box);
+    return field ? ld(*field) : 0;
 }
 
-void flip_view_start(uint32_t v) {
+void flip_view_mark(uint32_t v) {
     if (!valid(v)) return;
     ViewGuard guard(v);
-    g_app.view_start[v] = plat_tick() - g_app.view_start[v].load();
+    g_app.view_mark[v] = plat_tick() - g_app.view_mark[v].load();
 }
+
+bool start_caption_offers_start() { return view_stopped(current_view_state()); }
 
 void update_start_caption() {
     if (g_app.chess_mode.load() != chess_phase::kOff) return;
-    uint32_t wanted = view_stopped(current_view_state()) ? kOffersStart : kOffersStop;
-    if (!plat_on_main_thread()) {
-        if (g_app.caption_shown.load() != wanted) show_change(ui_change::kCaption);
-        return;
-    }
-    if (g_app.caption_shown.exchange(wanted) == wanted) return;
-    plat_set_start_caption(wanted == kOffersStart ? "Start" : "Stop");
+    uint32_t wanted = start_caption_offers_start() ? 1 : 2;
+    if (g_app.caption_shown.load() != wanted) show_change(ui_change::kCaption);
 }
 
 namespace {
@@ -106,13 +97,8 @@ void normalise_time_boxes() {
     if (g_app.random_mode.load() == 1) {
         days = hours = seconds = 0;
         minutes = random_minutes();
-    } else if (plat_on_main_thread()) {
-        days = plat_get_time_box(IDC_DAYS);
-        hours = plat_get_time_box(IDC_HOURS);
-        minutes = plat_get_time_box(IDC_MINUTES);
-        seconds = plat_get_time_box(IDC_SECONDS);
     } else {
-        // The fields follow every change of the boxes on the main thread.
+        // The fields follow every change of the boxes.
         days = ld(s.edit_days);
         hours = ld(s.edit_hours);
         minutes = ld(s.edit_minutes);
@@ -139,7 +125,7 @@ void set_view_clock(uint32_t v, uint32_t total) {
     ViewGuard guard(v);
     g_app.view_total[v] = total;
     update_view_text(total, v);
-    g_app.view_start[v] = 0;
+    g_app.view_mark[v] = 0;
     g_app.view_offset[v] = 0;
 }
 
@@ -182,7 +168,7 @@ void toggle_view(uint32_t v) {
     ViewGuard guard(v);
     uint32_t s = g_app.view_state[v].load();
     if (view_counts(s)) {
-        flip_view_start(v);
+        flip_view_mark(v);
         g_app.view_state[v] = view_phase::kStopped;
         guard.release();
         update_any_view_active();
@@ -204,7 +190,7 @@ void toggle_view(uint32_t v) {
             load_view_time_from_fields(v);
             repaint = g_app.any_view_active.load() == 0;
         }
-        flip_view_start(v);
+        flip_view_mark(v);
         g_app.view_state[v] = view_phase::kRunning;
         guard.release();
         if (repaint) plat_invalidate_window(false);
@@ -214,7 +200,7 @@ void toggle_view(uint32_t v) {
         plat_wake_counting();
         stop_sound_if_playing();
         show_change(ui_change::kStrip);
-        if (ld(g_settings.auto_minimise) == 1) plat_minimise_main_window();
+        if (ld(g_settings.auto_minimise) == 1) show_change(ui_change::kMinimise);
     }
     add_system_menu_items();
 }
@@ -224,7 +210,7 @@ void start_all_views() {
     for (uint32_t v = 0; v <= shown_extra_views(); ++v) {
         ViewGuard guard(v);
         if (view_stopped(g_app.view_state[v].load())) {
-            flip_view_start(v);
+            flip_view_mark(v);
             g_app.view_state[v] = view_phase::kRunning;
             started = true;
         }
@@ -241,7 +227,7 @@ void stop_all_views() {
         ViewGuard guard(v);
         if (!view_stopped(g_app.view_state[v].load())) {
             g_app.view_state[v] = view_phase::kStopped;
-            flip_view_start(v);
+            flip_view_mark(v);
         }
     }
     update_any_view_active();
@@ -258,14 +244,14 @@ void reset_view(uint32_t v) {
     g_app.view_offset[v] = 0;
     if (!down) {
         if (view_counts(g_app.view_state[v].load())) {
-            g_app.view_start[v] = plat_tick();
+            g_app.view_mark[v] = plat_tick();
         } else {
-            g_app.view_start[v] = 0;
+            g_app.view_mark[v] = 0;
             set_view_text(v, "0");
         }
     } else {
         load_view_time_from_fields(v);
-        if (view_counts(g_app.view_state[v].load())) g_app.view_start[v] = plat_tick();
+        if (view_counts(g_app.view_state[v].load())) g_app.view_mark[v] = plat_tick();
     }
     bool running = view_counts(g_app.view_state[v].load());
     guard.release();
@@ -278,7 +264,7 @@ void reverse_view(uint32_t v) {
     if (!valid(v)) return;
     ViewGuard guard(v);
     uint32_t now = plat_tick();
-    uint32_t start = g_app.view_start[v].load();
+    uint32_t start = g_app.view_mark[v].load();
     uint32_t offset = g_app.view_offset[v].load();
     uint32_t total = g_app.view_total[v].load();
     bool down = ld(g_settings.counts_down[v]) == 1;
@@ -291,7 +277,7 @@ void reverse_view(uint32_t v) {
             st(g_settings.counts_down[v], 0);
             g_app.view_offset[v] = total - (now - start);
         }
-        g_app.view_start[v] = now;
+        g_app.view_mark[v] = now;
         guard.release();
         plat_wake_counting();
     } else {
@@ -303,7 +289,7 @@ void reverse_view(uint32_t v) {
             st(g_settings.counts_down[v], 0);
             g_app.view_offset[v] = total - start;
         }
-        g_app.view_start[v] = 0;
+        g_app.view_mark[v] = 0;
     }
     guard.release();
     show_change(ui_change::kStrip);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-void flip_view_start(uint32_t v);
+void flip_view_mark(uint32_t v);
 void toggle_view(uint32_t v);
 void start_all_views();
 void stop_all_views();
@@ -17,9 +17,19 @@ void update_any_view_active();
 void update_start_caption();
 // Milliseconds for the time boxes' values, clamped to the largest count rather than wrapped.
 uint32_t time_boxes_ms(uint32_t days, uint32_t hours, uint32_t minutes, uint32_t seconds);
-// Writes edit_days..edit_seconds into the four time boxes.
+// The main window's four time boxes, as the engine knows them; the window maps them to its
+// controls.
+namespace time_box {
+constexpr uint32_t kDays = 0, kHours = 1, kMinutes = 2, kSeconds = 3, kCount = 4;
+}  // namespace time_box
+// Notes that the four time boxes must show edit_days..edit_seconds.
 void fill_time_boxes();
-// The main window tells of every change of a time box, so other threads read the fields.
-void time_box_edited(uint32_t id, uint32_t value);
-// The system menu's Start/Stop entry follows the current view.
+// The main window tells of every change of a time box, so the engine reads only the fields.
+void time_box_edited(uint32_t box, uint32_t value);
+// The field a box shows.
+uint32_t time_box_value(uint32_t box);
+// Notes that the system menu's Start/Stop entry must follow the current view.
 void add_system_menu_items();
+// What the Start/Stop caption and the system menu's entry offer now.
+bool start_caption_offers_start();
+bool system_menu_offers_stop();

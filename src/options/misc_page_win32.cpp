@@ -1,8 +1,10 @@
 // Dialog 1007, the Misc page: the program-wide switches, the random range, the transparency
 // and the buttons that act at once.
 #include "core/app_state.h"
+#include "core/settings_offsets.h"
 #include "options/options_logic.h"
 #include "options/options_pages_win32.h"
+#include "options/page_fields_win32.h"
 #include "platform/handles_win32.h"
 #include "platform/platform.h"
 #include "resources/ids_misc_page.h"
@@ -12,37 +14,34 @@
 
 namespace {
 
-struct CheckSetting {
-    int id;
-    uint32_t SettingsBlock::*field;
-};
-
-// In the order they are stored; "On Top Timer" takes effect as soon as it is stored.
-const CheckSetting kMiscSettings[] = {
-    {IDC_MISC_SHOW_WINDOW, &SettingsBlock::show_window},
-    {IDC_MISC_AUTO_MINIMISE, &SettingsBlock::auto_minimise},
-    {IDC_MISC_REMEMBER_POSITION, &SettingsBlock::remember_position},
-    {IDC_MISC_ON_TOP_ALARM, &SettingsBlock::on_top_alarm},
-    {IDC_MISC_ON_TOP, &SettingsBlock::on_top},
-    {IDC_MISC_AUTO_RESET, &SettingsBlock::auto_reset},
-    {IDC_MISC_MINIMISE_TO_TRAY, &SettingsBlock::minimise_to_tray},
-    {IDC_MISC_REMEMBER_TIMES, &SettingsBlock::remember_times},
-    {IDC_MISC_HIDE_BUTTONS, &SettingsBlock::hide_buttons},
-    {IDC_MISC_LESS_BUTTONS, &SettingsBlock::less_buttons},
-};
-
-const CheckSetting kMenuSettings[] = {
-    {IDC_MISC_MENU_VIEWS, &SettingsBlock::menu_views},
-    {IDC_MISC_MENU_DAY, &SettingsBlock::menu_day},
-    {IDC_MISC_MENU_ON_TOP, &SettingsBlock::menu_on_top},
-    {IDC_MISC_MENU_TRANSPARENT, &SettingsBlock::menu_transparent},
-    {IDC_MISC_MENU_HIDE_BUTTONS, &SettingsBlock::menu_hide_buttons},
-    {IDC_MISC_MENU_SECONDS, &SettingsBlock::menu_seconds},
-    {IDC_MISC_MENU_MUTE, &SettingsBlock::menu_mute},
-    {IDC_MISC_MENU_RANDOM, &SettingsBlock::menu_random},
-    {IDC_MISC_MENU_TEXT, &SettingsBlock::menu_text},
-    {IDC_MISC_MENU_SOUND, &SettingsBlock::menu_sound},
-    {IDC_MISC_MENU_SIZE, &SettingsBlock::menu_size},
+// In the order they are stored; "On Top Timer" takes effect once the page is stored.
+const ControlField kFields[] = {
+    {IDC_MISC_SHOW_WINDOW, ControlKind::check, settings_offset::show_window},
+    {IDC_MISC_AUTO_MINIMISE, ControlKind::check, settings_offset::auto_minimise},
+    {IDC_MISC_REMEMBER_POSITION, ControlKind::check, settings_offset::remember_position},
+    {IDC_MISC_ON_TOP_ALARM, ControlKind::check, settings_offset::on_top_alarm},
+    {IDC_MISC_ON_TOP, ControlKind::check, settings_offset::on_top},
+    {IDC_MISC_AUTO_RESET, ControlKind::check, settings_offset::auto_reset},
+    {IDC_MISC_MINIMISE_TO_TRAY, ControlKind::check, settings_offset::minimise_to_tray},
+    {IDC_MISC_REMEMBER_TIMES, ControlKind::check, settings_offset::remember_times},
+    {IDC_MISC_HIDE_BUTTONS, ControlKind::check, settings_offset::hide_buttons},
+    {IDC_MISC_LESS_BUTTONS, ControlKind::check, settings_offset::less_buttons},
+    {IDC_MISC_MENU_VIEWS, ControlKind::check, settings_offset::menu_views},
+    {IDC_MISC_MENU_DAY, ControlKind::check, settings_offset::menu_day},
+    {IDC_MISC_MENU_ON_TOP, ControlKind::check, settings_offset::menu_on_top},
+    {IDC_MISC_MENU_TRANSPARENT, ControlKind::check, settings_offset::menu_transparent},
+    {IDC_MISC_MENU_HIDE_BUTTONS, ControlKind::check, settings_offset::menu_hide_buttons},
+    {IDC_MISC_MENU_SECONDS, ControlKind::check, settings_offset::menu_seconds},
+    {IDC_MISC_MENU_MUTE, ControlKind::check, settings_offset::menu_mute},
+    {IDC_MISC_MENU_RANDOM, ControlKind::check, settings_offset::menu_random},
+    {IDC_MISC_MENU_TEXT, ControlKind::check, settings_offset::menu_text},
+    {IDC_MISC_MENU_SOUND, ControlKind::check, settings_offset::menu_sound},
+    {IDC_MISC_MENU_SIZE, ControlKind::check, settings_offset::menu_size},
+    {IDC_MISC_TRANSPARENCY, ControlKind::number, settings_offset::transparency_alpha, false,
+     alpha_from_percent, percent_from_alpha},
+    {IDC_MISC_RANDOM_BASE, ControlKind::number, settings_offset::random_base_minutes},
+    {IDC_MISC_RANDOM_SPREAD, ControlKind::number, settings_offset::random_spread_minutes, false,
+     stored_random_spread},
 };
 
 const Tip kTips[] = {
@@ -96,7 +95,7 @@ void on_command(HWND page, int id, int notification) {
         if (reset_settings_if_confirmed()) fill_options_page(page);
         break;
     case IDC_MISC_OPEN_WORDS:
-        open_word_file();
+        edit_word_file();
         break;
     case IDC_MISC_SIMPLE:
         enter_simple_mode_if_confirmed();
@@ -106,28 +105,11 @@ void on_command(HWND page, int id, int notification) {
     }
 }
 
-void fill_misc_page(HWND page) {
-    SettingsBlock& s = g_settings;
-    SetDlgItemInt(page, IDC_MISC_TRANSPARENCY, percent_from_alpha(ld(s.transparency_alpha)), FALSE);
-    for (const CheckSetting& c : kMiscSettings)
-        set_check(page, c.id, ld(s.*c.field));
-    for (const CheckSetting& c : kMenuSettings)
-        set_check(page, c.id, ld(s.*c.field));
-    SetDlgItemInt(page, IDC_MISC_RANDOM_BASE, ld(s.random_base_minutes), FALSE);
-    SetDlgItemInt(page, IDC_MISC_RANDOM_SPREAD, ld(s.random_spread_minutes), FALSE);
-}
+void fill_misc_page(HWND page) { fill_fields(page, kFields); }
 
 void store_misc_page(HWND page) {
-    SettingsBlock& s = g_settings;
-    st(s.transparency_alpha, alpha_from_percent(read_number(page, IDC_MISC_TRANSPARENCY)));
-    for (const CheckSetting& c : kMiscSettings) {
-        st(s.*c.field, read_check(page, c.id));
-        if (c.id == IDC_MISC_ON_TOP) apply_on_top(g_main_window, ld(s.on_top));
-    }
-    for (const CheckSetting& c : kMenuSettings)
-        st(s.*c.field, read_check(page, c.id));
-    st(s.random_base_minutes, read_number(page, IDC_MISC_RANDOM_BASE));
-    st(s.random_spread_minutes, stored_random_spread(read_number(page, IDC_MISC_RANDOM_SPREAD)));
+    store_fields(page, kFields);
+    apply_on_top(g_main_window, ld(g_settings.on_top));
 }
 
 } // namespace

@@ -145,7 +145,7 @@ bool enter_simple_mode_if_confirmed() {
     return true;
 }
 
-void open_word_file() {
+void edit_word_file() {
     char path[kFolderPathSize];
     copy_text(path, sizeof path, g_app.data_folder);
     append_text(path, sizeof path, kWordFileName);

@@ -49,4 +49,4 @@ void store_alarm_texts(uint32_t v, const char* text, const char* file, uint32_t 
 // Each asks first; true when the user confirmed and the change was made.
 bool reset_settings_if_confirmed();
 bool enter_simple_mode_if_confirmed();
-void open_word_file();
+void edit_word_file();

@@ -1,7 +1,11 @@
 // Dialog 1027, the Quick Set page: the twelve presets of the quick-set popup and its switches.
+#include <array>
+
 #include "core/app_state.h"
+#include "core/settings_offsets.h"
 #include "options/options_logic.h"
 #include "options/options_pages_win32.h"
+#include "options/page_fields_win32.h"
 #include "platform/handles_win32.h"
 #include "resources/ids_quick_set_page.h"
 #include "ui/tooltips_win32.h"
@@ -12,15 +16,29 @@ constexpr int kRows = 12;
 const char* const kUnits[] = {"Seconds", "Minutes", "Hours", "Days"};
 constexpr size_t kUnitCount = sizeof kUnits / sizeof kUnits[0];
 
-int value_id(int k) {
+constexpr int value_id(int k) {
     return IDC_QSP_VALUE_FIRST + 2 * k;
 }
-int period_id(int k) {
+constexpr int period_id(int k) {
     return IDC_QSP_PERIOD_FIRST + 2 * k;
 }
 int spin_id(int k) {
     return IDC_QSP_SPIN_FIRST + k;
 }
+
+// "Enable" is stored as it is clicked, so that the page's enabling follows it.
+constexpr std::array<ControlField, 1 + 2 * kRows> kFields = [] {
+    std::array<ControlField, 1 + 2 * kRows> rows{};
+    rows[0] = {IDC_QSP_AUTO_START, ControlKind::check, settings_offset::quick_set_auto_start};
+    for (int k = 0; k < kRows; ++k) {
+        size_t element = 4 * static_cast<size_t>(k);
+        rows[1 + 2 * k] = {value_id(k), ControlKind::number,
+                           settings_offset::quick_set_value + element};
+        rows[2 + 2 * k] = {period_id(k), ControlKind::selection,
+                           settings_offset::quick_set_period + element};
+    }
+    return rows;
+}();
 
 const Tip kTips[] = {
     {IDC_QSP_ENABLE, "Enables the left-click-quick-set window"},
@@ -44,13 +62,11 @@ void on_command(HWND page, int id, int notification) {
 
 void fill_quick_set_page(HWND page) {
     set_check(page, IDC_QSP_ENABLE, ld(g_settings.quick_set_enabled));
-    set_check(page, IDC_QSP_AUTO_START, ld(g_settings.quick_set_auto_start));
     for (int k = 0; k < kRows; ++k) {
         set_spin_range(page, spin_id(k), 0, 32767);
-        SetDlgItemInt(page, value_id(k), ld(g_settings.quick_set_value[k]), FALSE);
         set_list(page, period_id(k), kUnits, kUnitCount);
-        set_selection(page, period_id(k), ld(g_settings.quick_set_period[k]));
     }
+    fill_rows(page, kFields.data(), kFields.size(), 0);
 }
 
 void update_quick_set_enabling(HWND page) {
@@ -63,11 +79,7 @@ void update_quick_set_enabling(HWND page) {
 }
 
 void store_quick_set_page(HWND page) {
-    st(g_settings.quick_set_auto_start, read_check(page, IDC_QSP_AUTO_START));
-    for (int k = 0; k < kRows; ++k) {
-        st(g_settings.quick_set_value[k], read_number(page, value_id(k)));
-        st(g_settings.quick_set_period[k], read_selection(page, period_id(k)));
-    }
+    store_rows(page, kFields.data(), kFields.size(), 0);
 }
 
 } // namespace

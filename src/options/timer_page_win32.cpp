@@ -1,10 +1,12 @@
 // Dialog 1028, the Timer page: the display and alarm settings of one view at a time.
 #include "core/app_state.h"
+#include "core/settings_offsets.h"
 #include "core/states.h"
 #include "core/text_util.h"
 #include "options/choosers_win32.h"
 #include "options/options_logic.h"
 #include "options/options_pages_win32.h"
+#include "options/page_fields_win32.h"
 #include "platform/platform.h"
 #include "resources/ids_timer_page.h"
 #include "ui/display_win32.h"
@@ -14,6 +16,19 @@ namespace {
 const char* const kViews[] = {"One", "Two", "Three", "Four"};
 const char* const kTextSizes[] = {"Auto Scale", "No Big Seconds", "Use Font Size"};
 const char* const kRestarts[] = {"Off", "At time end", "When button pressed", "Off (Presentation)"};
+
+// The view's words the page shows as they are stored; the texts and the action go under the
+// alarm's lock.
+const ControlField kFields[] = {
+    {IDC_TIMER_INTERVAL, ControlKind::number, settings_offset::repeat_interval_ms, true,
+     stored_repeat_interval},
+    {IDC_TIMER_TEXT_SIZE, ControlKind::selection, settings_offset::text_size_mode, true},
+    {IDC_TIMER_AUTO_RESTART, ControlKind::selection, settings_offset::auto_restart, true},
+    {IDC_TIMER_FLASH, ControlKind::check, settings_offset::flash_display, true},
+    {IDC_TIMER_AUTO_START, ControlKind::check, settings_offset::auto_start, true},
+    {IDC_TIMER_REPEAT, ControlKind::check, settings_offset::repeat_sound, true},
+    {IDC_TIMER_WARNING, ControlKind::check, settings_offset::warning, true},
+};
 
 const Tip kTips[] = {
     {IDC_TIMER_FLASH, "Flash countdown screen when the time is up"},
@@ -162,17 +177,11 @@ void on_command(HWND page, int id, int notification) {
 void fill_timer_page(HWND page) {
     uint32_t v = options_view();
     const SettingsBlock& s = g_settings;
-    SetDlgItemInt(page, IDC_TIMER_INTERVAL, ld(s.repeat_interval_ms[v]), FALSE);
+    fill_fields(page, kFields, v);
     SetDlgItemTextA(page, IDC_TIMER_TIME_UP_TEXT, s.time_up_text[v]);
     SetDlgItemTextA(page, IDC_TIMER_FONT_NAME, s.font_face[v]);
     SetDlgItemTextA(page, IDC_TIMER_FILE, s.alarm_file[v]);
-    set_selection(page, IDC_TIMER_TEXT_SIZE, ld(s.text_size_mode[v]));
-    set_selection(page, IDC_TIMER_AUTO_RESTART, ld(s.auto_restart[v]));
     set_selection(page, IDC_TIMER_ACTION, ld(s.alarm_kind[v]));
-    set_check(page, IDC_TIMER_FLASH, ld(s.flash_display[v]));
-    set_check(page, IDC_TIMER_AUTO_START, ld(s.auto_start[v]));
-    set_check(page, IDC_TIMER_REPEAT, ld(s.repeat_sound[v]));
-    set_check(page, IDC_TIMER_WARNING, ld(s.warning[v]));
 }
 
 void update_timer_enabling(HWND page) {
@@ -185,18 +194,11 @@ void update_timer_enabling(HWND page) {
 
 void store_timer_page(HWND page) {
     uint32_t v = options_view();
-    SettingsBlock& s = g_settings;
-    st(s.text_size_mode[v], read_selection(page, IDC_TIMER_TEXT_SIZE));
     char text[kPathSize], file[kPathSize];
     read_text(page, IDC_TIMER_TIME_UP_TEXT, text, kPathSize);
     read_text(page, IDC_TIMER_FILE, file, kPathSize);
     store_alarm_texts(v, text, file, read_selection(page, IDC_TIMER_ACTION));
-    st(s.flash_display[v], read_check(page, IDC_TIMER_FLASH));
-    st(s.auto_restart[v], read_selection(page, IDC_TIMER_AUTO_RESTART));
-    st(s.repeat_interval_ms[v], stored_repeat_interval(read_number(page, IDC_TIMER_INTERVAL)));
-    st(s.warning[v], read_check(page, IDC_TIMER_WARNING));
-    st(s.repeat_sound[v], read_check(page, IDC_TIMER_REPEAT));
-    st(s.auto_start[v], read_check(page, IDC_TIMER_AUTO_START));
+    store_fields(page, kFields, v);
 }
 
 } // namespace

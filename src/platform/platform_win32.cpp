@@ -11,7 +11,7 @@
 #include "platform/messages_win32.h"
 #include "platform/paths_win32.h"
 #include "platform/shell_win32.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 #include "platform/system_functions_win32.h"
 
 HINSTANCE g_instance;
@@ -19,7 +19,20 @@ HWND g_main_window;
 
 uint32_t plat_tick() { return GetTickCount(); }
 void plat_sleep(uint32_t ms) { Sleep(ms); }
-void plat_yield() { Sleep(0); }
+
+static_assert(sizeof(CRITICAL_SECTION) <= PlatLock::kStorageSize);
+static_assert(alignof(CRITICAL_SECTION) <= 8);
+
+namespace {
+CRITICAL_SECTION* section(unsigned char* storage) {
+    return std::launder(reinterpret_cast<CRITICAL_SECTION*>(storage));
+}
+}  // namespace
+
+PlatLock::PlatLock() { InitializeCriticalSection(new (storage_) CRITICAL_SECTION); }
+PlatLock::~PlatLock() { DeleteCriticalSection(section(storage_)); }
+void PlatLock::lock() { EnterCriticalSection(section(storage_)); }
+void PlatLock::unlock() { LeaveCriticalSection(section(storage_)); }
 
 namespace {
 // How a new thread learns its work: from a fixed table, so that starting a thread needs no

@@ -285,7 +285,7 @@ void paint_colour_preview(HWND page) {
         SwatchFrames frames{};
         EnumChildWindows(page, collect_frame, reinterpret_cast<LPARAM>(&frames));
         const uint32_t colours[2] = {ld(g_settings.text_colour[v]), ld(g_settings.back_colour[v])};
-        for (int i = 0; i < frames.count; ++i) {
+        for (int i = 0; i < frames.count && i < 2; ++i) {
             RECT r = frames.frame[i];
             InflateRect(&r, -2, -2);
             if (r.right > r.left && r.bottom > r.top) fill(dc, r, colours[i]);

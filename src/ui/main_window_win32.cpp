@@ -9,7 +9,7 @@
 #include "core/closing.h"
 #include "core/state_changes.h"
 #include "core/word_file.h"
-#include "engine/actions_win32.h"
+#include "platform/actions_win32.h"
 #include "engine/counting.h"
 #include "engine/views.h"
 #include "platform/platform.h"
@@ -229,7 +229,7 @@ bool on_create(HWND window) {
     follow_high_contrast(nullptr);
     create_controls(window);
     apply_strip_font(window);
-    fill_time_boxes();
+    show_time_boxes();  // before the window is first shown
     PostMessageA(window, WM_KOBU_AFTER_SHOW, 0, 0);
     restore_placement(window);
     return start_counting_thread();
@@ -262,8 +262,8 @@ void on_query_end_session() {
 void note_time_box_change(WPARAM wparam) {
     if (HIWORD(wparam) != EN_CHANGE) return;
     UINT id = LOWORD(wparam);
-    if (id == IDC_DAYS || id == IDC_HOURS || id == IDC_MINUTES || id == IDC_SECONDS)
-        time_box_edited(id, plat_get_time_box(id));
+    for (uint32_t box = 0; box < time_box::kCount; ++box)
+        if (id == time_box_control(box)) time_box_edited(box, plat_get_time_box(id));
 }
 
 LRESULT on_command(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -3,12 +3,14 @@
 #include "core/state_changes.h"
 
 #include "core/app_state.h"
+#include "core/settings_file.h"
 #include "core/states.h"
 #include "engine/counting.h"
 #include "engine/time_text.h"
 #include "engine/views.h"
 #include "platform/platform.h"
 #include "resources/ids_commands.h"
+#include "resources/ids_main_window.h"
 #include "ui/attention.h"
 #include "ui/accessible.h"
 #include "ui/layout.h"
@@ -31,13 +33,49 @@ void watch_media() {
         plat_post_command(CMD_TERMINATE_SOUND);
 }
 
+}  // namespace
+
+void show_time_boxes() {
+    for (uint32_t box = 0; box < time_box::kCount; ++box)
+        plat_set_time_box(time_box_control(box), time_box_value(box));
+}
+
+namespace {
+
+void show_start_caption() {
+    if (g_app.chess_mode.load() != chess_phase::kOff) return;
+    bool start = start_caption_offers_start();
+    if (g_app.caption_shown.exchange(start ? 1 : 2) != (start ? 1u : 2u))
+        plat_set_start_caption(start ? "Start" : "Stop");
+}
+
+void show_system_menu() {
+    bool stop = system_menu_offers_stop();
+    if (g_app.menu_shown.exchange(stop ? 2 : 1) != (stop ? 2u : 1u)) plat_rebuild_system_menu(stop);
+}
+
+void show_on_top() {
+    if (plat_has_main_window()) plat_apply_on_top(ld(g_settings.on_top) == 1);
+}
+
+// Where no message loop would take the message, the changes are shown at once.
+bool post_state_changed() {
+    if (plat_on_main_thread() && !plat_has_main_window()) {
+        apply_state_changes();
+        return true;
+    }
+    return plat_post_state_changed();
+}
+
 void apply(uint32_t what) {
-    if (what & ui_change::kTimeBoxes) fill_time_boxes();
+    if (what & ui_change::kTimeBoxes) show_time_boxes();
     if (what & ui_change::kStrip) update_control_strip();
-    if (what & ui_change::kCaption) update_start_caption();
-    if (what & ui_change::kSystemMenu) add_system_menu_items();
+    if (what & ui_change::kCaption) show_start_caption();
+    if (what & ui_change::kSystemMenu) show_system_menu();
+    if (what & ui_change::kOnTop) show_on_top();
+    if (what & ui_change::kMinimise) plat_minimise_main_window();
     if (what & ui_change::kTitle) show_title();
-    if (what & ui_change::kMediaWatch) watch_media();
+    if (what & main_task::kWatchMedia) watch_media();
     if (what & ui_change::kTaskbar) show_taskbar_progress();
     if (what & ui_change::kAttention) show_attention();
     tell_screen_readers();
@@ -45,8 +83,16 @@ void apply(uint32_t what) {
 
 }  // namespace
 
+uint32_t time_box_control(uint32_t box) {
+    static constexpr uint32_t kIds[time_box::kCount] = {IDC_DAYS, IDC_HOURS, IDC_MINUTES,
+                                                        IDC_SECONDS};
+    return box < time_box::kCount ? kIds[box] : 0;
+}
+
 void install_state_changes() {
-    set_change_applier(apply);
+    set_change_applier(apply, post_state_changed);
+    set_view_invalidator(plat_invalidate_views);
+    set_placement_source(plat_get_window_placement);
     forget_taskbar_progress();
     set_pass_watcher(note_taskbar_progress);
     install_attention();

@@ -28,17 +28,8 @@ bool plat_on_main_thread() {
     return id == 0 || id == GetCurrentThreadId();
 }
 
-void plat_post_command(uint32_t id) { PostMessageA(g_main_window, WM_COMMAND, id, 0); }
-
 bool plat_post_state_changed() {
     return PostMessageA(g_main_window, WM_KOBU_STATE_CHANGED, 0, 0) != 0;
-}
-
-void plat_invalidate_window(bool erase) { InvalidateRect(g_main_window, nullptr, erase); }
-
-void plat_invalidate_display(uint32_t top, uint32_t width, uint32_t height, bool erase) {
-    RECT r = {0, static_cast<LONG>(top), static_cast<LONG>(width), static_cast<LONG>(top + height)};
-    InvalidateRect(g_main_window, &r, erase);
 }
 
 void plat_invalidate_views(uint32_t views) {
@@ -49,11 +40,6 @@ void plat_invalidate_views(uint32_t views) {
         if (rect.right > rect.left && rect.bottom > rect.top)
             InvalidateRect(g_main_window, &rect, FALSE);
     }
-}
-
-void plat_invalidate_chess_bar(uint32_t width, uint32_t height) {
-    RECT r = {0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
-    InvalidateRect(g_main_window, &r, FALSE);
 }
 
 uint32_t plat_get_time_box(uint32_t id) {

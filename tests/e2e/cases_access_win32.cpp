@@ -117,9 +117,7 @@ HWND show_page(HWND sheet, int index) {
 // was there.
 E2E_CASE(options_sheet_access_keys) {
     SettingsImage file = SettingsImage::defaults();
-    k.put_file(kSettings, file.bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, file.bytes());
     HWND sheet = wait_sheet(k, main);
 
     HWND timer = show_page(sheet, 0);
@@ -161,9 +159,7 @@ E2E_CASE(options_sheet_access_keys) {
 
 // Esc closes the About box as its OK does.
 E2E_CASE(about_box_escape_key) {
-    k.put_file(kSettings, SettingsImage::defaults().bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, SettingsImage::defaults().bytes());
     post_command(main, kAboutCommand);
     HWND about = k.wait_dialog("About Kobu");
     type_until(about, press_and_release(VK_ESCAPE), [&] { return !IsWindow(about); },
@@ -179,9 +175,7 @@ E2E_CASE(about_box_escape_key) {
 // The main window in front when the count ends has the keyboard again once the alarm window
 // closes: S, typed without a click, starts the count again.
 E2E_CASE(keys_after_alarm_window) {
-    k.put_file(kSettings, SettingsImage::defaults().bytes());
-    k.start("/s=2 g");
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, SettingsImage::defaults().bytes(), "/s=2 g");
     SetForegroundWindow(main);
     HWND box = k.wait_dialog(kMessageCaption, 5000);
     wait_until([&] { return GetForegroundWindow() == box; }, "the alarm window in front");
@@ -335,9 +329,7 @@ size_t heard(DWORD event, LONG child) {
 // described by their state, followed by the strip's controls; the events come as the state or
 // the text's pattern changes and as the alarm begins, not at each second.
 E2E_CASE(screen_reader_reads_views) {
-    k.put_file(kSettings, SettingsImage::defaults().bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, SettingsImage::defaults().bytes());
     g_heard_window = main;
     HWINEVENTHOOK hook = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_OBJECT_VALUECHANGE, nullptr,
                                          hear, k.pid(), 0, WINEVENT_OUTOFCONTEXT);

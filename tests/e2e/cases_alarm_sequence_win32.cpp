@@ -77,9 +77,7 @@ E2E_CASE(button_restart_short_count_shows_every_window) {
     SettingsImage s = SettingsImage::defaults();
     s.set_u32(kAutoRestart, kWhenButtonPressed);
     s.set_u32(kRepeatIntervalMs, 5000);
-    k.put_file(kSettings, s.bytes());
-    k.start("/s=2 g");
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, s.bytes(), "/s=2 g");
     HWND box = wait_message_box(k, kAlarmLines, false);
     for (int window = 2; window <= 3; ++window) {
         press(box, IDOK);
@@ -107,9 +105,7 @@ E2E_CASE(at_time_end_short_count_alarms_every_end) {
     s.set_u32(kAutoRestart, kAtTimeEnd);
     s.set_u32(kAlarmKind, kRunFile);
     s.set_text(kAlarmFile, kTextSize, bat.c_str());
-    k.put_file(kSettings, s.bytes());
-    k.start("/s=3 g");
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, s.bytes(), "/s=3 g");
     wait_until([&] { return mark_count(k) > 0; }, "the first end to run the file", 5000);
     DWORD first = GetTickCount();
     int threads_first = thread_count(k.pid()), threads_most = threads_first;
@@ -120,8 +116,10 @@ E2E_CASE(at_time_end_short_count_alarms_every_end) {
     }
     post_key(main, 'S');
     wait_start_caption(main, "Start");
-    Sleep(2000); // time for the last batch file to write
-    close_consoles(k);
+    // A batch file's console stays open while it runs: once none is left, every run has
+    // written its mark.
+    wait_until([&] { return windows_titled_with(k.folder()).empty(); }, "the last batch file to end",
+               5000);
     size_t marks = mark_count(k);
     note("%zu ends ran the file in 28.5 s; threads %d at the first end, at most %d", marks,
          threads_first, threads_most);

@@ -40,9 +40,7 @@ SettingsImage alarm_settings(const Alarm& a) {
 }
 
 HWND start_placed(Kobu& k, ScreenSlot& slot, const Alarm& a, const std::string& args = "") {
-    k.put_file(kSettings, alarm_settings(a).bytes());
-    k.start(args);
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, alarm_settings(a).bytes(), args);
     slot.place(main);
     return main;
 }
@@ -193,9 +191,7 @@ E2E_CASE(random_file_from_folder) {
     a.file = k.folder() + "bats";
     a.restart = kAtTimeEnd;
     a.repeat = 1;
-    k.put_file(kSettings, alarm_settings(a).bytes());
-    k.start("/s=15 g");
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, alarm_settings(a).bytes(), "/s=15 g");
     wait_until([&] { return !marks.lines().empty(); }, "the alarm to run a file", 15000);
     std::vector<std::string> lines = wait_marks(marks, 5, 4 * 1500);
     check(names.count(lines[0]) == 1, "the alarm ran \"%s\", not a file of the folder",
@@ -324,9 +320,7 @@ E2E_CASE(presentation_stays_at_zero) {
 E2E_CASE(presentation_start_after_ok_alarms_again) {
     Alarm a;
     a.restart = kPresentation;
-    k.put_file(kSettings, alarm_settings(a).bytes());
-    k.start("/s=5 g");
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, alarm_settings(a).bytes(), "/s=5 g");
     HWND box = wait_message_box(k, kAlarmLines, false);
     for (int round = 1; round <= 2; ++round) {
         press(box, IDOK);

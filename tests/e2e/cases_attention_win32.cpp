@@ -183,9 +183,7 @@ void start_count(HWND main, unsigned seconds) {
 E2E_CASE(taskbar_progress_told) {
     TaskbarRecorder recorder(k);
     const Log& log = recorder.log();
-    k.put_file(kSettings, SettingsImage::defaults().bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, SettingsImage::defaults().bytes());
     log.wait("HrInit", "the taskbar list to be made and initialised");
     check(log.count("create visible=1") == 1 && log.count("create visible=0") == 0,
           "the taskbar list was made before the window showed");
@@ -240,9 +238,7 @@ E2E_CASE(taskbar_progress_told) {
 // closes; with Kobu in front nothing flashes.
 E2E_CASE(flash_while_another_window_in_front) {
     Log x = x_log();
-    k.put_file(kSettings, SettingsImage::defaults().bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, SettingsImage::defaults().bytes());
     const std::string add = attention_line(main, "add"), remove = attention_line(main, "remove");
 
     SetForegroundWindow(main);
@@ -269,9 +265,7 @@ E2E_CASE(flash_without_window_until_activated) {
     Log x = x_log();
     SettingsImage file = SettingsImage::defaults();
     file.set_u32(kShowWindow, 0);
-    k.put_file(kSettings, file.bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, file.bytes());
     const std::string add = attention_line(main, "add"), remove = attention_line(main, "remove");
     FrontWindow front;
     start_count(main, 2);
@@ -312,9 +306,7 @@ E2E_CASE(tray_notification_on_alarm) {
     SettingsImage file = SettingsImage::defaults();
     file.set_u32(at::kMinimiseToTray, 1);
     file.set_text(kTimeUpText, kTextSize, "Tea is ready");
-    k.put_file(kSettings, file.bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, file.bytes());
     check(balloons(k).empty(), "a balloon was shown before the case began");
     start_count(main, 4);
     PostMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);

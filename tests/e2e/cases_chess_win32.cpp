@@ -379,9 +379,7 @@ SettingsImage delay_file(uint32_t seconds, uint32_t kind) {
 
 // Kobu on the file, its window in the slot, ready for pictures of the two clocks.
 HWND start_placed(Kobu& k, ScreenSlot& slot, const SettingsImage& file) {
-    k.put_file(kSettings, file.bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, file.bytes());
     slot.place(main);
     make_display_width_even(main);
     return main;
@@ -476,9 +474,7 @@ std::string listed(const std::vector<int>& numbers) {
 HWND start_fast_game(Kobu& k, uint32_t increment) {
     SettingsImage file = game_file(5);
     file.set_u32(at::kChessIncrementSeconds, increment);
-    k.put_file(kSettings, file.bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, file.bytes());
     start_game(k, open_chess_options(k, main));
     PostMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     wait_until([&] { return IsIconic(main) != 0; }, "the window to minimise");
@@ -591,9 +587,7 @@ E2E_CASE(chess_old_file_plays_as_before) {
 // The dialog's new controls: the hourglass greys them; Start stores "Add per move" at block
 // offset 10272 and the delay's kind at 10276, and the reserved bytes after them stay zero.
 E2E_CASE(chess_options_store_increment_and_delay_kind) {
-    k.put_file(kSettings, SettingsImage::defaults().bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, SettingsImage::defaults().bytes());
     HWND chess = open_chess_options(k, main);
     check(!IsWindowEnabled(item(chess, kChessDelayKindList)),
           "the delay's kind is enabled while the delay is off");

@@ -110,9 +110,7 @@ E2E_CASE(icon_images_every_size) {
 // Each opening adds the dialog's tools; its closing must take them out again, or the one
 // tooltip window grows by a few kilobytes at every opening.
 E2E_CASE(tooltips_do_not_pile_up) {
-    k.put_file(kSettings, SettingsImage::defaults().bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, SettingsImage::defaults().bytes());
     struct Dialog {
         int command;
         const char* caption;

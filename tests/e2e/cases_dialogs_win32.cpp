@@ -164,9 +164,7 @@ E2E_CASE(options_sheet_stores_timer_page) {
     SettingsImage file = SettingsImage::defaults();
     file.set_u32(kRepeatSound, 1); // so that the interval edit is enabled
     file.set_text(kTimeUpText, kTextSize, "Old text");
-    k.put_file(kSettings, file.bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, file.bytes());
 
     post_key(main, 'O');
     HWND sheet = wait_options_sheet(k);
@@ -219,9 +217,7 @@ const MessageLines kCancelSimple = {
 E2E_CASE(options_in_simple_mode_asks_first) {
     SettingsImage file = SettingsImage::defaults();
     file.set_u32(kFeatureLevel, 0);
-    k.put_file(kSettings, file.bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, file.bytes());
 
     post_key(main, 'O');
     HWND box = wait_message_box(k, kCancelSimple, true);
@@ -321,9 +317,7 @@ void wait_about_text(HWND about, const std::string& want, const char* what) {
 // The box opens on "Prog Dirs"; "Diagnostics" hides "Open Dirs" and names the system; the
 // About command does nothing while the box is open; OK closes it, and so does Esc.
 E2E_CASE(about_box_pages) {
-    k.put_file(kSettings, SettingsImage::defaults().bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, SettingsImage::defaults().bytes());
     post_command(main, kAboutCommand);
     HWND about = k.wait_dialog("About Kobu");
     check(GetWindow(about, GW_OWNER) == main, "the About box is not owned by the main window");

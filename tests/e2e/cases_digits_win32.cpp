@@ -191,9 +191,7 @@ SettingsImage views_file() {
 // clocks: the digits read alike, fill the view that bounds them and keep to their own views;
 // one view keeps the height it had.
 E2E_CASE(digits_fill_their_views) {
-    k.put_file(kSettings, views_file().bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, views_file().bytes());
     // Alone on its desktop: a place clear of the tray window, wholly on the screen at Medium.
     SetWindowPos(main, nullptr, 120, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     const int strip = scaled(kStripHeight);
@@ -304,9 +302,7 @@ bool has(const std::vector<int>& ids, int id) {
 // At the Small size no control outside the client area takes the focus with Tab; at Medium the
 // Options, Help and About buttons are back in the round; Enter still presses the focused button.
 E2E_CASE(strip_focus_stays_in_sight) {
-    k.put_file(kSettings, SettingsImage::defaults().bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, SettingsImage::defaults().bytes());
     SetForegroundWindow(main);
     type_time(main, 0, 0, 5, 0);
     press_reset(main);

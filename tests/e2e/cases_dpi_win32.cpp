@@ -280,9 +280,7 @@ void check_pointer_outside(HWND main) {
 // The sheet's three pages, a message box, the quick-set popup, the chess clock options and the
 // About box.
 E2E_CASE(dialogs_laid_out) {
-    k.put_file(kSettings, SettingsImage::defaults().bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, SettingsImage::defaults().bytes());
     note("desktop at %d DPI", desktop_dpi());
 
     post_command(main, kOptionsCommand);
@@ -341,9 +339,7 @@ E2E_CASE(swatches_inside_frames) {
     SettingsImage file = SettingsImage::defaults();
     file.set_u32(kTextColour, kText);
     file.set_u32(kBackColour, kBack);
-    k.put_file(kSettings, file.bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, file.bytes());
     post_command(main, kOptionsCommand);
     HWND sheet = wait_options_sheet(k);
     HWND page = show_sheet_page(sheet, 0, "the Timer page");
@@ -393,9 +389,7 @@ E2E_CASE(swatches_inside_frames) {
 // Small, Medium and Large and the system menu's Small give their sizes at the desktop's DPI;
 // the window cannot be made smaller than Small.
 E2E_CASE(size_entries_follow_dpi) {
-    k.put_file(kSettings, SettingsImage::defaults().bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, SettingsImage::defaults().bytes());
     auto wait_size = [&](SIZE want, const char* what) {
         wait_until(
             [&] {
@@ -478,9 +472,7 @@ int caption_width(HWND main, int id) {
 // The strip's buttons draw their captions in the user's message font at the window's DPI, not
 // in the bitmap System font that a control keeps when it is given none.
 E2E_CASE(strip_in_message_font) {
-    k.put_file(kSettings, SettingsImage::defaults().bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, SettingsImage::defaults().bytes());
     NONCLIENTMETRICSA metrics = {};
     metrics.cbSize = sizeof metrics;
     check(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0),
@@ -645,9 +637,7 @@ E2E_CASE(long_time_up_text_shown_whole) {
     text.resize(300);
     SettingsImage file = SettingsImage::defaults();
     file.set_text(kTimeUpText, kTextSize, text.c_str());
-    k.put_file(kSettings, file.bytes());
-    k.start("/s=1 g");
-    k.wait_main_window();
+    start_with_settings(k, file.bytes(), "/s=1 g");
     HWND box = wait_box(k, "the alarm window", 5000);
     HWND line = item(box, kMessageLine2);
     std::string shown = item_text(box, kMessageLine2);
@@ -716,9 +706,7 @@ void wait_handled(HWND main) {
 // window on the monitor at a usable size; a rectangle Windows could have suggested it takes as
 // it is.
 E2E_CASE(dpi_changed_from_other_programs) {
-    k.put_file(kSettings, SettingsImage::defaults().bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, SettingsImage::defaults().bytes());
     post_command(main, kSizeCommands[1]);
     RectInKobu remote(k);
     const int desktop = desktop_dpi();
@@ -781,9 +769,7 @@ E2E_CASE(font_chooser_cancel_keeps_size) {
     const uint32_t sizes[] = {60, 59, 61, 37};
     for (int v = 0; v < 4; ++v)
         file.set_u32(kFontSize + 4 * v, sizes[v]);
-    k.put_file(kSettings, file.bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, file.bytes());
     post_command(main, kOptionsCommand);
     HWND sheet = wait_options_sheet(k);
     HWND timer = show_sheet_page(sheet, 0, "the Timer page");
@@ -804,9 +790,7 @@ E2E_CASE(font_chooser_cancel_keeps_size) {
 // While the sheet is open, a Misc page question that closes leaves the main window disabled;
 // closing the sheet enables it again.
 E2E_CASE(main_window_disabled_under_sheet) {
-    k.put_file(kSettings, SettingsImage::defaults().bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, SettingsImage::defaults().bytes());
     post_command(main, kOptionsCommand);
     HWND sheet = wait_options_sheet(k);
     check(!IsWindowEnabled(main), "the main window is enabled while the sheet is open");
@@ -839,9 +823,7 @@ int take_screenshots(const std::string& folder, const char* program_dir) {
             Kobu k("screenshots", program_dir);
             SettingsImage file = SettingsImage::defaults();
             file.set_text(kTimeUpText, kTextSize, text.c_str());
-            k.put_file(kSettings, file.bytes());
-            k.start("/s=2 g");
-            k.wait_main_window();
+            start_with_settings(k, file.bytes(), "/s=2 g");
             HWND box = wait_box(k, "the alarm window", 5000);
             save_window_picture(box, path("alarm-window"));
             close_with(box, k, IDOK, "the alarm window");
@@ -853,9 +835,7 @@ int take_screenshots(const std::string& folder, const char* program_dir) {
         const uint32_t durations[3] = {295000, 59000, (2 * 86400 + 3 * 3600) * 1000};
         for (int v = 1; v < 4; ++v) views.set_u32(kViewDuration + 4 * v, durations[v - 1]);
         views.set_u32(kDayView, 1);
-        k.put_file(kSettings, views.bytes());
-        k.start();
-        HWND main = k.wait_main_window();
+        HWND main = start_with_settings(k, views.bytes());
         post_command(main, kSizeCommands[1]);
         type_time(main, 0, 1, 2, 5);
         press_reset(main);

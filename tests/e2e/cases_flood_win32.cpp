@@ -153,9 +153,7 @@ struct Watch {
 };
 
 void flood(Kobu& k, bool alarm_windows, DWORD duration_ms) {
-    k.put_file(kSettings, flood_settings(alarm_windows).bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, flood_settings(alarm_windows).bytes());
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2);
     SetWindowPos(main, nullptr, 0, 0, 640, 400, SWP_NOZORDER | SWP_NOACTIVATE);
     wait_until(

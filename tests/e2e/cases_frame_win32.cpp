@@ -70,9 +70,7 @@ E2E_CASE(format_400_upgrade) {
     old.set_u32(kChessDelaySeconds, 0xFFFFFFFF);
     old.fill(kFormat500Second, kFormat500SecondEnd - kFormat500Second, 0);
     old.set_text(kChessAlarmFile, kTextSize, "C:\\chess.wav"); // format 500 leaves it alone
-    k.put_file(kSettings, old.bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, old.bytes());
     check_text(item_text(main, kMinutesBox), "7", "minutes box");
     k.close();
 
@@ -95,9 +93,7 @@ E2E_CASE(command_line_time) {
     file.set_u32(kEditHours, 3);
     file.set_u32(kEditMinutes, 9);
     file.set_u32(kEditSeconds, 4);
-    k.put_file(kSettings, file.bytes());
-    k.start("/m=5 g");
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, file.bytes(), "/m=5 g");
     wait_until([&] { return time_boxes(main) == "2 0 5 0"; }, "the time boxes to read 2 0 5 0");
     wait_start_caption(main, "Stop"); // the go switch started view 0
     k.close();
@@ -115,9 +111,7 @@ E2E_CASE(command_line_time) {
 void command_line_text(Kobu& k, const char* args) {
     SettingsImage file = SettingsImage::defaults();
     file.set_text(kTimeUpText, kTextSize, "Old text");
-    k.put_file(kSettings, file.bytes());
-    k.start(args);
-    k.wait_main_window();
+    start_with_settings(k, file.bytes(), args);
     k.close();
     check_settings(k.file(kSettings), file);
 }
@@ -186,9 +180,7 @@ E2E_CASE(marker_reads_user_file) {
 E2E_CASE(countdown_alarm) {
     SettingsImage file = SettingsImage::defaults();
     file.set_u32(kBackColour, 0x00204080);
-    k.put_file(kSettings, file.bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, file.bytes());
     wait_until([&] { return display_pixel(main, 1, 1) == 0x00204080; },
                "the display to show view 0's background colour");
     type_time(main, 0, 0, 0, 2);

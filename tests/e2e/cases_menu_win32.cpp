@@ -143,9 +143,7 @@ void add_context_help_style(HWND w) {
 // Esc closes the menu and nothing else happens; a key that went past the menu to the main
 // window would have started the view.
 E2E_CASE(menu_escape_then_on_top) {
-    k.put_file(kSettings, SettingsImage::defaults().bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, SettingsImage::defaults().bytes());
     LONG before = ex_style_of(main);
     check(!(before & WS_EX_TOPMOST), "the main window is top-most before On Top");
 
@@ -169,9 +167,7 @@ E2E_CASE(menu_escape_then_on_top) {
 E2E_CASE(menu_transparent_on_off) {
     SettingsImage file = SettingsImage::defaults();
     file.set_u32(at::kTransparencyAlpha, 130);
-    k.put_file(kSettings, file.bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, file.bytes());
     check(!(ex_style_of(main) & WS_EX_LAYERED), "the main window is layered before Transparent");
 
     add_context_help_style(main);
@@ -196,9 +192,7 @@ E2E_CASE(menu_transparent_on_off) {
 // An entry's access key chooses it: P for "On Top", then in the "Size" sub-menu (Z) L for
 // "Large". The keys are posted to the menu, whose loop turns them into the letters it matches.
 E2E_CASE(menu_access_keys) {
-    k.put_file(kSettings, SettingsImage::defaults().bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, SettingsImage::defaults().bytes());
     choose_in_menu(
         k, main, {'P'}, [&] { return (ex_style_of(main) & WS_EX_TOPMOST) != 0; },
         "P to choose On Top");
@@ -355,9 +349,7 @@ void check_labels(HWND popup, const char* const (&want)[12]) {
 // Cancel leaves everything alone; 90m goes into the boxes, and the reset that follows reads
 // them as 1 hour 30 minutes and, with auto start, the stopped view starts.
 E2E_CASE(quick_set_90m) {
-    k.put_file(kSettings, SettingsImage::defaults().bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, SettingsImage::defaults().bytes());
     check_text(time_boxes(main), "0 0 5 0", "time boxes at the start");
 
     HWND popup = open_quick_set(k, main);
@@ -395,9 +387,7 @@ E2E_CASE(quick_set_odd_presets) {
         file.set_u32(at::kQuickSetValue + 4 * i, values[i]);
         file.set_u32(at::kQuickSetPeriod + 4 * i, periods[i]);
     }
-    k.put_file(kSettings, file.bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, file.bytes());
     struct Pick {
         int button;
         const char* boxes;
@@ -470,9 +460,7 @@ HWND minimise_to_tray(Kobu& k, HWND main) {
 E2E_CASE(tray_icon_restore_and_exit) {
     SettingsImage file = SettingsImage::defaults();
     file.set_u32(at::kMinimiseToTray, 1);
-    k.put_file(kSettings, file.bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, file.bytes());
 
     HWND icon = minimise_to_tray(k, main);
     PostMessageA(icon, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(8, 8));
@@ -509,9 +497,7 @@ bool is_running_time(const std::string& t) {
 // On the taskbar the title follows the running view's time; restored, it reads "Kobu" again
 // and stays so while the view keeps counting.
 E2E_CASE(taskbar_title_shows_time) {
-    k.put_file(kSettings, SettingsImage::defaults().bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, SettingsImage::defaults().bytes());
     press_start(main);
     wait_start_caption(main, "Stop");
     minimise(main);

@@ -60,9 +60,7 @@ HWND open_options_page(Kobu& k, HWND main, int index) {
 // that Kobu ended by itself with the settings it had before the window opened.
 void end_session_with(Kobu& k, const SettingsImage& file, const std::string& args,
                       const std::function<void(HWND main)>& open) {
-    k.put_file(kSettings, file.bytes());
-    k.start(args);
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, file.bytes(), args);
     open(main);
     end_session(k);
     k.wait_exit();

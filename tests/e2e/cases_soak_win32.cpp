@@ -418,9 +418,7 @@ constexpr long kMostAlarmThreads = 8;
 
 void soak(Kobu& k, const Soak& s, DWORD soak_ms) {
     put_alarm_files(k);
-    k.put_file(kSettings, soak_settings(k, s).bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, soak_settings(k, s).bytes());
     // A first round, long enough for every view to have ended and shown its alarm window,
     // brings in everything the actions load once (sound and shell libraries, the threads Wine's
     // sound libraries keep, the media window's class, the random source), which is no growth.

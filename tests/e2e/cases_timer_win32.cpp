@@ -13,9 +13,7 @@ constexpr COLORREF kBlack = 0x000000; // the default background of every view
 // Starts Kobu with the default settings and moves its window into a place of its own.
 HWND start_placed(Kobu& k, ScreenSlot& slot, const std::string& args = "",
                   const SettingsImage& file = SettingsImage::defaults()) {
-    k.put_file(kSettings, file.bytes());
-    k.start(args);
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, file.bytes(), args);
     slot.place(main);
     return main;
 }
@@ -202,9 +200,7 @@ E2E_CASE(view_colours) {
 
 // Closing saves the boxes as a count would read them: 75 min 90 s is 1 h 16 min 30 s.
 E2E_CASE(time_boxes_saved_normalised) {
-    k.put_file(kSettings, SettingsImage::defaults().bytes());
-    k.start();
-    HWND main = k.wait_main_window();
+    HWND main = start_with_settings(k, SettingsImage::defaults().bytes());
     type_time(main, 0, 0, 75, 90);
     k.close();
     SettingsImage want = SettingsImage::defaults();

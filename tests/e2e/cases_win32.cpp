@@ -30,6 +30,12 @@ std::vector<Case> registered_cases() {
 const char kSettings[] = "dKobu.dat";
 const char kWords[] = "dWords.txt";
 
+HWND start_with_settings(Kobu& k, const Bytes& settings, const std::string& args) {
+    k.put_file(kSettings, settings);
+    k.start(args);
+    return k.wait_main_window();
+}
+
 const Range kPlacement = {kWindowPlacement, kWindowPlacementSize};
 
 void check_saved_placement(const SettingsImage& file) {

@@ -31,6 +31,10 @@ std::vector<Case> registered_cases();
 extern const char kSettings[]; // "dKobu.dat"
 extern const char kWords[];    // "dWords.txt"
 
+// The start most cases share: `settings` as dKobu.dat, Kobu.exe started with `args`, and its
+// main window once it shows.
+HWND start_with_settings(Kobu& k, const Bytes& settings, const std::string& args = "");
+
 // A run moves and sizes the window, so the placement a save stores is its own; check_settings
 // checks it for being a placement of a normal window and leaves it out of the comparison.
 extern const Range kPlacement;

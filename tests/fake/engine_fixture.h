@@ -34,15 +34,7 @@ protected:
     }
     // The commands posted so far, without running them; state changes are applied, and what
     // they post is listed too.
-    std::vector<uint32_t> posted_commands() {
-        std::vector<uint32_t> ids;
-        for (auto batch = fake_take_posted(); !batch.empty(); batch = fake_take_posted())
-            for (uint32_t id : batch) {
-                if (id == kFakeStateChanged) apply_state_changes();
-                else ids.push_back(id);
-            }
-        return ids;
-    }
+    std::vector<uint32_t> posted_commands() { return fake_take_commands(); }
     // View v counts `seconds` from now, as a Reset and a Start with those seconds in the boxes.
     void start_view(uint32_t v, uint32_t seconds) {
         fake_set_time_boxes(0, 0, 0, seconds);

@@ -125,6 +125,13 @@ struct FakePlatform {
 
 extern FakePlatform fake;
 
+// Every window operation notes a call from any thread but the main one. Any thread may add to
+// the list, so the caller passes its guard of fake.lock to show that it holds it.
+inline void window_call(const std::lock_guard<std::mutex>&, const char* name) {
+    if (std::this_thread::get_id() == fake.main_thread) return;
+    fake.off_main_thread_calls.push_back(name);
+}
+
 // Puts the fake and the program's state back to a fresh start.
 void fake_reset();
 // Removes and returns the posted commands in order.
@@ -135,4 +142,9 @@ bool fake_has_file(const std::string& path);
 // Runs the threads the program asked for, one after the other, on the calling thread.
 int fake_run_deferred_threads();
 uint32_t fake_glyph_width(char c);
+// Shows the changes noted so far, as the main window does with its "state changed" message, and
+// leaves the posted commands queued.
+void fake_show_changes();
+// Removes and returns the posted commands in order, showing the changes posted among them.
+std::vector<uint32_t> fake_take_commands();
 void fake_set_time_boxes(uint32_t days, uint32_t hours, uint32_t minutes, uint32_t seconds);

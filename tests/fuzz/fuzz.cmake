@@ -21,7 +21,7 @@ set(KOBU_FUZZ_MAX_LEN_words 24576)
 set(KOBU_FUZZ_MAX_LEN_command_line 8192)
 
 foreach(target IN LISTS KOBU_FUZZ_TARGETS)
-    add_executable(fuzz_${target} tests/fuzz/${target}_fuzz.cpp tests/fake/platform_fake.cpp)
+    add_executable(fuzz_${target} tests/fuzz/${target}_fuzz.cpp tests/fake/platform_fake.cpp tests/fake/window_fake.cpp)
     target_include_directories(fuzz_${target} PRIVATE tests tests/fuzz)
     target_compile_options(fuzz_${target} PRIVATE ${KOBU_WARNINGS} ${KOBU_FUZZ_FLAGS}
                            -fsanitize=fuzzer)

@@ -161,6 +161,7 @@ TEST_F(Actions, RandomModeLoadsARandomTimeIntoTheBoxes) {
     g_settings.random_spread_minutes = 2;
     fake.crypto_value = 1;  // 1 % 2 + 1 = 2: 61 minutes
     reset_view(0);
+    fake_show_changes();
     EXPECT_EQ(fake.time_boxes[1001], 1u);
     EXPECT_EQ(fake.time_boxes[1002], 1u);
     EXPECT_EQ(g_app.view_total[0], 61u * 60000u);

@@ -11,6 +11,7 @@
 
 #include "core/states.h"
 #include "engine/alarm.h"
+#include "counting_thread.h"
 #include "fake/engine_fixture.h"
 #include "paced_passes.h"
 #include "engine/counting.h"
@@ -86,11 +87,11 @@ TEST_F(Counting, AShortCountEndsAtOnceWithoutWrapping) {
 TEST_F(Counting, AnEndedViewRestartsFromItsOldDeadline) {
     g_settings.auto_restart[0] = 1;
     start_view(0, 3);
-    uint32_t start = g_app.view_start[0];
+    uint32_t start = g_app.view_mark[0];
     advance(2100);
     pass();
     EXPECT_EQ(state(0), 11u);
-    EXPECT_EQ(g_app.view_start[0], start + 3000) << "the next period begins at the old deadline";
+    EXPECT_EQ(g_app.view_mark[0], start + 3000) << "the next period begins at the old deadline";
     advance(100);
     pass();
     EXPECT_EQ(state(0), 11u) << "a start mark in the future does not end the count";
@@ -149,7 +150,7 @@ TEST_F(Counting, StartUpRequests) {
         publish_startup_request();
         CountingState state;
         counting_start_up(state);
-        EXPECT_EQ(fake_take_posted(), c.posted);
+        EXPECT_EQ(fake_take_commands(), c.posted);
         EXPECT_EQ(g_app.startup_request, 0u);
         EXPECT_EQ(g_app.current_view, 0u);
     }
@@ -163,7 +164,8 @@ TEST_F(Counting, StartUpWaitsForTheCommandLineAndAutoStartedViews) {
     int sleeps_before_ready = 0;
     fake.on_sleep = [&] {
         if (g_app.startup_request_ready == 0) {
-            if (++sleeps_before_ready == 3) publish_startup_request();
+            // Start-up sleeps until the request is published; the publication wakes it.
+            if (++sleeps_before_ready == 1) publish_startup_request();
             return;
         }
         std::vector<uint32_t> batch = fake_take_posted();
@@ -171,7 +173,7 @@ TEST_F(Counting, StartUpWaitsForTheCommandLineAndAutoStartedViews) {
     };
     counting_start_up(cs);
     fake.on_sleep = nullptr;
-    EXPECT_EQ(sleeps_before_ready, 3);
+    EXPECT_EQ(sleeps_before_ready, 1) << "one wait, which the publication ended";
     EXPECT_EQ(state(0), 10u);
     EXPECT_EQ(state(1), 0u);
     EXPECT_EQ(state(2), 10u);
@@ -286,7 +288,7 @@ TEST_F(Counting, ChessModeSkipsTheOtherAutoStarts) {
     g_settings.extra_views = 1;
     publish_startup_request();
     counting_start_up(cs);
-    EXPECT_EQ(fake_take_posted(), std::vector<uint32_t>{CMD_CHESS});
+    EXPECT_EQ(fake_take_commands(), std::vector<uint32_t>{CMD_CHESS});
 }
 
 TEST_F(Counting, AlarmStepsKeepTheirAveragePace) {
@@ -365,27 +367,14 @@ TEST_F(Counting, WorkerThreadsLeaveEveryWindowToTheMainThread) {
         g_app.window_mode = 5;    // minimised: the title follows the counting
         fake_set_time_boxes(0, 0, 0, 3);
         fake.real_threads = true;
-        std::atomic<bool> stop{false};
-        std::atomic<uint32_t> passes{0};
-        std::thread counting([&] {
-            CountingState state;
-            counting_start_up(state);
-            while (!stop.load()) {
-                // The fake clock leaps a pass where the thread would wait for a wake.
-                plat_sleep(std::min(counting_pass(state), 500u));
-                ++passes;
-                // The fake clock leaps; a real pause lets the other threads keep up.
-                std::this_thread::sleep_for(std::chrono::microseconds(300));
-            }
-        });
+        CountingThread counting{CountingThread::Leaps{std::chrono::microseconds(300)}};
         g_app.startup_request = 11;  // "/s=3 g"
         publish_startup_request();
-        while (passes.load() < 150) {
+        while (counting.passes() < 150) {
             pump();
             std::this_thread::yield();
         }
-        stop = true;
-        counting.join();
+        counting.stop();
         run_command(CMD_STOP_ALL);
         while (fake.live_threads.load() > 0) pump();
         pump();
@@ -570,6 +559,7 @@ TEST_F(Counting, APassThatChangesNoTextShowsNothing) {
     EXPECT_EQ(fake.view_invalidations.back(), 0xFu) << "a second later every text changed";
     EXPECT_TRUE(fake.system_menu_builds.empty());
     run_command(CMD_START_STOP);  // the current view stops: the menu offers Start
+    fake_show_changes();
     ASSERT_EQ(fake.system_menu_builds.size(), 1u);
     EXPECT_FALSE(fake.system_menu_builds[0]);
 }

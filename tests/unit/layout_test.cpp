@@ -271,6 +271,7 @@ TEST_F(LayoutTest, ClickSelectsTheViewUnderThePoint) {
         g_settings.extra_views = c.extra_views;
         g_app.view_state[c.expected] = 10;
         bool changed = select_view_at(c.x, c.y);
+        fake_show_changes();
         EXPECT_EQ(g_app.current_view.load(), c.expected)
             << c.extra_views << " " << c.x << "," << c.y;
         EXPECT_EQ(changed, c.expected != 0);

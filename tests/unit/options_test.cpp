@@ -136,6 +136,7 @@ TEST_F(OptionsTest, ResetAsksAndOnlyOkRestoresTheDefaults) {
         answer(result);
         bool ok = result == kResultOk;
         EXPECT_EQ(reset_settings_if_confirmed(), ok);
+        fake_show_changes();
         expect_question("This will reset all settings to default.", nullptr,
                         "Are you sure that you want to do this?", nullptr);
         EXPECT_EQ(g_settings.feature_level, ok ? 6u : 0u);
@@ -149,7 +150,7 @@ TEST_F(OptionsTest, ResetAsksAndOnlyOkRestoresTheDefaults) {
 }
 
 TEST_F(OptionsTest, OpenWordFileOpensTheDataFoldersCopy) {
-    open_word_file();
+    edit_word_file();
     ASSERT_EQ(fake.actions.size(), 1u);
     // A path of Kobu's own folders, opened as such (UTF-8), not as a text of the settings.
     EXPECT_EQ(fake.actions[0], "open path C:\\Data\\dWords.txt");

@@ -86,6 +86,7 @@ TEST_F(QuickSetTest, AChoiceFillsTheTimeBoxesAndResets) {
         g_settings.edit_minutes = g_settings.edit_seconds = 3;
         preset(4, c.value, c.unit);
         apply_quick_set_choice(1205);
+        fake_show_changes();
         EXPECT_EQ(g_settings.edit_days, c.days) << c.name;
         EXPECT_EQ(g_settings.edit_hours, c.hours) << c.name;
         EXPECT_EQ(g_settings.edit_minutes, c.minutes) << c.name;
@@ -94,7 +95,7 @@ TEST_F(QuickSetTest, AChoiceFillsTheTimeBoxesAndResets) {
         EXPECT_EQ(fake.time_boxes[1001], c.hours) << c.name;
         EXPECT_EQ(fake.time_boxes[1002], c.minutes) << c.name;
         EXPECT_EQ(fake.time_boxes[1003], c.seconds) << c.name;
-        EXPECT_EQ(fake_take_posted(), std::vector<uint32_t>{1004}) << c.name;
+        EXPECT_EQ(fake_take_commands(), std::vector<uint32_t>{1004}) << c.name;
     }
 }
 
@@ -134,7 +135,7 @@ TEST_F(QuickSetTest, AutoStartStartsOnlyAStoppedView) {
         g_app.current_view = 2;
         g_app.view_state[2] = c.state;
         apply_quick_set_choice(1201);
-        EXPECT_EQ(fake_take_posted(), c.posted) << c.auto_start << " " << c.state;
+        EXPECT_EQ(fake_take_commands(), c.posted) << c.auto_start << " " << c.state;
     }
 }
 

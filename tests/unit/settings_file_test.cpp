@@ -410,6 +410,8 @@ uint64_t fnv1a(const std::string& bytes) {
 // so a file of that Kobu holds zeros there).
 TEST_F(SettingsFile, SavedBytesAreTheOnesKobuAlwaysWrote) {
     apply_defaults();
+    // The hashes were taken with the main window's time boxes empty.
+    fake_set_time_boxes(0, 0, 0, 0);
     save_settings();
     std::string defaults = fake_file(kPath);
     std::string every(8 + 12000, '\0');
@@ -417,6 +419,7 @@ TEST_F(SettingsFile, SavedBytesAreTheOnesKobuAlwaysWrote) {
     for (size_t i = 0; i < 10280; ++i) every[8 + i] = static_cast<char>((i * 131 + 7) & 0xFF);
     fake_set_file(kPath, every);
     load_settings();
+    fake_set_time_boxes(0, 0, 0, 0);
     save_settings();
     std::string saved = fake_file(kPath);
     if (std::getenv("KOBU_PRINT_HASHES"))

@@ -88,7 +88,8 @@ TEST(SimpleProfile, ChangesOnlyViewZeroApartFromDirectionAndAutoStart) {
     EXPECT_EQ(g_app.current_view.load(), 0u);
     EXPECT_EQ(g_settings.menu_views, 0u) << "menu flags are left alone";
     EXPECT_EQ(g_settings.feature_level, 6u) << "the level is the caller's";
-    EXPECT_EQ(fake.on_top_applied, 1) << "the window's on-top follows at once";
+    fake_show_changes();
+    EXPECT_EQ(fake.on_top_applied, 1) << "the window's on-top follows";
 }
 
 TEST(MessageBox, EachRequestReturnsToItsInitialValues) {

@@ -20,6 +20,7 @@
 #include "engine/counting.h"
 #include "engine/time_text.h"
 #include "engine/views.h"
+#include "counting_thread.h"
 #include "fake/engine_fixture.h"
 #include "options/chess_options.h"
 #include "options/options_logic.h"
@@ -31,35 +32,6 @@ using Threads = EngineTest;
 
 char g_word_texts[2 * kTextEntrySize] = "First text\0";
 char g_word_sounds[2 * kSoundEntrySize] = {};
-
-// The counting thread as the program runs it, on the fake's waits, until the test ends it.
-class CountingThread {
-public:
-    CountingThread()
-        : thread_([this] {
-              CountingState state;
-              counting_start_up(state);
-              while (!stop_.load()) {
-                  plat_wait_wake(counting_pass(state));
-                  ++passes_;
-              }
-          }) {}
-    ~CountingThread() { stop(); }
-    CountingThread(const CountingThread&) = delete;
-    CountingThread& operator=(const CountingThread&) = delete;
-    uint32_t passes() const { return passes_.load(); }
-    void stop() {
-        if (!thread_.joinable()) return;
-        stop_ = true;
-        plat_wake_counting();
-        thread_.join();
-    }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::atomic<uint32_t> passes_{0};
-    std::thread thread_;
-};
 
 // What the main thread's menus and pages write while alarms copy their texts.
 void write_alarm_texts(int round) {
@@ -95,17 +67,7 @@ TEST_F(Threads, CountingThreadCommandsAndPaintingShareStateSafely) {
     fake_set_time_boxes(0, 0, 0, 4);
     fake.real_threads = true;  // alarm threads run for real, beside the others
     std::atomic<bool> stop{false};
-    std::atomic<uint32_t> passes{0};
-
-    std::thread counting([&] {
-        CountingState state;
-        counting_start_up(state);
-        while (!stop.load()) {
-            // The fake clock leaps a pass where the thread would wait for a wake.
-            plat_sleep(std::min(counting_pass(state), 500u));
-            ++passes;
-        }
-    });
+    CountingThread counting{CountingThread::Leaps{}};
     std::thread painter([&] {
         char text[kTimeTextSize];
         uint32_t weight;
@@ -124,9 +86,9 @@ TEST_F(Threads, CountingThreadCommandsAndPaintingShareStateSafely) {
         write_alarm_texts(round);
         std::this_thread::yield();
     }
-    while (passes.load() < 200) std::this_thread::yield();
+    while (counting.passes() < 200) std::this_thread::yield();
     stop = true;
-    counting.join();
+    counting.stop();
     painter.join();
     run_command(CMD_STOP_ALL);
     while (fake.live_threads.load() > 0) {
@@ -210,7 +172,7 @@ TEST_F(Threads, EveryPathThatGivesTheCountingThreadWorkWakesIt) {
          [] { run_command(CMD_VIEWS_FIRST + 1); },
          [] {
              g_settings.extra_views = 0;
-             g_app.view_start[1] = plat_tick();
+             g_app.view_mark[1] = plat_tick();
              g_app.view_state[1] = view_phase::kRunning;
          }},
         {"a chess game with a delay", [] { start_chess_game(0); },
@@ -257,7 +219,7 @@ TEST_F(Threads, AStoppedViewNeverRunsAgainNorAlarms) {
     std::string first_fault;
     auto check_stopped = [&](uint32_t v, uint32_t elapsed, const char* how) {
         after_two_passes();
-        uint32_t s = g_app.view_state[v].load(), start = g_app.view_start[v].load();
+        uint32_t s = g_app.view_state[v].load(), start = g_app.view_mark[v].load();
         ++stopped;
         if (s == 0 && start == elapsed) return;
         if (faults++ == 0)
@@ -279,14 +241,14 @@ TEST_F(Threads, AStoppedViewNeverRunsAgainNorAlarms) {
         if (round / kViewCount % 4 == 3) {
             run_command(CMD_STOP_ALL);
             uint32_t elapsed[kViewCount];
-            for (uint32_t w = 0; w < kViewCount; ++w) elapsed[w] = g_app.view_start[w].load();
+            for (uint32_t w = 0; w < kViewCount; ++w) elapsed[w] = g_app.view_mark[w].load();
             for (uint32_t w = 0; w < kViewCount; ++w) check_stopped(w, elapsed[w], "Stop All");
             continue;
         }
         if (!view_counts(g_app.view_state[v].load())) continue;  // it ended meanwhile
         run_command(CMD_START_STOP);
         if (view_stopped(g_app.view_state[v].load()))
-            check_stopped(v, g_app.view_start[v].load(), "Stop");
+            check_stopped(v, g_app.view_mark[v].load(), "Stop");
     }
     counting.stop();
     run_command(CMD_STOP_ALL);
@@ -316,13 +278,8 @@ TEST_F(Threads, ChessCreditsBesideTheTicksNeverLetAFlagFall) {
     // Only the moves move the clock: a counting thread whose waits moved it too would, while
     // a busy machine held the main thread back, run a clock out between two moves.
     fake.sleep_advances = 0;
-    std::atomic<bool> stop{false};
     load_all_view_times();  // as the main window does before the thread starts
-    std::thread counting([&] {
-        CountingState state;
-        counting_start_up(state);
-        while (!stop.load()) plat_wait_wake(counting_pass(state));
-    });
+    CountingThread counting;
     publish_startup_request();
     start_chess_game(0);
     pump();
@@ -334,9 +291,7 @@ TEST_F(Threads, ChessCreditsBesideTheTicksNeverLetAFlagFall) {
         chess_move();
         pump();
     }
-    stop = true;
-    plat_wake_counting();
-    counting.join();
+    counting.stop();
     pump();
     EXPECT_FALSE(view_in_alarm(g_app.view_state[0].load()) ||
                  view_in_alarm(g_app.view_state[1].load()));

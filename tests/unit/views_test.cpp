@@ -15,8 +15,8 @@ using Views = EngineTest;
 // The time a running or stopped view shows, from its clock.
 uint32_t shown_ms(uint32_t v) {
     uint32_t elapsed = g_app.view_state[v] >= 10
-                           ? fake.tick - g_app.view_start[v] + g_app.view_offset[v]
-                           : g_app.view_start[v] + g_app.view_offset[v];
+                           ? fake.tick - g_app.view_mark[v] + g_app.view_offset[v]
+                           : g_app.view_mark[v] + g_app.view_offset[v];
     return g_settings.counts_down[v] ? g_app.view_total[v] - elapsed : elapsed;
 }
 
@@ -39,17 +39,20 @@ TEST_F(Views, StartStopKeepsTheElapsedTimeAcrossAPause) {
     reset_view(0);
     EXPECT_EQ(g_app.view_total[0], 300000u);
     toggle_view(0);
+    fake_show_changes();
     EXPECT_EQ(state(0), 10u);
     EXPECT_EQ(fake.start_caption, "Stop");
     EXPECT_EQ(g_app.any_view_active, 1u);
     advance(20000);
     toggle_view(0);
+    fake_show_changes();
     EXPECT_EQ(state(0), 0u);
     EXPECT_EQ(fake.start_caption, "Start");
-    EXPECT_EQ(g_app.view_start[0], 20000u) << "a stopped view holds its elapsed time";
+    EXPECT_EQ(g_app.view_mark[0], 20000u) << "a stopped view holds its elapsed time";
     advance(50000);
     toggle_view(0);
     advance(1000);
+    fake_show_changes();
     EXPECT_EQ(shown_ms(0), 279000u);
     ASSERT_FALSE(fake.system_menu_builds.empty());
     EXPECT_TRUE(fake.system_menu_builds.back()) << "the system menu offers Stop";
@@ -60,6 +63,7 @@ TEST_F(Views, StartWithAutoResetLoadsTheBoxesAndAutoMinimiseMinimises) {
     g_settings.auto_minimise = 1;
     fake_set_time_boxes(0, 0, 0, 42);
     toggle_view(0);
+    fake_show_changes();
     EXPECT_EQ(g_app.view_total[0], 42000u);
     EXPECT_EQ(fake.minimised, 1);
 }
@@ -108,9 +112,9 @@ TEST_F(Views, ResetInEachState) {
     EXPECT_EQ(g_app.view_total[0], 120000u);
 
     g_settings.counts_down[1] = 0;
-    g_app.view_start[1] = 777;
+    g_app.view_mark[1] = 777;
     reset_view(1);
-    EXPECT_EQ(g_app.view_start[1], 0u);
+    EXPECT_EQ(g_app.view_mark[1], 0u);
     EXPECT_EQ(text(1), "0");
 }
 
@@ -150,6 +154,7 @@ TEST_F(Views, NormalisationCarriesAndCapsTheDays) {
     for (const Case& c : cases) {
         fake_set_time_boxes(c.in[0], c.in[1], c.in[2], c.in[3]);
         normalise_time_boxes();
+        fake_show_changes();
         EXPECT_EQ(fake.time_boxes[1005], c.out[0]);
         EXPECT_EQ(fake.time_boxes[1001], c.out[1]);
         EXPECT_EQ(fake.time_boxes[1002], c.out[2]);

@@ -6,7 +6,8 @@ add_executable(kobu_platform_test
     src/platform/platform_win32.cpp
     src/platform/paths_win32.cpp
     src/platform/shell_win32.cpp
-    src/engine/actions_win32.cpp
+    src/platform/actions_win32.cpp
+    src/platform/main_post_win32.cpp
 )
 target_include_directories(kobu_platform_test PRIVATE src)
 target_compile_definitions(kobu_platform_test PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501 _WIN32_IE=0x0600)

@@ -4,15 +4,22 @@
 #include <mmsystem.h>
 #include <vfw.h>
 
+#include <atomic>
 #include <new>
 
-#include "engine/actions.h"
-#include "engine/actions_win32.h"
-#include "platform/platform.h"
+#include "platform/actions_win32.h"
 #include "platform/handles_win32.h"
 #include "platform/shell_win32.h"
+#include "platform/system.h"
 
 namespace {
+
+std::atomic<MediaOpened> g_media_opened{nullptr};
+
+bool on_window_thread() {
+    return !g_main_window ||
+           GetWindowThreadProcessId(g_main_window, nullptr) == GetCurrentThreadId();
+}
 
 void open_media(const char* path) {
     HWND window = MCIWndCreateA(g_main_window, g_instance,
@@ -21,7 +28,8 @@ void open_media(const char* path) {
                                 path);
     uint32_t end = window ? static_cast<uint32_t>(SendMessageA(window, MCIWNDM_GETEND, 0, 0)) : 0;
     if (window) SendMessageA(window, MCI_PLAY, 0, 0);
-    media_opened(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)), end);
+    if (MediaOpened opened = g_media_opened.load())
+        opened(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)), end);
 }
 
 }  // namespace
@@ -40,8 +48,9 @@ void plat_play_wave(const char* path) { PlaySoundA(path, nullptr, SND_FILENAME |
 
 void plat_shell_open(const char* path) { shell_open_text(nullptr, path); }
 
-void plat_media_play(const char* path) {
-    if (plat_on_main_thread()) {
+void plat_media_play(const char* path, MediaOpened opened) {
+    g_media_opened = opened;
+    if (on_window_thread()) {
         open_media(path);
         return;
     }
@@ -52,7 +61,7 @@ void plat_media_play(const char* path) {
     lstrcpynA(copy, path, static_cast<int>(size));
     if (!PostMessageA(g_main_window, WM_KOBU_MEDIA, kMediaPlay, reinterpret_cast<LPARAM>(copy)))
         delete[] copy;
-}
+}  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): a posted copy is on_media_request's to delete
 
 void plat_media_close(uint32_t window) {
     PostMessageA(g_main_window, WM_KOBU_MEDIA, kMediaClose, static_cast<LPARAM>(window));
