@@ -60,12 +60,21 @@ struct AppState {
     Word view_offset[kViewCount] = {};
     Word view_total[kViewCount] = {};
     Word any_view_active{0};
+    // Counts on past its end ("+0:12"), also once stopped, until its time is loaded again.
+    Word view_over[kViewCount] = {};
+    // A +1 minute on a stopped view loaded it: the next Start keeps that time.
+    Word view_loaded[kViewCount] = {};
+    Word warn_stage[kViewCount] = {};  // the warning minutes ahead: see warn_ahead_step
 
     Word alarm_view{kNoView};
     Word step_interval{0};
     Word alarm_thread_busy{0};
     Word alarm_waiting[kViewCount] = {};  // an alarm thread of the view waits for its turn
     Word alarms_begun[kViewCount] = {};   // counts each alarm of the view as it begins
+    // A command snoozed the view during its alarm: the open alarm window closes and its
+    // restart mode is not applied.
+    Word alarm_snoozed[kViewCount] = {};
+    Word alarm_thread_view{kNoView};  // the view whose alarm thread has its turn
 
     Word chess_mode{0};
     Word chess_turn{0};
@@ -73,6 +82,7 @@ struct AppState {
     Word random_mode{0};
 
     Word action_kind_now{0};
+    Word action_volume_now{100};  // percent
     char action_file_now[kPathSize] = {};
     TextLock action_lock;
     // Guards the alarm's texts and files in the settings (time-up texts, alarm files and

@@ -16,7 +16,9 @@ uint32_t show_message(bool owned_by_main_window, MessageRequest& request) {
     }
     begin_modal();
     uint32_t result = plat_show_message(request, owned_by_main_window);
-    if (result != kResultOk || program_closing()) result = kResultCancel;
+    bool snoozed = request.msg_snooze_minutes > 0 &&
+                   (result == kResultSnoozeOne || result == kResultSnoozeMore);
+    if ((result != kResultOk && !snoozed) || program_closing()) result = kResultCancel;
     request = MessageRequest{};
     end_modal();
     return result;

@@ -14,12 +14,18 @@
 
 namespace {
 
-void open_media(const char* path) {
+// The volume travels in the request's upper bits.
+constexpr unsigned kVolumeShift = 8;
+constexpr WPARAM kRequestMask = (WPARAM{1} << kVolumeShift) - 1;
+
+void open_media(const char* path, uint32_t volume) {
     HWND window = MCIWndCreateA(g_main_window, g_instance,
                                 WS_CHILD | MCIWNDF_NOOPEN | MCIWNDF_NOERRORDLG | MCIWNDF_NOMENU |
                                     MCIWNDF_NOPLAYBAR,
                                 path);
     uint32_t end = window ? static_cast<uint32_t>(SendMessageA(window, MCIWNDM_GETEND, 0, 0)) : 0;
+    if (window && volume < kMediaFullVolume)
+        SendMessageA(window, MCIWNDM_SETVOLUME, 0, static_cast<LPARAM>(volume));
     if (window) SendMessageA(window, MCI_PLAY, 0, 0);
     media_opened(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)), end);
 }
@@ -27,9 +33,9 @@ void open_media(const char* path) {
 }  // namespace
 
 LRESULT on_media_request(WPARAM action, LPARAM data) {
-    if (action == kMediaPlay) {
+    if ((action & kRequestMask) == kMediaPlay) {
         char* path = reinterpret_cast<char*>(data);
-        open_media(path);
+        open_media(path, static_cast<uint32_t>(action >> kVolumeShift));
         delete[] path;
     }
     if (action == kMediaClose) SendMessageA(reinterpret_cast<HWND>(data), WM_CLOSE, 0, 0);
@@ -40,9 +46,9 @@ void plat_play_wave(const char* path) { PlaySoundA(path, nullptr, SND_FILENAME |
 
 void plat_shell_open(const char* path) { shell_open_text(nullptr, path); }
 
-void plat_media_play(const char* path) {
+void plat_media_play(const char* path, uint32_t volume) {
     if (plat_on_main_thread()) {
-        open_media(path);
+        open_media(path, volume);
         return;
     }
     // Another thread hands the main thread its own copy of the path.
@@ -50,7 +56,8 @@ void plat_media_play(const char* path) {
     char* copy = new (std::nothrow) char[size];
     if (!copy) return;
     lstrcpynA(copy, path, static_cast<int>(size));
-    if (!PostMessageA(g_main_window, WM_KOBU_MEDIA, kMediaPlay, reinterpret_cast<LPARAM>(copy)))
+    WPARAM request = kMediaPlay | static_cast<WPARAM>(volume) << kVolumeShift;
+    if (!PostMessageA(g_main_window, WM_KOBU_MEDIA, request, reinterpret_cast<LPARAM>(copy)))
         delete[] copy;
 }
 

@@ -167,7 +167,7 @@ void fill_timer_page(HWND page) {
     SetDlgItemTextA(page, IDC_TIMER_FONT_NAME, s.font_face[v]);
     SetDlgItemTextA(page, IDC_TIMER_FILE, s.alarm_file[v]);
     set_selection(page, IDC_TIMER_TEXT_SIZE, ld(s.text_size_mode[v]));
-    set_selection(page, IDC_TIMER_AUTO_RESTART, ld(s.auto_restart[v]));
+    set_selection(page, IDC_TIMER_AUTO_RESTART, setting::auto_restart(v));
     set_selection(page, IDC_TIMER_ACTION, ld(s.alarm_kind[v]));
     set_check(page, IDC_TIMER_FLASH, ld(s.flash_display[v]));
     set_check(page, IDC_TIMER_AUTO_START, ld(s.auto_start[v]));

@@ -53,6 +53,7 @@ void fake_reset() {
     fake.client_height = 120;
     fake.invalidations = fake.erasing_invalidations = fake.display_invalidations = 0;
     fake.beeps = fake.minimised = fake.bitmap_drops = fake.on_top_applied = 0;
+    fake.notice_beeps = 0;
     fake.system_menu_builds.clear();
     fake.accessible_events.clear();
     fake.has_main_window = true;
@@ -92,6 +93,7 @@ void fake_reset() {
     fake.sound_position = 0;
     fake.actions.clear();
     fake.media_end = fake.media_windows = 0;
+    fake.media_volumes.clear();
     fake.folders.clear();
     fake.listings = 0;
     fake.crypto_value = 0;
@@ -360,6 +362,11 @@ bool plat_real_os_version(uint32_t* major, uint32_t* minor, uint32_t* build) {
 void plat_beep() {
     std::lock_guard<std::mutex> guard(fake.lock);
     ++fake.beeps;
+}
+
+void plat_notice_beep() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    ++fake.notice_beeps;
 }
 
 // --- the main window ---
@@ -640,11 +647,12 @@ void plat_shell_open_path(const char* path) {
     fake.actions.push_back(std::string("open path ") + path);
 }
 // Both are posted to the main thread when called elsewhere, so any thread may call them.
-void plat_media_play(const char* path) {
+void plat_media_play(const char* path, uint32_t volume) {
     uint32_t window, end;
     {
         std::lock_guard<std::mutex> guard(fake.lock);
         fake.actions.push_back(std::string("media ") + path);
+        fake.media_volumes.push_back(volume);
         window = ++fake.media_windows;
         end = fake.media_end;
     }
