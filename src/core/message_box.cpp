@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/closing.h"
+#include "core/text_util.h"
 #include "platform/platform.h"
 
 void begin_modal() { ++g_app.modal_open; }
@@ -22,4 +23,22 @@ uint32_t show_message(bool owned_by_main_window, MessageRequest& request) {
     request = MessageRequest{};
     end_modal();
     return result;
+}
+
+void snooze_button_caption(uint32_t minutes, char* out, uint32_t cap) {
+    char digits[16] = {};
+    append_number(digits, sizeof digits, minutes);
+    char caption[32] = "+";
+    bool marked = false;
+    for (const char* d = digits; *d; ++d) {
+        char one[3] = {*d, 0, 0};
+        if (!marked && *d != '1') {
+            one[0] = '&';
+            one[1] = *d;
+            marked = true;
+        }
+        append_text(caption, sizeof caption, one);
+    }
+    append_text(caption, sizeof caption, marked ? " min" : " &min");
+    copy_text(out, cap, caption);
 }

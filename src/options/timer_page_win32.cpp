@@ -13,7 +13,8 @@ namespace {
 
 const char* const kViews[] = {"One", "Two", "Three", "Four"};
 const char* const kTextSizes[] = {"Auto Scale", "No Big Seconds", "Use Font Size"};
-const char* const kRestarts[] = {"Off", "At time end", "When button pressed", "Off (Presentation)"};
+const char* const kRestarts[] = {"Off", "At time end", "When button pressed", "Off (Presentation)",
+                                 "Count On (Overtime)"};
 
 const Tip kTips[] = {
     {IDC_TIMER_FLASH, "Flash countdown screen when the time is up"},
@@ -34,6 +35,9 @@ const Tip kTips[] = {
     {IDC_TIMER_WARNING, "Make three warning beeps before the time is up"},
     {IDC_TIMER_ACTION, "Select what Kobu will do to notify you of the count down completing"},
     {IDC_TIMER_VIEW, "Select what View you want to change"},
+    {IDC_TIMER_SNOOZE, "Minutes that the alarm window's longer snooze button adds (1 to 1440)"},
+    {IDC_TIMER_WARN_MINUTES, "Beep once this many minutes before the time is up (0 is off)"},
+    {IDC_TIMER_VOLUME, "Volume of an audio file played as the alarm, in percent of its full volume"},
 };
 
 template <size_t N> void set_list(HWND page, int id, const char* const (&entries)[N]) {
@@ -46,6 +50,9 @@ void on_init(HWND page) {
     set_list(page, IDC_TIMER_ACTION, kAlarmKindNames);
     set_list(page, IDC_TIMER_VIEW, kViews);
     set_spin_range(page, IDC_TIMER_INTERVAL_SPIN, 0, 32767);
+    set_spin_range(page, IDC_TIMER_SNOOZE_SPIN, 1, 1440);
+    set_spin_range(page, IDC_TIMER_WARN_MINUTES_SPIN, 0, 999);
+    set_spin_range(page, IDC_TIMER_VOLUME_SPIN, 1, 100);
     set_options_view(g_app.current_view.load());
     set_selection(page, IDC_TIMER_VIEW, options_view());
 }
@@ -119,7 +126,8 @@ void change_colour(HWND page, uint32_t (&colours)[kViewCount]) {
 void test_action(HWND page) {
     char path[kPathSize];
     read_text(page, IDC_TIMER_FILE, path, sizeof path);
-    test_alarm_action(read_selection(page, IDC_TIMER_ACTION), path);
+    test_alarm_action(read_selection(page, IDC_TIMER_ACTION), path,
+                      read_number(page, IDC_TIMER_VOLUME));
 }
 
 void on_command(HWND page, int id, int notification) {
@@ -173,6 +181,9 @@ void fill_timer_page(HWND page) {
     set_check(page, IDC_TIMER_AUTO_START, ld(s.auto_start[v]));
     set_check(page, IDC_TIMER_REPEAT, ld(s.repeat_sound[v]));
     set_check(page, IDC_TIMER_WARNING, ld(s.warning[v]));
+    SetDlgItemInt(page, IDC_TIMER_SNOOZE, setting::snooze_minutes(v), FALSE);
+    SetDlgItemInt(page, IDC_TIMER_WARN_MINUTES, setting::warn_minutes(v), FALSE);
+    SetDlgItemInt(page, IDC_TIMER_VOLUME, setting::alarm_volume(v), FALSE);
 }
 
 void update_timer_enabling(HWND page) {
@@ -197,6 +208,9 @@ void store_timer_page(HWND page) {
     st(s.warning[v], read_check(page, IDC_TIMER_WARNING));
     st(s.repeat_sound[v], read_check(page, IDC_TIMER_REPEAT));
     st(s.auto_start[v], read_check(page, IDC_TIMER_AUTO_START));
+    st(s.snooze_minutes[v], stored_snooze_minutes(read_number(page, IDC_TIMER_SNOOZE)));
+    st(s.warn_minutes[v], stored_warn_minutes(read_number(page, IDC_TIMER_WARN_MINUTES)));
+    st(s.alarm_volume[v], stored_alarm_volume(read_number(page, IDC_TIMER_VOLUME)));
 }
 
 } // namespace
