@@ -208,9 +208,17 @@ void store_timer_page(HWND page) {
     st(s.warning[v], read_check(page, IDC_TIMER_WARNING));
     st(s.repeat_sound[v], read_check(page, IDC_TIMER_REPEAT));
     st(s.auto_start[v], read_check(page, IDC_TIMER_AUTO_START));
-    st(s.snooze_minutes[v], stored_snooze_minutes(read_number(page, IDC_TIMER_SNOOZE)));
-    st(s.warn_minutes[v], stored_warn_minutes(read_number(page, IDC_TIMER_WARN_MINUTES)));
-    st(s.alarm_volume[v], stored_alarm_volume(read_number(page, IDC_TIMER_VOLUME)));
+    // A word the user left as it was shown keeps its bytes, so a file of zeros stays one.
+    auto store_changed = [&](uint32_t& word, uint32_t entered, uint32_t shown) {
+        if (entered != shown) st(word, entered);
+    };
+    store_changed(s.snooze_minutes[v], stored_snooze_minutes(read_number(page, IDC_TIMER_SNOOZE)),
+                  setting::snooze_minutes(v));
+    store_changed(s.warn_minutes[v],
+                  stored_warn_minutes(read_number(page, IDC_TIMER_WARN_MINUTES)),
+                  setting::warn_minutes(v));
+    store_changed(s.alarm_volume[v], stored_alarm_volume(read_number(page, IDC_TIMER_VOLUME)),
+                  setting::alarm_volume(v));
 }
 
 } // namespace
