@@ -104,6 +104,34 @@ E2E_CASE(snooze_button_counts_n_minutes) {
     k.close();
 }
 
+// The A key gives a running count a minute more: the minimised window's title goes from the
+// seconds left of a half-minute count to a minute and those seconds.
+E2E_CASE(key_a_adds_a_minute) {
+    k.put_file(kSettings, SettingsImage::defaults().bytes());
+    k.start("/s=30 g");
+    HWND main = k.wait_main_window();
+    wait_start_caption(main, "Stop");
+    minimise(main);
+    std::string title;
+    wait_until(
+        [&] {
+            title = window_text(main);
+            return title.size() == 2 && title[0] >= '1' && title[0] <= '3';
+        },
+        "the title to show the seconds left");
+    post_key(main, 'A');
+    wait_until(
+        [&] {
+            title = window_text(main);
+            return title.rfind("01:", 0) == 0;
+        },
+        "the title to show a minute more");
+    note("title after A: %s", title.c_str());
+    check(title >= "01:1" && title <= "01:30", "a minute more of at most 30 s reads %s",
+          title.c_str());
+    k.close();
+}
+
 // With "Count On (Overtime)" the view goes on past its end: the minimised window's title reads
 // "+0:01", "+0:02" ... a second at a time.
 E2E_CASE(count_on_shows_overtime_rising) {

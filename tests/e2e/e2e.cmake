@@ -101,6 +101,7 @@ set(KOBU_E2E_CASES_ALARM_SEQUENCE
 # tests/e2e/cases_around_end_win32.cpp
 set(KOBU_E2E_CASES_AROUND_END
     snooze_button_counts_n_minutes
+    key_a_adds_a_minute
     count_on_shows_overtime_rising
     media_volume_read_back
     timer_page_stores_snooze_warn_volume
