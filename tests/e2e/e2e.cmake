@@ -227,6 +227,7 @@ set(KOBU_E2E_ATTENTION_CASES
     flash_without_window_until_activated
     tray_notification_on_alarm
     warning_minutes_ahead_in_tray
+    warning_flash_behind_another_window
 )
 # tests/e2e/cases_access_win32.cpp: keys typed as real key presses, which go to the window in
 # front, so one at a time on a desktop of their own
