@@ -40,7 +40,8 @@ public:
 };
 
 // Shows the box modally on the calling thread and returns 1 (OK or its own timer) or 2
-// (Cancel or Esc), or a snooze button's result. The request is back at its initial values afterwards.
+// (Cancel or Esc), or a snooze button's result. The request is back at its initial values
+// afterwards.
 uint32_t show_message(bool owned_by_main_window, MessageRequest& request);
 
 // The caption of the alarm window's "+N min" button, its access key on the first digit that

@@ -7,7 +7,6 @@
 #include "core/states.h"
 #include "engine/actions.h"
 #include "engine/alarm.h"
-#include "engine/schedule.h"
 #include "engine/time_text.h"
 #include "engine/views.h"
 #include "platform/platform.h"

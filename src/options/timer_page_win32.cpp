@@ -37,7 +37,8 @@ const Tip kTips[] = {
     {IDC_TIMER_VIEW, "Select what View you want to change"},
     {IDC_TIMER_SNOOZE, "Minutes that the alarm window's longer snooze button adds (1 to 1440)"},
     {IDC_TIMER_WARN_MINUTES, "Beep once this many minutes before the time is up (0 is off)"},
-    {IDC_TIMER_VOLUME, "Volume of an audio file played as the alarm, in percent of its full volume"},
+    {IDC_TIMER_VOLUME, "Volume of an audio file played as the alarm, in percent of its full "
+                       "volume"},
 };
 
 template <size_t N> void set_list(HWND page, int id, const char* const (&entries)[N]) {

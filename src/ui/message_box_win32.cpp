@@ -137,7 +137,8 @@ int caption_width(HWND button) {
 // The snooze buttons and OK in one row, centred under the text where it fits; the box grows
 // when the captions need more room (a large font, a long "+N min").
 void place_snooze_buttons(HWND dialog, uint32_t minutes) {
-    HWND one = GetDlgItem(dialog, IDC_MSG_SNOOZE_ONE), more = GetDlgItem(dialog, IDC_MSG_SNOOZE_MORE);
+    HWND one = GetDlgItem(dialog, IDC_MSG_SNOOZE_ONE);
+    HWND more = GetDlgItem(dialog, IDC_MSG_SNOOZE_MORE);
     char caption[32];
     snooze_button_caption(minutes, caption, sizeof caption);
     SetWindowTextA(more, caption);
