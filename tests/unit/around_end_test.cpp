@@ -266,6 +266,10 @@ TEST_F(AroundEnd, CountOnAlarmsThenKeepsCountingUpFromItsEnd) {
     pass_for(8000);
     EXPECT_EQ(text(0), "+0:12");
     EXPECT_EQ(fake.messages.size(), 1u) << "it never ends again";
+    press(CMD_RESET);
+    pass(500);
+    EXPECT_EQ(text(0), "4") << "Reset counts its time down again, still running";
+    EXPECT_EQ(state(0), view_phase::kRunning);
 }
 
 TEST_F(AroundEnd, OvertimeIsWhatTheTitleTrayTipReadersAndTaskbarShow) {
