@@ -46,7 +46,7 @@ bool view_due(CountingState& state, uint32_t v, uint32_t now) {
     }
     bool over = g_app.view_over[v].load() == 1;
     bool down = ld(g_settings.counts_down[v]) == 1 && !over;
-    uint32_t start = g_app.view_start[v].load(), offset = g_app.view_offset[v].load();
+    uint32_t start = g_app.view_mark[v].load(), offset = g_app.view_offset[v].load();
     uint32_t total = g_app.view_total[v].load();
     uint32_t shown = over ? overtime_ms(now, start, offset, total)
                           : shown_ms(now, start, offset, total, down);
@@ -71,7 +71,7 @@ uint32_t next_view_tick(const CountingState& state, uint32_t longest, bool& any)
         if (!view_counts(g_app.view_state[v].load())) continue;
         bool over = g_app.view_over[v].load() == 1;
         bool down = ld(g_settings.counts_down[v]) == 1 && !over;
-        uint32_t start = g_app.view_start[v].load(), offset = g_app.view_offset[v].load();
+        uint32_t start = g_app.view_mark[v].load(), offset = g_app.view_offset[v].load();
         uint32_t total = g_app.view_total[v].load();
         uint32_t shown = over ? overtime_ms(now, start, offset, total)
                               : shown_ms(now, start, offset, total, down);
@@ -154,7 +154,7 @@ void tick_view(uint32_t v) {
     // the two would be undone.
     ViewGuard guard(v);
     uint32_t s = g_app.view_state[v].load();
-    uint32_t start = g_app.view_start[v].load();
+    uint32_t start = g_app.view_mark[v].load();
     uint32_t total = g_app.view_total[v].load();
     uint32_t offset = g_app.view_offset[v].load();
     uint32_t down = ld(set.counts_down[v]);
@@ -184,7 +184,7 @@ void tick_view(uint32_t v) {
         if (restart == kRestartAtTimeEnd && total > kShortestRestartedCount) {
             if (shown_extra_views() == 0) load_view_time(v);
             else reload_view_duration(v);
-            g_app.view_start[v] = start + total;
+            g_app.view_mark[v] = start + total;
             s = view_phase::kRestarted;
         } else if (restart == kRestartCountOn) {
             // Its alarm runs in the phases of a view that still counts, then it counts on.

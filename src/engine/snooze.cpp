@@ -42,7 +42,7 @@ bool snooze_view(uint32_t v, uint32_t minutes) {
     g_app.view_total[v] = ms;
     g_app.view_offset[v] = 0;
     update_view_text(ms, v);
-    g_app.view_start[v] = plat_tick();
+    g_app.view_mark[v] = plat_tick();
     g_app.view_state[v] = view_phase::kRunning;
     guard.release();
     update_any_view_active();
@@ -69,7 +69,7 @@ void add_minute(uint32_t v) {
         return;
     }
     bool running = view_counts(s);
-    uint32_t start = g_app.view_start[v].load(), offset = g_app.view_offset[v].load();
+    uint32_t start = g_app.view_mark[v].load(), offset = g_app.view_offset[v].load();
     uint32_t total = g_app.view_total[v].load();
     // A stopped view holds its elapsed time in its start mark.
     uint32_t elapsed = running ? plat_tick() - start + offset : start + offset;

@@ -23,7 +23,7 @@ const char* const kPhaseText[] = {"stopped", "running", "alarm"};
 // A stopped view holds its elapsed time in its start mark.
 uint32_t over_ms_of(uint32_t v) {
     ViewGuard guard(v);
-    uint32_t start = g_app.view_start[v].load(), offset = g_app.view_offset[v].load();
+    uint32_t start = g_app.view_mark[v].load(), offset = g_app.view_offset[v].load();
     uint32_t total = g_app.view_total[v].load();
     if (view_counts(g_app.view_state[v].load()))
         return overtime_ms(plat_tick(), start, offset, total);

@@ -30,7 +30,7 @@ struct Noted {
     char warn_text[kNoticeTextSize] = {};
 };
 
-TextLock g_lock;  // held only to copy what is noted
+PlatLock g_lock;  // held only to copy what is noted
 Noted g_noted;
 uint32_t g_shown = 0;          // main thread: the last alarm acted on
 uint32_t g_flashing_for = 0;   // main thread: the alarm the button flashes for, 0 for none
@@ -44,7 +44,7 @@ void alarm_begins(uint32_t, const char* text) {
     // A minimised window may still be the foreground one, but nobody sees it.
     bool seen = plat_kobu_in_front() && mode == window_phase::kNormal;
     {
-        TextLockScope guard(g_lock);
+        PlatLockGuard guard(g_lock);
         ++g_noted.begun;
         g_noted.flash = !in_tray && !seen;
         g_noted.notify = in_tray;
@@ -60,7 +60,7 @@ void warning_ahead(uint32_t v, uint32_t minutes) {
     bool in_tray = mode == window_phase::kInTray;
     bool seen = plat_kobu_in_front() && mode == window_phase::kNormal;
     {
-        TextLockScope guard(g_lock);
+        PlatLockGuard guard(g_lock);
         ++g_noted.warnings;
         g_noted.warn_flash = !in_tray && !seen;
         g_noted.warn_notify = in_tray;
@@ -71,7 +71,7 @@ void warning_ahead(uint32_t v, uint32_t minutes) {
 
 void alarm_window_closed(uint32_t) {
     {
-        TextLockScope guard(g_lock);
+        PlatLockGuard guard(g_lock);
         g_noted.closed = g_noted.begun;
     }
     show_change(ui_change::kAttention);
@@ -111,7 +111,7 @@ void warn_notice_text(uint32_t v, uint32_t minutes, char out[kNoticeTextSize]) {
 
 void install_attention() {
     {
-        TextLockScope guard(g_lock);
+        PlatLockGuard guard(g_lock);
         g_noted = Noted{};
     }
     g_shown = g_flashing_for = g_closed_seen = g_warnings_shown = 0;
@@ -123,7 +123,7 @@ void install_attention() {
 void show_attention() {
     Noted noted;
     {
-        TextLockScope guard(g_lock);
+        PlatLockGuard guard(g_lock);
         noted = g_noted;
     }
     // An alarm whose window closed before this thread saw it begin asks for nothing.

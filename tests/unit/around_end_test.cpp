@@ -47,7 +47,7 @@ class AroundEnd : public EngineTest {
         while (state(v) == view_phase::kRunning || view_in_warning(state(v))) pass(500);
     }
     uint32_t left(uint32_t v) {
-        return g_app.view_total[v] - (fake.tick - g_app.view_start[v] + g_app.view_offset[v]);
+        return g_app.view_total[v] - (fake.tick - g_app.view_mark[v] + g_app.view_offset[v]);
     }
     void press(uint32_t id) {
         run_command(id);
