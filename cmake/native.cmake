@@ -23,6 +23,7 @@ set(KOBU_UNIT_TESTS
     tests/unit/schedule_test.cpp
     tests/unit/chess_test.cpp
     tests/unit/alarm_test.cpp
+    tests/unit/around_end_test.cpp
     tests/unit/actions_test.cpp
     tests/unit/random_file_test.cpp
     tests/unit/time_text_test.cpp

@@ -100,6 +100,7 @@ bool handle_key(WPARAM key) {
     case 'S':
     case VK_ESCAPE: post(WM_COMMAND, CMD_START_STOP); return true;
     case 'R': post(WM_COMMAND, CMD_RESET); return true;
+    case 'A': post(WM_COMMAND, CMD_ADD_MINUTE); return true;
     case 'O': post(WM_COMMAND, CMD_OPTIONS); return true;
     case 'V': post(WM_COMMAND, CMD_REVERSE); return true;
     case 'M':

@@ -41,12 +41,21 @@ struct AppState {
     AtomicWord view_offset[kViewCount] = {};
     AtomicWord view_total[kViewCount] = {};
     AtomicWord any_view_active{0};
+    // Counts on past its end ("+0:12"), also once stopped, until its time is loaded again.
+    AtomicWord view_over[kViewCount] = {};
+    // A +1 minute on a stopped view loaded it: the next Start keeps that time.
+    AtomicWord view_loaded[kViewCount] = {};
+    AtomicWord warn_stage[kViewCount] = {};  // the warning minutes ahead: see warn_ahead_step
 
     AtomicWord alarm_view{kNoView};
     AtomicWord step_interval{0};
     AtomicWord alarm_thread_busy{0};
     AtomicWord alarm_waiting[kViewCount] = {};  // an alarm thread of the view waits for its turn
     AtomicWord alarms_begun[kViewCount] = {};   // counts each alarm of the view as it begins
+    // A command snoozed the view during its alarm: the open alarm window closes and its
+    // restart mode is not applied.
+    AtomicWord alarm_snoozed[kViewCount] = {};
+    AtomicWord alarm_thread_view{kNoView};  // the view whose alarm thread has its turn
 
     AtomicWord chess_mode{0};
     AtomicWord chess_turn{0};
@@ -54,6 +63,7 @@ struct AppState {
     AtomicWord random_mode{0};
 
     AtomicWord action_kind_now{0};
+    AtomicWord action_volume_now{100};  // percent
     char action_file_now[kPathSize] = {};
     PlatLock action_lock;
     // Guards the alarm's texts and files in the settings (time-up texts, alarm files and

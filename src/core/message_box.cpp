@@ -4,6 +4,7 @@
 
 #include "core/app_state.h"
 #include "core/closing.h"
+#include "core/text_util.h"
 
 namespace {
 std::atomic<MessageWindow> g_message_window{nullptr};
@@ -31,8 +32,28 @@ uint32_t show_message(bool owned_by_main_window, MessageRequest& request) {
     MessageWindow show = g_message_window.load();
     begin_modal();
     uint32_t result = show ? show(request, owned_by_main_window) : kResultCancel;
-    if (result != kResultOk || program_closing()) result = kResultCancel;
+    bool snoozed = request.msg_snooze_minutes > 0 &&
+                   (result == kResultSnoozeOne || result == kResultSnoozeMore);
+    if ((result != kResultOk && !snoozed) || program_closing()) result = kResultCancel;
     request = MessageRequest{};
     end_modal();
     return result;
+}
+
+void snooze_button_caption(uint32_t minutes, char* out, uint32_t cap) {
+    char digits[16] = {};
+    append_number(digits, sizeof digits, minutes);
+    char caption[32] = "+";
+    bool marked = false;
+    for (const char* d = digits; *d; ++d) {
+        char one[3] = {*d, 0, 0};
+        if (!marked && *d != '1') {
+            one[0] = '&';
+            one[1] = *d;
+            marked = true;
+        }
+        append_text(caption, sizeof caption, one);
+    }
+    append_text(caption, sizeof caption, marked ? " min" : " &min");
+    copy_text(out, cap, caption);
 }

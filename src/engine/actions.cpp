@@ -92,7 +92,7 @@ static void prepare_file(uint32_t& kind, char* file) {
     if (alarm_kind_picks_random(kind)) pick_random_file(file, "/*.*");
 }
 
-static void perform(uint32_t kind, const char* file) {
+static void perform(uint32_t kind, const char* file, uint32_t volume) {
     if (ld(g_settings.mute) == 1) return;
     if (alarm_kind_opens_file(kind)) {
         plat_shell_open(file);
@@ -101,8 +101,9 @@ static void perform(uint32_t kind, const char* file) {
     } else {
         char extension[kPathSize];
         extension_of(file, extension);
-        if (std::strcmp(extension, ".wav") == 0) plat_play_wave(file);
-        else play_media(file);
+        // A wave plays in the media window too when its volume is to be set.
+        if (std::strcmp(extension, ".wav") == 0 && volume >= kFullVolume) plat_play_wave(file);
+        else play_media(file, volume);
     }
 }
 
@@ -134,40 +135,46 @@ uint32_t pick_random_file(char* path, const char* pattern) {
     return 0;
 }
 
-void set_action_in_use(uint32_t kind, const char* file) {
+void set_action_in_use(uint32_t kind, const char* file, uint32_t volume) {
     ActionGuard guard;
     copy_text(g_app.action_file_now, kPathSize, file);
     g_app.action_kind_now = kind;
+    g_app.action_volume_now = setting_range::alarm_volume.bound(volume);
 }
 
-void prepare_action(uint32_t kind, const char* file) {
+void prepare_action(uint32_t kind, const char* file, uint32_t volume) {
     char path[kPathSize];
     copy_text(path, sizeof path, file);
     prepare_file(kind, path);
-    set_action_in_use(kind, path);
+    set_action_in_use(kind, path, volume);
+}
+
+uint32_t media_volume(uint32_t percent) {
+    return 10 * setting_range::alarm_volume.bound(percent);
 }
 
 void perform_alarm_action() {
     char file[kPathSize];
-    uint32_t kind;
+    uint32_t kind, volume;
     {
         ActionGuard guard;
         copy_text(file, sizeof file, g_app.action_file_now);
         kind = g_app.action_kind_now.load();
+        volume = g_app.action_volume_now.load();
     }
-    perform(kind, file);
+    perform(kind, file, volume);
 }
 
-void perform_action_once(uint32_t kind, const char* file) {
+void perform_action_once(uint32_t kind, const char* file, uint32_t volume) {
     char path[kPathSize];
     copy_text(path, sizeof path, file);
     prepare_file(kind, path);
-    perform(kind, path);
+    perform(kind, path, setting_range::alarm_volume.bound(volume));
 }
 
-void play_media(const char* file) {
+void play_media(const char* file, uint32_t volume) {
     if (g_app.sound_window.load() != 0) stop_sound();
-    plat_media_play(file, media_opened);
+    plat_media_play(file, media_opened, media_volume(volume));
 }
 
 // Plays posted by other threads may reach the main thread before it has opened the window of

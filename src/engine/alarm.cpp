@@ -9,6 +9,7 @@
 #include "core/states.h"
 #include "core/text_util.h"
 #include "engine/actions.h"
+#include "engine/snooze.h"
 #include "engine/views.h"
 #include "platform/system.h"
 #include "resources/ids_commands.h"
@@ -27,6 +28,7 @@ constexpr uint32_t kRestartOff = 0;
 constexpr uint32_t kRestartAtEnd = 1;
 constexpr uint32_t kRestartOnButton = 2;
 constexpr uint32_t kRestartPresentation = 3;
+constexpr uint32_t kRestartCountOn = 4;
 
 // The steps go 1, 2, 3, 2, 3 ... after the end, or up to 6 with "At time end"; a restarted
 // view goes 11 to 14.
@@ -46,6 +48,7 @@ bool wait_for_turn(uint32_t v) {
     for (;;) {
         uint32_t ticket = plat_alarm_turn_ticket();
         if (view_stopped(g_app.view_state[v].load())) return false;
+        if (g_app.alarm_snoozed[v].exchange(0) == 1) return false;
         uint32_t idle = 0;
         if (g_app.alarm_view.load() == kNoView &&
             g_app.alarm_thread_busy.compare_exchange_strong(idle, 1)) {
@@ -74,6 +77,16 @@ void apply_restart_mode(uint32_t v, uint32_t mode) {
         break;
     }
     case kRestartAtEnd: break;
+    case kRestartCountOn: {
+        // The view counts on past its end; only a Stop meanwhile stops it.
+        ViewGuard guard(v);
+        if (view_counts(g_app.view_state[v].load()))
+            g_app.view_state[v] = view_phase::kRunning;
+        guard.release();
+        update_any_view_active();
+        take_alarm_view(v);
+        break;
+    }
     case kRestartPresentation: {
         // The ended clock still holds its start mark; as a stopped view it keeps the elapsed
         // time, so that Start ends it at the next tick whatever the tick's value.
@@ -160,6 +173,7 @@ void alarm_on_main_thread(uint32_t v) {
 void alarm_thread(uint32_t v) {
     if (v >= kViewCount) return;
     bool turn = wait_for_turn(v);
+    if (turn) g_app.alarm_thread_view = v;
     g_app.alarm_waiting[v] = 0;
     if (!turn) return;
     run_alarm(v, true);
@@ -184,9 +198,9 @@ void run_alarm(uint32_t v, bool holds_turn) {
             copy_text(text, sizeof text, g_settings.time_up_text[v]);
         }
     }
-    prepare_action(kind, file);
+    prepare_action(kind, file, setting::alarm_volume(v));
 
-    uint32_t mode = chess ? kRestartOff : ld(g_settings.auto_restart[v]);
+    uint32_t mode = chess ? kRestartOff : setting::auto_restart(v);
     if (chess && ld(g_settings.chess_hourglass) == 1) {
         g_app.current_view = v == 0 ? 1 : 0;
         plat_post_command(CMD_START_STOP);
@@ -199,22 +213,34 @@ void run_alarm(uint32_t v, bool holds_turn) {
     perform_alarm_action();
     take_alarm_view(v);
 
+    uint32_t snooze = 0;
     if (ld(g_settings.show_window) == 1 || chess || mode == kRestartOnButton) {
         MessageRequest request;
         request.msg_line2 = text;
         request.msg_top_most = ld(g_settings.on_top_alarm) == 1 ? 1 : 0;
         request.msg_close_seconds = mode == kRestartAtEnd ? 3 : 0;
-        show_message(true, request);
+        uint32_t minutes = setting::snooze_minutes(v);
+        if (!chess) {
+            request.msg_snooze_minutes = minutes;
+            request.msg_dismiss = &g_app.alarm_snoozed[v];
+        }
+        uint32_t result = show_message(true, request);
+        if (result == kResultSnoozeOne) snooze = 1;
+        if (result == kResultSnoozeMore) snooze = minutes;
         if (AlarmWindowClosed closed = g_alarm_window_closed.load()) closed(v);
         if (g_app.sound_end.load() != 0) stop_sound();
     }
-    apply_restart_mode(v, mode);
+    // A snooze replaces the restart mode, whether from the window or from a command meanwhile.
+    bool snoozed = g_app.alarm_snoozed[v].exchange(0) == 1;
+    if (!snoozed && !(snooze != 0 && snooze_view(v, snooze))) apply_restart_mode(v, mode);
 
     if (chess) {
         g_app.chess_mode = chess_phase::kOff;
         plat_post_command(CMD_CHESS);
     }
+    g_app.alarm_snoozed[v] = 0;
     if (!holds_turn) return;
+    g_app.alarm_thread_view = kNoView;
     g_app.alarm_thread_busy = 0;
     plat_wake_alarm_waiters();
 }
@@ -242,7 +268,7 @@ void alarm_step(uint32_t v) {
     if (flash || repeat) {
         if (steps_go_on(s)) {
             ++s;
-            if (ld(g_settings.auto_restart[v]) != kRestartAtEnd &&
+            if (setting::auto_restart(v) != kRestartAtEnd &&
                 (s == kEndedLoopBack || s == kRestartedLastStep))
                 s -= 2;
         } else {

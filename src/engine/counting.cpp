@@ -12,6 +12,7 @@
 #include "resources/ids_commands.h"
 #include "engine/chess.h"
 #include "engine/schedule.h"
+#include "engine/snooze.h"
 #include "engine/views.h"
 #include "engine/time_text.h"
 
@@ -21,6 +22,7 @@ constexpr uint32_t kPassMs = 500;
 constexpr uint32_t kStartWaitMs = 100;
 constexpr uint32_t kMinStepInterval = 100;
 constexpr uint32_t kRestartAtTimeEnd = 1;          // auto_restart "At time end"
+constexpr uint32_t kRestartCountOn = 4;            // auto_restart "Count On (Overtime)"
 constexpr uint32_t kShortestRestartedCount = 2000;  // a count of 2 s or less never restarts
 
 // How many polls start-up gives a view it started to be seen running. The commands it posts
@@ -50,10 +52,12 @@ bool view_due(CountingState& state, uint32_t v, uint32_t now) {
         state.view_ticked[v] = false;
         return true;
     }
-    bool down = ld(g_settings.counts_down[v]) == 1;
+    bool over = g_app.view_over[v].load() == 1;
+    bool down = ld(g_settings.counts_down[v]) == 1 && !over;
     uint32_t start = g_app.view_mark[v].load(), offset = g_app.view_offset[v].load();
     uint32_t total = g_app.view_total[v].load();
-    uint32_t shown = shown_ms(now, start, offset, total, down);
+    uint32_t shown = over ? overtime_ms(now, start, offset, total)
+                          : shown_ms(now, start, offset, total, down);
     // A clock already past its end (a count shorter than a second, or an ended count started
     // again) ends now; its wrapped time left says nothing of when.
     bool ended = down && count_ended(now - start + offset, total);
@@ -73,9 +77,12 @@ uint32_t next_view_tick(const CountingState& state, uint32_t longest, bool& any)
     any = false;
     for (uint32_t v = 0; v <= shown_extra_views(); ++v) {
         if (!view_counts(g_app.view_state[v].load())) continue;
-        bool down = ld(g_settings.counts_down[v]) == 1;
-        uint32_t shown = shown_ms(now, g_app.view_mark[v].load(), g_app.view_offset[v].load(),
-                                  g_app.view_total[v].load(), down);
+        bool over = g_app.view_over[v].load() == 1;
+        bool down = ld(g_settings.counts_down[v]) == 1 && !over;
+        uint32_t start = g_app.view_mark[v].load(), offset = g_app.view_offset[v].load();
+        uint32_t total = g_app.view_total[v].load();
+        uint32_t shown = over ? overtime_ms(now, start, offset, total)
+                              : shown_ms(now, start, offset, total, down);
         uint32_t wait = ms_to_next_view_tick(ms_since_second_change(shown, down),
                                              now - state.view_tick[v],
                                              wants_half_ticks(v, shown, down));
@@ -178,7 +185,7 @@ void tick_view(uint32_t v) {
     uint32_t offset = g_app.view_offset[v].load();
     uint32_t down = ld(set.counts_down[v]);
     uint32_t warning = ld(set.warning[v]);
-    uint32_t restart = ld(set.auto_restart[v]);
+    uint32_t restart = setting::auto_restart(v);
 
     if (!view_counts(s)) {
         guard.release();
@@ -187,16 +194,28 @@ void tick_view(uint32_t v) {
     }
     if (chess) warning = restart = 0;
 
-    uint32_t elapsed = plat_tick() - start + offset;
-    bool ended = down == 1 && count_ended(elapsed, total);
+    uint32_t now = plat_tick();
+    uint32_t elapsed = now - start + offset;
+    bool over = g_app.view_over[v].load() == 1;
+    bool ended = down == 1 && !over && count_ended(elapsed, total);
+    bool warn = false;
 
-    if (ended) {
+    if (over) {
+        update_overtime_text(overtime_ms(now, start, offset, total), v);
+        guard.release();
+        add_system_menu_items();
+    } else if (ended) {
         if (g_app.sound_end.load() != 0) stop_sound();
         s = view_phase::kEnded;
         if (restart == kRestartAtTimeEnd && total > kShortestRestartedCount) {
             if (shown_extra_views() == 0) load_view_time(v);
             else reload_view_duration(v);
             g_app.view_mark[v] = start + total;
+            s = view_phase::kRestarted;
+        } else if (restart == kRestartCountOn) {
+            // Its alarm runs in the phases of a view that still counts, then it counts on.
+            g_app.view_over[v] = 1;
+            update_overtime_text(overtime_ms(now, start, offset, total), v);
             s = view_phase::kRestarted;
         } else {
             set_view_text(v, "0");
@@ -211,6 +230,7 @@ void tick_view(uint32_t v) {
         if (down == 1) {
             shown = total - elapsed;
             if (warning == 1) s = warning_step(s, shown);
+            if (!chess) warn = warn_ahead_step(v, shown);
         } else {
             shown = elapsed;
         }
@@ -219,6 +239,7 @@ void tick_view(uint32_t v) {
         guard.release();
         add_system_menu_items();
     }
+    if (warn) warn_ahead(v);
     update_any_view_active();
 }
 

@@ -13,6 +13,10 @@ bool count_ended(uint32_t elapsed, uint32_t total) {
     return elapsed > limit && static_cast<int32_t>(elapsed - limit) >= 0;
 }
 
+uint32_t overtime_ms(uint32_t now, uint32_t start, uint32_t offset, uint32_t total) {
+    return now - start + offset - count_end_ms(total);
+}
+
 uint32_t ms_since_second_change(uint32_t shown, bool counts_down) {
     return counts_down ? 999 - shown % 1000 : shown % 1000;
 }

@@ -20,6 +20,10 @@ uint32_t count_end_ms(uint32_t total);
 // ahead (an automatic restart at the old deadline) from ending at once.
 bool count_ended(uint32_t elapsed, uint32_t total);
 
+// The time a view that counts on past its end has run since that end (a wrapped difference
+// when the start mark lies ahead).
+uint32_t overtime_ms(uint32_t now, uint32_t start, uint32_t offset, uint32_t total);
+
 // Milliseconds (0..999) since the shown second last changed. The text rounds down, so a count
 // down changes when its time left first ends in 999 ms, and its end falls on such a change.
 uint32_t ms_since_second_change(uint32_t shown, bool counts_down);

@@ -78,7 +78,84 @@ uint32_t compose(uint32_t ms, char* out) {
     return weight;
 }
 
+uint32_t compose_overtime(uint32_t ms, char* out) {
+    uint32_t weight = 0;
+    uint32_t left = ms / 1000;
+    bool seconds_shown = ld(g_settings.show_seconds) == 1;
+    copy_text(out, kTimeTextSize, "+");
+    auto group = [&](uint32_t value) {
+        if (weight != 0) append_text(out, kTimeTextSize, ":");
+        append_padded(out, value, weight != 0);
+        ++weight;
+    };
+    if (days_shown(ms)) {
+        uint32_t days = left / kSecondsPerDay;
+        if (days > 0) {
+            group(days);
+            if (days > 9) ++weight;
+        }
+        left -= days * kSecondsPerDay;
+    }
+    uint32_t hours = left / kSecondsPerHour;
+    left -= hours * kSecondsPerHour;
+    // Without seconds the minutes need a group before them, or "+5" would read as seconds.
+    if (weight != 0 || hours > 0 || !seconds_shown) {
+        group(hours);
+        if (hours > 9) ++weight;
+    }
+    group(left / 60);
+    if (seconds_shown) group(left % 60);
+    return weight;
+}
+
+void update_text(uint32_t ms, uint32_t v, uint32_t (*compose_with)(uint32_t, char*)) {
+    if (v >= kViewCount) return;
+    char before[kTimeTextSize], shown[kTimeTextSize];
+    g_app.text_lock[v].lock();
+    std::memcpy(before, g_app.time_text[v], kTimeTextSize);
+    g_app.text_weight[v] = compose_with(ms, g_app.time_text[v]);
+    std::memcpy(shown, g_app.time_text[v], kTimeTextSize);
+    g_app.text_lock[v].unlock();
+    note_change(v, before, shown);
+    // Noted, not shown: the caller may hold the view's lock, which a window call must not.
+    if (g_app.window_mode.load() == window_phase::kMinimised && title_view() == v)
+        show_change(ui_change::kTitle);
+}
+
+void append_unit(char* out, uint32_t cap, uint32_t value, const char* unit, bool& any) {
+    if (value == 0) return;
+    if (any) append_text(out, cap, " ");
+    append_number(out, cap, value);
+    append_text(out, cap, " ");
+    append_text(out, cap, unit);
+    if (value != 1) append_text(out, cap, "s");
+    any = true;
+}
+
 } // namespace
+
+uint32_t compose_overtime_text(uint32_t ms, char* text) {
+    char composed[kTimeTextSize];
+    uint32_t weight = compose_overtime(ms, composed);
+    if (std::strncmp(composed, text, kTimeTextSize) != 0)
+        std::memcpy(text, composed, std::strlen(composed) + 1);
+    return weight;
+}
+
+void describe_overtime(uint32_t ms, char* out, uint32_t cap) {
+    if (cap == 0) return;
+    out[0] = 0;
+    uint32_t left = ms / 1000;
+    bool any = false;
+    append_unit(out, cap, left / kSecondsPerDay, "day", any);
+    append_unit(out, cap, left % kSecondsPerDay / kSecondsPerHour, "hour", any);
+    append_unit(out, cap, left % kSecondsPerHour / 60, "minute", any);
+    append_unit(out, cap, left % 60, "second", any);
+    if (!any) append_text(out, cap, "0 seconds");
+    append_text(out, cap, " over");
+}
+
+void update_overtime_text(uint32_t ms, uint32_t v) { update_text(ms, v, compose_overtime_text); }
 
 uint32_t compose_time_text(uint32_t ms, char* text) {
     char composed[kTimeTextSize];
@@ -88,19 +165,7 @@ uint32_t compose_time_text(uint32_t ms, char* text) {
     return weight;
 }
 
-void update_view_text(uint32_t ms, uint32_t v) {
-    if (v >= kViewCount) return;
-    char before[kTimeTextSize], shown[kTimeTextSize];
-    g_app.text_lock[v].lock();
-    std::memcpy(before, g_app.time_text[v], kTimeTextSize);
-    g_app.text_weight[v] = compose_time_text(ms, g_app.time_text[v]);
-    std::memcpy(shown, g_app.time_text[v], kTimeTextSize);
-    g_app.text_lock[v].unlock();
-    note_change(v, before, shown);
-    // Noted, not shown: the caller may hold the view's lock, which a window call must not.
-    if (g_app.window_mode.load() == window_phase::kMinimised && title_view() == v)
-        show_change(ui_change::kTitle);
-}
+void update_view_text(uint32_t ms, uint32_t v) { update_text(ms, v, compose_time_text); }
 
 void set_view_text(uint32_t v, const char* text) {
     if (v >= kViewCount) return;

@@ -123,6 +123,9 @@ namespace {
 
 void set_view_clock(uint32_t v, uint32_t total) {
     ViewGuard guard(v);
+    g_app.view_over[v] = 0;
+    g_app.view_loaded[v] = 0;
+    g_app.warn_stage[v] = 0;
     g_app.view_total[v] = total;
     update_view_text(total, v);
     g_app.view_mark[v] = 0;
@@ -162,9 +165,13 @@ void toggle_view(uint32_t v) {
     if (!valid(v)) return;
     bool auto_reset =
         ld(g_settings.auto_reset) == 1 && g_app.chess_mode.load() == chess_phase::kOff;
+    // A view that counted on past its end starts from its time again; one that a minute more
+    // loaded keeps that time.
+    bool over = g_app.view_over[v].load() == 1;
+    bool load = over || (auto_reset && g_app.view_loaded[v].load() == 0);
     // Reads the boxes on the main thread, so it comes before the view's lock; it changes no
     // view, and only a stopped view takes what it gives.
-    if (auto_reset && view_stopped(g_app.view_state[v].load())) normalise_time_boxes();
+    if (load && view_stopped(g_app.view_state[v].load())) normalise_time_boxes();
     ViewGuard guard(v);
     uint32_t s = g_app.view_state[v].load();
     if (view_counts(s)) {
@@ -177,7 +184,7 @@ void toggle_view(uint32_t v) {
         update_start_caption();
     } else if (view_ended_alarm(s)) {
         release_alarm_view();
-        if (ld(g_settings.show_window) == 1 || ld(g_settings.auto_restart[v]) != 0)
+        if (ld(g_settings.show_window) == 1 || setting::auto_restart(v) != 0)
             stop_sound_if_playing();
         g_app.view_state[v] = view_phase::kStopped;
         guard.release();
@@ -186,10 +193,11 @@ void toggle_view(uint32_t v) {
         load_view_time(v);
     } else {
         bool repaint = false;
-        if (auto_reset) {
+        if (load) {
             load_view_time_from_fields(v);
             repaint = g_app.any_view_active.load() == 0;
         }
+        g_app.view_loaded[v] = 0;
         flip_view_mark(v);
         g_app.view_state[v] = view_phase::kRunning;
         guard.release();
@@ -207,9 +215,15 @@ void toggle_view(uint32_t v) {
 
 void start_all_views() {
     bool started = false;
+    bool any_over = false;
+    for (uint32_t v = 0; v <= shown_extra_views(); ++v)
+        any_over = any_over || g_app.view_over[v].load() == 1;
+    if (any_over) normalise_time_boxes();  // reads the boxes: before the views' locks
     for (uint32_t v = 0; v <= shown_extra_views(); ++v) {
         ViewGuard guard(v);
         if (view_stopped(g_app.view_state[v].load())) {
+            // A view stopped past its end starts from its time again, as Start does.
+            if (g_app.view_over[v].load() == 1) load_view_time_from_fields(v);
             flip_view_mark(v);
             g_app.view_state[v] = view_phase::kRunning;
             started = true;
@@ -263,6 +277,8 @@ void reset_view(uint32_t v) {
 void reverse_view(uint32_t v) {
     if (!valid(v)) return;
     ViewGuard guard(v);
+    // Past its end a view has no time left to count up from.
+    if (g_app.view_over[v].load() == 1) return;
     uint32_t now = plat_tick();
     uint32_t start = g_app.view_mark[v].load();
     uint32_t offset = g_app.view_offset[v].load();

@@ -78,6 +78,27 @@ uint32_t stored_random_spread(uint32_t entered) {
 
 namespace {
 
+uint32_t clamped(uint32_t v, uint32_t low, uint32_t high) {
+    return v < low ? low : v > high ? high : v;
+}
+
+}  // namespace
+
+// An entry is kept within what the field reads as itself, so that the page shows it again.
+uint32_t stored_snooze_minutes(uint32_t entered) {
+    return clamped(entered, setting_range::snooze_minutes.low, setting_range::snooze_minutes.high);
+}
+
+uint32_t stored_warn_minutes(uint32_t entered) {
+    return clamped(entered, setting_range::warn_minutes.low, setting_range::warn_minutes.high);
+}
+
+uint32_t stored_alarm_volume(uint32_t entered) {
+    return clamped(entered, setting_range::alarm_volume.low, setting_range::alarm_volume.high);
+}
+
+namespace {
+
 constexpr int64_t kDpiOfSizes = 96;
 
 // a * num / den to the nearest whole number, halves away from zero, kept within 32 bits.
@@ -112,7 +133,9 @@ bool quick_set_rows_enabled() {
     return ld(g_settings.quick_set_enabled) == 1;
 }
 
-void test_alarm_action(uint32_t kind, const char* file) { perform_action_once(kind, file); }
+void test_alarm_action(uint32_t kind, const char* file, uint32_t volume) {
+    perform_action_once(kind, file, stored_alarm_volume(volume));
+}
 
 void store_alarm_texts(uint32_t v, const char* text, const char* file, uint32_t kind) {
     v &= kViewCount - 1;

@@ -23,6 +23,10 @@ void set_options_view(uint32_t v);
 // --- conversions of stored entries ------------------------------------------------------
 uint32_t stored_repeat_interval(uint32_t entered);
 uint32_t stored_random_spread(uint32_t entered);
+// The Timer page's snooze (1..1440), warning (0..999, 0 off) and volume (1..100) entries.
+uint32_t stored_snooze_minutes(uint32_t entered);
+uint32_t stored_warn_minutes(uint32_t entered);
+uint32_t stored_alarm_volume(uint32_t entered);
 // The font chooser works in the screen's pixels at `dpi`, the setting is a height at 96 DPI.
 // The chooser is given the stored size as its height (lfHeight); it gives back the character
 // height as -h, and the setting keeps the complement of that at 96 DPI, h - 1 there. Both ways
@@ -42,7 +46,7 @@ bool quick_set_rows_enabled();
 
 // --- buttons --------------------------------------------------------------------------------
 // "Test": the given kind and file (or folder) become the action in use and are performed once.
-void test_alarm_action(uint32_t kind, const char* file);
+void test_alarm_action(uint32_t kind, const char* file, uint32_t volume = 100);
 // The Timer page's alarm text, file and kind for view v, stored under the alarm texts' lock;
 // the texts are whole 600-byte fields, cleared beyond their end.
 void store_alarm_texts(uint32_t v, const char* text, const char* file, uint32_t kind);

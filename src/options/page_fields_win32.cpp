@@ -34,6 +34,9 @@ void store_rows(HWND page, const ControlField* rows, size_t count, uint32_t view
         case ControlKind::number: value = read_number(page, row.id); break;
         case ControlKind::selection: value = read_selection(page, row.id); break;
         }
-        st(word_of(row, view), row.stored ? row.stored(value) : value);
+        uint32_t& word = word_of(row, view);
+        // A word the user left as it was shown keeps its bytes, so a file of zeros stays one.
+        if (row.shown && value == row.shown(ld(word))) continue;
+        st(word, row.stored ? row.stored(value) : value);
     }
 }

@@ -15,7 +15,8 @@ namespace {
 
 const char* const kViews[] = {"One", "Two", "Three", "Four"};
 const char* const kTextSizes[] = {"Auto Scale", "No Big Seconds", "Use Font Size"};
-const char* const kRestarts[] = {"Off", "At time end", "When button pressed", "Off (Presentation)"};
+const char* const kRestarts[] = {"Off", "At time end", "When button pressed", "Off (Presentation)",
+                                 "Count On (Overtime)"};
 
 // The view's words the page shows as they are stored; the texts and the action go under the
 // alarm's lock.
@@ -23,11 +24,18 @@ const ControlField kFields[] = {
     {IDC_TIMER_INTERVAL, ControlKind::number, settings_offset::repeat_interval_ms, true,
      stored_repeat_interval},
     {IDC_TIMER_TEXT_SIZE, ControlKind::selection, settings_offset::text_size_mode, true},
-    {IDC_TIMER_AUTO_RESTART, ControlKind::selection, settings_offset::auto_restart, true},
+    {IDC_TIMER_AUTO_RESTART, ControlKind::selection, settings_offset::auto_restart, true, nullptr,
+     [](uint32_t w) { return setting_range::auto_restart.bound(w); }},
     {IDC_TIMER_FLASH, ControlKind::check, settings_offset::flash_display, true},
     {IDC_TIMER_AUTO_START, ControlKind::check, settings_offset::auto_start, true},
     {IDC_TIMER_REPEAT, ControlKind::check, settings_offset::repeat_sound, true},
     {IDC_TIMER_WARNING, ControlKind::check, settings_offset::warning, true},
+    {IDC_TIMER_SNOOZE, ControlKind::number, settings_offset::snooze_minutes, true,
+     stored_snooze_minutes, [](uint32_t w) { return setting_range::snooze_minutes.bound(w); }},
+    {IDC_TIMER_WARN_MINUTES, ControlKind::number, settings_offset::warn_minutes, true,
+     stored_warn_minutes, [](uint32_t w) { return setting_range::warn_minutes.bound(w); }},
+    {IDC_TIMER_VOLUME, ControlKind::number, settings_offset::alarm_volume, true,
+     stored_alarm_volume, [](uint32_t w) { return setting_range::alarm_volume.bound(w); }},
 };
 
 const Tip kTips[] = {
@@ -49,6 +57,10 @@ const Tip kTips[] = {
     {IDC_TIMER_WARNING, "Make three warning beeps before the time is up"},
     {IDC_TIMER_ACTION, "Select what Kobu will do to notify you of the count down completing"},
     {IDC_TIMER_VIEW, "Select what View you want to change"},
+    {IDC_TIMER_SNOOZE, "Minutes that the alarm window's longer snooze button adds (1 to 1440)"},
+    {IDC_TIMER_WARN_MINUTES, "Beep once this many minutes before the time is up (0 is off)"},
+    {IDC_TIMER_VOLUME, "Volume of an audio file played as the alarm, in percent of its full "
+                       "volume"},
 };
 
 template <size_t N> void set_list(HWND page, int id, const char* const (&entries)[N]) {
@@ -61,6 +73,9 @@ void on_init(HWND page) {
     set_list(page, IDC_TIMER_ACTION, kAlarmKindNames);
     set_list(page, IDC_TIMER_VIEW, kViews);
     set_spin_range(page, IDC_TIMER_INTERVAL_SPIN, 0, 32767);
+    set_spin_range(page, IDC_TIMER_SNOOZE_SPIN, 1, 1440);
+    set_spin_range(page, IDC_TIMER_WARN_MINUTES_SPIN, 0, 999);
+    set_spin_range(page, IDC_TIMER_VOLUME_SPIN, 1, 100);
     set_options_view(g_app.current_view.load());
     set_selection(page, IDC_TIMER_VIEW, options_view());
 }
@@ -134,7 +149,8 @@ void change_colour(HWND page, uint32_t (&colours)[kViewCount]) {
 void test_action(HWND page) {
     char path[kPathSize];
     read_text(page, IDC_TIMER_FILE, path, sizeof path);
-    test_alarm_action(read_selection(page, IDC_TIMER_ACTION), path);
+    test_alarm_action(read_selection(page, IDC_TIMER_ACTION), path,
+                      read_number(page, IDC_TIMER_VOLUME));
 }
 
 void on_command(HWND page, int id, int notification) {

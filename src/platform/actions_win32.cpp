@@ -21,12 +21,18 @@ bool on_window_thread() {
            GetWindowThreadProcessId(g_main_window, nullptr) == GetCurrentThreadId();
 }
 
-void open_media(const char* path) {
+// The volume travels in the request's upper bits.
+constexpr unsigned kVolumeShift = 8;
+constexpr WPARAM kRequestMask = (WPARAM{1} << kVolumeShift) - 1;
+
+void open_media(const char* path, uint32_t volume) {
     HWND window = MCIWndCreateA(g_main_window, g_instance,
                                 WS_CHILD | MCIWNDF_NOOPEN | MCIWNDF_NOERRORDLG | MCIWNDF_NOMENU |
                                     MCIWNDF_NOPLAYBAR,
                                 path);
     uint32_t end = window ? static_cast<uint32_t>(SendMessageA(window, MCIWNDM_GETEND, 0, 0)) : 0;
+    if (window && volume < kMediaFullVolume)
+        SendMessageA(window, MCIWNDM_SETVOLUME, 0, static_cast<LPARAM>(volume));
     if (window) SendMessageA(window, MCI_PLAY, 0, 0);
     if (MediaOpened opened = g_media_opened.load())
         opened(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)), end);
@@ -35,9 +41,9 @@ void open_media(const char* path) {
 }  // namespace
 
 LRESULT on_media_request(WPARAM action, LPARAM data) {
-    if (action == kMediaPlay) {
+    if ((action & kRequestMask) == kMediaPlay) {
         char* path = reinterpret_cast<char*>(data);
-        open_media(path);
+        open_media(path, static_cast<uint32_t>(action >> kVolumeShift));
         delete[] path;
     }
     if (action == kMediaClose) SendMessageA(reinterpret_cast<HWND>(data), WM_CLOSE, 0, 0);
@@ -48,10 +54,10 @@ void plat_play_wave(const char* path) { PlaySoundA(path, nullptr, SND_FILENAME |
 
 void plat_shell_open(const char* path) { shell_open_text(nullptr, path); }
 
-void plat_media_play(const char* path, MediaOpened opened) {
+void plat_media_play(const char* path, MediaOpened opened, uint32_t volume) {
     g_media_opened = opened;
     if (on_window_thread()) {
-        open_media(path);
+        open_media(path, volume);
         return;
     }
     // Another thread hands the main thread its own copy of the path.
@@ -59,7 +65,8 @@ void plat_media_play(const char* path, MediaOpened opened) {
     char* copy = new (std::nothrow) char[size];
     if (!copy) return;
     lstrcpynA(copy, path, static_cast<int>(size));
-    if (!PostMessageA(g_main_window, WM_KOBU_MEDIA, kMediaPlay, reinterpret_cast<LPARAM>(copy)))
+    WPARAM request = kMediaPlay | static_cast<WPARAM>(volume) << kVolumeShift;
+    if (!PostMessageA(g_main_window, WM_KOBU_MEDIA, request, reinterpret_cast<LPARAM>(copy)))
         delete[] copy;
 }  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): a posted copy is on_media_request's to delete
 

@@ -269,6 +269,8 @@ void plat_delete_file(const char* path) { remove_entry(SystemPath(path)); }
 
 void plat_beep() { MessageBeep(0); }
 
+void plat_notice_beep() { MessageBeep(MB_ICONASTERISK); }
+
 namespace {
 // The provider is acquired at the first draw and kept for the run: this Wine leaves a registry
 // key open for every acquisition of a named container, that is one for every random pick.

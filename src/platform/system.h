@@ -90,6 +90,8 @@ int plat_os_version(OsVersion* out);
 
 // --- sound -------------------------------------------------------------------------------
 void plat_beep();
+// The beep of a notice rather than an alarm (MessageBeep with MB_ICONASTERISK).
+void plat_notice_beep();
 
 // --- the main window's post -------------------------------------------------------------
 // What a worker may ask of the main window without calling it: a command, or a repaint. Nothing
@@ -113,8 +115,11 @@ void plat_shell_open_path(const char* path);
 // Opens `path` in a new hidden media window on the main thread and starts it; from another
 // thread the request is posted. Once open, the platform calls `opened` on the main thread with
 // the window (0 for none) and its media's end position.
+// `volume` is the media window's (MCIWNDM_SETVOLUME, 1000 full); below full it is set once the
+// file is open.
 using MediaOpened = void (*)(uint32_t window, uint32_t end_position);
-void plat_media_play(const char* path, MediaOpened opened);
+constexpr uint32_t kMediaFullVolume = 1000;
+void plat_media_play(const char* path, MediaOpened opened, uint32_t volume = kMediaFullVolume);
 void plat_media_close(uint32_t window);  // posted from any thread
 // Calls `on_name` with the bare name of every entry the pattern finds, in order, until it
 // returns false.

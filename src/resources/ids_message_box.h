@@ -7,8 +7,11 @@
 #define IDC_MSG_LINE2 851
 #define IDC_MSG_LINE3 852
 #define IDC_MSG_LINE4 853
+#define IDC_MSG_SNOOZE_ONE 854
+#define IDC_MSG_SNOOZE_MORE 855
 #define IDC_MSG_RULE 600
 #define IDT_MSG_AUTO_CLOSE 2
 #define IDT_MSG_FOCUS 3
+#define IDT_MSG_DISMISS 4
 
 #endif

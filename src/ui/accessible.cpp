@@ -5,6 +5,7 @@
 #include "core/states.h"
 #include "core/text_util.h"
 #include "core/view_names.h"
+#include "engine/schedule.h"
 #include "engine/time_text.h"
 #include "platform/platform.h"
 
@@ -18,6 +19,16 @@ Phase phase_of(uint32_t state) {
 }
 
 const char* const kPhaseText[] = {"stopped", "running", "alarm"};
+
+// A stopped view holds its elapsed time in its start mark.
+uint32_t over_ms_of(uint32_t v) {
+    ViewGuard guard(v);
+    uint32_t start = g_app.view_mark[v].load(), offset = g_app.view_offset[v].load();
+    uint32_t total = g_app.view_total[v].load();
+    if (view_counts(g_app.view_state[v].load()))
+        return overtime_ms(plat_tick(), start, offset, total);
+    return start + offset - count_end_ms(total);
+}
 
 bool chess_on() { return g_app.chess_mode.load() != chess_phase::kOff; }
 
@@ -67,6 +78,10 @@ bool describe_accessible_child(uint32_t child, AccessibleView* out) {
     name_of(v, out->name);
     copy_view_text(v, out->value, nullptr);
     out->description = kPhaseText[static_cast<uint32_t>(phase_of(g_app.view_state[v].load()))];
+    if (g_app.view_over[v].load() == 1) {
+        describe_overtime(over_ms_of(v), out->over, sizeof out->over);
+        out->description = out->over;
+    }
     out->current = accessible_child_count() > 1 && !chess_on() && g_app.current_view.load() == v;
     return true;
 }

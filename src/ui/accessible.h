@@ -16,6 +16,7 @@ struct AccessibleView {
     char name[kAccessibleNameSize];
     char value[kTimeTextSize];
     const char* description;
+    char over[kTimeTextSize];  // the description of a view past its end
     bool current;  // the view the keys and buttons act on, while several are shown
 };
 

@@ -4,7 +4,9 @@
 #include "core/state_changes.h"
 #include "core/states.h"
 #include "core/text_util.h"
+#include "core/view_names.h"
 #include "engine/alarm.h"
+#include "engine/snooze.h"
 #include "platform/platform.h"
 
 namespace {
@@ -21,6 +23,11 @@ struct Noted {
     bool notify = false;
     bool took_front = false;  // Kobu's main window was in front when the alarm began
     char text[kNoticeTextSize] = {};
+    // The warnings minutes ahead, counted apart from the alarms.
+    uint32_t warnings = 0;
+    bool warn_flash = false;
+    bool warn_notify = false;
+    char warn_text[kNoticeTextSize] = {};
 };
 
 PlatLock g_lock;  // held only to copy what is noted
@@ -28,6 +35,8 @@ Noted g_noted;
 uint32_t g_shown = 0;          // main thread: the last alarm acted on
 uint32_t g_flashing_for = 0;   // main thread: the alarm the button flashes for, 0 for none
 uint32_t g_closed_seen = 0;    // main thread: the last alarm whose closed window was acted on
+uint32_t g_warnings_shown = 0;  // main thread: the last warning acted on
+bool g_warn_flashing = false;   // main thread: the button flashes for a warning
 
 void alarm_begins(uint32_t, const char* text) {
     uint32_t mode = g_app.window_mode.load();
@@ -45,6 +54,21 @@ void alarm_begins(uint32_t, const char* text) {
     show_change(ui_change::kAttention);
 }
 
+// The counting thread, as a count first reads its warning minutes.
+void warning_ahead(uint32_t v, uint32_t minutes) {
+    uint32_t mode = g_app.window_mode.load();
+    bool in_tray = mode == window_phase::kInTray;
+    bool seen = plat_kobu_in_front() && mode == window_phase::kNormal;
+    {
+        PlatLockGuard guard(g_lock);
+        ++g_noted.warnings;
+        g_noted.warn_flash = !in_tray && !seen;
+        g_noted.warn_notify = in_tray;
+        warn_notice_text(v, minutes, g_noted.warn_text);
+    }
+    show_change(ui_change::kAttention);
+}
+
 void alarm_window_closed(uint32_t) {
     {
         PlatLockGuard guard(g_lock);
@@ -54,9 +78,20 @@ void alarm_window_closed(uint32_t) {
 }
 
 void stop_flash() {
-    if (g_flashing_for == 0) return;
+    if (g_flashing_for == 0 && !g_warn_flashing) return;
     g_flashing_for = 0;
+    g_warn_flashing = false;
     plat_flash_taskbar_button(false);
+}
+
+void show_warning(const Noted& noted) {
+    if (noted.warnings == g_warnings_shown) return;
+    g_warnings_shown = noted.warnings;
+    if (noted.warn_flash) {
+        g_warn_flashing = true;
+        plat_flash_taskbar_button(true);
+    }
+    if (noted.warn_notify) plat_tray_notification(kNoticeTitle, noted.warn_text);
 }
 
 }  // namespace
@@ -65,13 +100,24 @@ void notice_text(const char* alarm_text, char out[kNoticeTextSize]) {
     copy_text(out, kNoticeTextSize, alarm_text[0] ? alarm_text : kEmptyTextNotice);
 }
 
+void warn_notice_text(uint32_t v, uint32_t minutes, char out[kNoticeTextSize]) {
+    char label[kNoticeTextSize];
+    compose_view_label(v, label, sizeof label);
+    copy_text(out, kNoticeTextSize, label);
+    append_text(out, kNoticeTextSize, ": ");
+    append_number(out, kNoticeTextSize, minutes);
+    append_text(out, kNoticeTextSize, minutes == 1 ? " minute left" : " minutes left");
+}
+
 void install_attention() {
     {
         PlatLockGuard guard(g_lock);
         g_noted = Noted{};
     }
-    g_shown = g_flashing_for = g_closed_seen = 0;
+    g_shown = g_flashing_for = g_closed_seen = g_warnings_shown = 0;
+    g_warn_flashing = false;
     set_alarm_watchers(alarm_begins, alarm_window_closed);
+    set_warn_ahead_watcher(warning_ahead);
 }
 
 void show_attention() {
@@ -90,6 +136,7 @@ void show_attention() {
     }
     g_shown = noted.begun;
     if (g_flashing_for != 0 && noted.closed >= g_flashing_for) stop_flash();
+    show_warning(noted);
     // The alarm window ran on the alarm's thread, whose closing gives the front back but not
     // always the keyboard of this thread's window.
     if (noted.closed != g_closed_seen) {

@@ -9,6 +9,7 @@
 #include "core/word_file.h"
 #include "engine/alarm.h"
 #include "engine/chess.h"
+#include "engine/snooze.h"
 #include "engine/views.h"
 #include "platform/platform.h"
 #include "resources/ids_commands.h"
@@ -79,6 +80,7 @@ bool run_command(uint32_t id) {
     switch (id) {
     case CMD_START_STOP: toggle_view(v); add_system_menu_items(); return true;
     case CMD_RESET: reset_view(v); return true;
+    case CMD_ADD_MINUTE: add_minute(v); return true;
     case CMD_OPTIONS:
         if (!g_app.options_open.load()) {
             plat_open_options();
@@ -103,7 +105,7 @@ bool run_command(uint32_t id) {
     case CMD_HIDE_BUTTONS:
         toggle(g_settings.hide_buttons);
         if (g_app.any_view_active.load() == 1 ||
-            ld(g_settings.auto_restart[0]) == kRestartPresentation)
+            setting::auto_restart(0) == kRestartPresentation)
             update_control_strip();
         return true;
     case CMD_ON_TOP:

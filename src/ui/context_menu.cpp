@@ -104,6 +104,7 @@ void append_tail(MenuTree& menu) {
     }
     menu.push_back(item(CMD_START_STOP, view_counts(current_view_state()) ? "&Stop" : "&Start"));
     menu.push_back(item(CMD_RESET, "&Reset"));
+    menu.push_back(item(CMD_ADD_MINUTE, "+&1 Minute"));
     menu.push_back(item(CMD_REVERSE, "Re&verse"));
     menu.push_back(item(CMD_EXIT, "E&xit"));
 }

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -115,6 +116,63 @@ void fit_second_line(HWND dialog, const char* text) {
 }
 
 constexpr UINT kFocusDelayMs = 100;
+constexpr UINT kDismissPollMs = 200;
+// In dialog units: the space between two buttons, and around a caption inside its button.
+constexpr int kButtonGapDlu = 4;
+constexpr int kCaptionMarginDlu = 6;
+
+int dlu_width(HWND dialog, int units) {
+    RECT r = {0, 0, units, 0};
+    MapDialogRect(dialog, &r);
+    return r.right;
+}
+
+int caption_width(HWND button) {
+    char text[64];
+    GetWindowTextA(button, text, sizeof text);
+    LineMeasure m(button);
+    return m.dc ? m.single_width(text) : 0;
+}
+
+// The snooze buttons and OK in one row, centred under the text where it fits; the box grows
+// when the captions need more room (a large font, a long "+N min").
+void place_snooze_buttons(HWND dialog, uint32_t minutes) {
+    HWND one = GetDlgItem(dialog, IDC_MSG_SNOOZE_ONE);
+    HWND more = GetDlgItem(dialog, IDC_MSG_SNOOZE_MORE);
+    char caption[32];
+    snooze_button_caption(minutes, caption, sizeof caption);
+    SetWindowTextA(more, caption);
+    bool with_more = minutes != 1;
+    int gap = dlu_width(dialog, kButtonGapDlu), margin = dlu_width(dialog, kCaptionMarginDlu);
+    RECT one_r = rect_in(dialog, one), ok_r = rect_in(dialog, GetDlgItem(dialog, IDOK));
+    RECT text_r = rect_in(dialog, GetDlgItem(dialog, IDC_MSG_LINE1));
+    int height = one_r.bottom - one_r.top, ok_width = ok_r.right - ok_r.left;
+    int one_width = caption_width(one) + 2 * margin, more_width = caption_width(more) + 2 * margin;
+    if (one_width < one_r.right - one_r.left) one_width = one_r.right - one_r.left;
+    if (more_width < one_width) more_width = one_width;
+    int row = one_width + gap + (with_more ? more_width + gap : 0) + ok_width;
+    int room = text_r.right - text_r.left;
+    if (row > room) {
+        RECT box = {};
+        GetWindowRect(dialog, &box);
+        int dx = row - room;
+        SetWindowPos(dialog, nullptr, box.left - dx / 2, box.top, box.right - box.left + dx,
+                     box.bottom - box.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        for (int id : {IDC_MSG_LINE1, IDC_MSG_LINE2, IDC_MSG_LINE3, IDC_MSG_LINE4})
+            shift(dialog, id, 0, 0, dx, 0);
+        room = row;
+    }
+    int x = text_r.left + (room - row) / 2, y = ok_r.top;
+    MoveWindow(one, x, y, one_width, height, FALSE);
+    x += one_width + gap;
+    if (with_more) {
+        MoveWindow(more, x, y, more_width, height, FALSE);
+        x += more_width + gap;
+        ShowWindow(more, SW_SHOW);
+    }
+    MoveWindow(GetDlgItem(dialog, IDOK), x, y, ok_width, ok_r.bottom - ok_r.top, FALSE);
+    ShowWindow(one, SW_SHOW);
+}
 
 void set_line(HWND dialog, int id, const char* text) {
     SetDlgItemTextA(dialog, id, text ? text : "");
@@ -134,14 +192,25 @@ void on_init(HWND dialog, const MessageRequest& request) {
     set_line(dialog, IDC_MSG_LINE3, request.msg_line3);
     set_line(dialog, IDC_MSG_LINE4, request.msg_line4);
     fit_second_line(dialog, request.msg_line2);
+    if (request.msg_snooze_minutes > 0) place_snooze_buttons(dialog, request.msg_snooze_minutes);
     keep_on_screen(dialog);
     if (request.msg_close_seconds > 0)
         SetTimer(dialog, IDT_MSG_AUTO_CLOSE, close_period_ms(request.msg_close_seconds), nullptr);
     // The box may open behind a window that still holds the keyboard; take it a moment later.
     SetTimer(dialog, IDT_MSG_FOCUS, kFocusDelayMs, nullptr);
+    if (request.msg_dismiss) {
+        SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(request.msg_dismiss));
+        SetTimer(dialog, IDT_MSG_DISMISS, kDismissPollMs, nullptr);
+    }
 }
 
 void on_timer(HWND dialog, UINT_PTR timer) {
+    if (timer == IDT_MSG_DISMISS) {
+        auto* dismiss =
+            reinterpret_cast<const std::atomic<uint32_t>*>(GetWindowLongPtrA(dialog, DWLP_USER));
+        if (dismiss && dismiss->load() != 0) EndDialog(dialog, kResultOk);
+        return;
+    }
     KillTimer(dialog, timer);
     if (timer == IDT_MSG_AUTO_CLOSE) {
         EndDialog(dialog, kResultOk);
@@ -163,6 +232,8 @@ INT_PTR CALLBACK message_box_procedure(HWND dialog, UINT message, WPARAM wparam,
         // Esc and the dialog's close command arrive as IDCANCEL, even while Cancel is hidden.
         if (LOWORD(wparam) == IDOK) EndDialog(dialog, kResultOk);
         if (LOWORD(wparam) == IDCANCEL) EndDialog(dialog, kResultCancel);
+        if (LOWORD(wparam) == IDC_MSG_SNOOZE_ONE) EndDialog(dialog, kResultSnoozeOne);
+        if (LOWORD(wparam) == IDC_MSG_SNOOZE_MORE) EndDialog(dialog, kResultSnoozeMore);
         return TRUE;
     default:
         return FALSE;
@@ -176,5 +247,7 @@ uint32_t plat_show_message(MessageRequest& request, bool owned_by_main_window) {
     // show_message counts the box among the modal windows.
     INT_PTR result = DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_MESSAGE_BOX), owner,
                                      message_box_procedure, reinterpret_cast<LPARAM>(&request));
-    return result == kResultOk ? kResultOk : kResultCancel;
+    if (result == kResultOk || result == kResultSnoozeOne || result == kResultSnoozeMore)
+        return static_cast<uint32_t>(result);
+    return kResultCancel;
 }

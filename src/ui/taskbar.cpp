@@ -26,12 +26,14 @@ uint32_t percent_passed(uint32_t elapsed, uint32_t total) {
 struct ViewWords {
     uint32_t state, start, offset, total;
     bool down;
+    bool over;  // counts on past its end
 };
 
 ViewWords read_view(uint32_t v) {
     ViewGuard guard(v);
     return {g_app.view_state[v].load(), g_app.view_mark[v].load(), g_app.view_offset[v].load(),
-            g_app.view_total[v].load(), ld(g_settings.counts_down[v]) == 1};
+            g_app.view_total[v].load(), ld(g_settings.counts_down[v]) == 1,
+            g_app.view_over[v].load() == 1};
 }
 
 // A stopped view holds its elapsed time in its start mark.
@@ -42,12 +44,12 @@ bool stopped_part_way(const ViewWords& w) {
 }
 
 bool shows_progress_stopped(const ViewWords& w) {
-    return view_ended_alarm(w.state) || stopped_part_way(w);
+    return view_ended_alarm(w.state) || stopped_part_way(w) || (w.over && w.down);
 }
 
 TaskbarProgress progress_of(const ViewWords& w) {
     if (!w.down) return {};
-    if (view_in_alarm(w.state)) return {taskbar_state::kError, kWholeCount};
+    if (view_in_alarm(w.state) || w.over) return {taskbar_state::kError, kWholeCount};
     if (view_counts(w.state))
         return {taskbar_state::kNormal,
                 percent_passed(plat_tick() - w.start + w.offset, w.total)};

@@ -277,6 +277,28 @@ E2E_CASE(flash_without_window_until_activated) {
     k.close();
 }
 
+// A warning a minute before the end of a 1:05 count flashes the taskbar button while another
+// window is in front, long before any alarm, until Kobu comes to the front.
+E2E_CASE(warning_flash_behind_another_window) {
+    Log x = x_log();
+    SettingsImage file = SettingsImage::defaults();
+    file.set_u32(settings_offset::warn_minutes, 1);
+    k.put_file(kSettings, file.bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    const std::string add = attention_line(main, "add"), remove = attention_line(main, "remove");
+    FrontWindow front;
+    type_time(main, 0, 0, 1, 5);
+    press_reset(main);
+    press_start(main);
+    x.wait(add, "the taskbar button to flash for the minute left");
+    check_text(start_caption(main), "Stop", "the Start button as the warning came");
+    check(x.count(remove) == 0, "the flash stopped before Kobu came to the front");
+    SetForegroundWindow(main);
+    x.wait(remove, "the flash to stop as Kobu comes to the front");
+    k.close();
+}
+
 struct BalloonSearch {
     DWORD kobu;
     std::vector<std::string> texts;

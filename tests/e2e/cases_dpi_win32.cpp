@@ -332,6 +332,21 @@ E2E_CASE(dialogs_laid_out) {
     k.close();
 }
 
+// The alarm window with its two snooze buttons, the longer one at its longest: every control
+// inside the box and its caption fitting, at every DPI.
+E2E_CASE(alarm_window_laid_out) {
+    SettingsImage file = SettingsImage::defaults();
+    file.set_u32(settings_offset::snooze_minutes, 1440);
+    k.put_file(kSettings, file.bytes());
+    k.start("/s=2 g");
+    k.wait_main_window();
+    HWND box = wait_box(k, "the alarm window", 5000);
+    check_layout(box, "alarm window");
+    check_captions(box, "alarm window");
+    close_with(box, k, IDOK, "the alarm window");
+    k.close();
+}
+
 // The Timer page paints view 0's two colours inside the two black frames of its colour rows,
 // and nowhere else.
 E2E_CASE(swatches_inside_frames) {

@@ -13,6 +13,7 @@ add_executable(kobu_e2e
     tests/e2e/cases_timer_win32.cpp
     tests/e2e/cases_alarm_win32.cpp
     tests/e2e/cases_alarm_sequence_win32.cpp
+    tests/e2e/cases_around_end_win32.cpp
     tests/e2e/cases_menu_win32.cpp
     tests/e2e/cases_measure_win32.cpp
     tests/e2e/cases_dialogs_win32.cpp
@@ -98,6 +99,14 @@ set(KOBU_E2E_CASES_ALARM_SEQUENCE
     at_time_end_steps_stop_the_view
     auto_started_views_all_count
 )
+# tests/e2e/cases_around_end_win32.cpp
+set(KOBU_E2E_CASES_AROUND_END
+    snooze_button_counts_n_minutes
+    key_a_adds_a_minute
+    count_on_shows_overtime_rising
+    media_volume_read_back
+    timer_page_stores_snooze_warn_volume
+)
 # tests/e2e/cases_menu_win32.cpp
 set(KOBU_E2E_CASES_MENU
     menu_escape_then_on_top
@@ -142,6 +151,7 @@ set(KOBU_E2E_CASES_DESKTOP
 # tests/e2e/cases_dpi_win32.cpp: run at 96 DPI and again at 144 DPI
 set(KOBU_E2E_DPI_CASES
     dialogs_laid_out
+    alarm_window_laid_out
     swatches_inside_frames
     size_entries_follow_dpi
     strip_in_message_font
@@ -162,6 +172,7 @@ set(KOBU_E2E_DISPLAY_CASES
 # strip's focus and the font chooser's sizes.
 set(KOBU_E2E_MORE_DPI_CASES
     dialogs_laid_out
+    alarm_window_laid_out
     strip_focus_stays_in_sight
     font_chooser_cancel_keeps_size
 )
@@ -216,6 +227,8 @@ set(KOBU_E2E_ATTENTION_CASES
     flash_while_another_window_in_front
     flash_without_window_until_activated
     tray_notification_on_alarm
+    warning_minutes_ahead_in_tray
+    warning_flash_behind_another_window
 )
 # tests/e2e/cases_access_win32.cpp: keys typed as real key presses, which go to the window in
 # front, so one at a time on a desktop of their own
@@ -242,7 +255,7 @@ set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_KEYBOARD} ${KOBU_E2E_CASES_ACCESSIBLE} ${KOBU_E2E_CASES_FAILURES}
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE}
     ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER}
-    ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_ALARM_SEQUENCE}
+    ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_ALARM_SEQUENCE} ${KOBU_E2E_CASES_AROUND_END}
     ${KOBU_E2E_CASES_MENU} ${KOBU_E2E_CASES_MEASURE} ${KOBU_E2E_CASES_DIALOGS}
     ${KOBU_E2E_CASES_CHESS}
     ${KOBU_E2E_CASES_DESKTOP} ${KOBU_E2E_CASES_SESSION_END} ${KOBU_E2E_CASES_FLOOD}
@@ -263,6 +276,8 @@ if(CMAKE_HOST_WIN32)
     foreach(case IN LISTS KOBU_E2E_CASES_SOAK KOBU_E2E_CASES_FLOOD)
         set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 480)
     endforeach()
+    # Its snooze counts two minutes before the second alarm.
+    set_tests_properties(e2e.snooze_button_counts_n_minutes PROPERTIES TIMEOUT 240)
     return()
 endif()
 
@@ -335,6 +350,8 @@ list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES
     ${KOBU_E2E_CASES_FLOOD} ${KOBU_E2E_CASES_KEYBOARD} ${KOBU_E2E_CASES_CHESS}
     ${KOBU_E2E_CASES_FAILURES})
 kobu_e2e_cases(main "" 120 "" ${KOBU_E2E_ORDINARY_CASES})
+# Its snooze counts two minutes before the second alarm.
+set_tests_properties(e2e.snooze_button_counts_n_minutes PROPERTIES TIMEOUT 240)
 # The prefix has one per-user data folder.
 kobu_e2e_cases(main "" 120 kobu_user_data_folder ${KOBU_E2E_USER_FOLDER_CASES})
 kobu_e2e_cases(consoles "" 120 "" ${KOBU_E2E_CONSOLE_CASES})

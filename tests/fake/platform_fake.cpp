@@ -283,6 +283,11 @@ void plat_beep() {
     ++fake.beeps;
 }
 
+void plat_notice_beep() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    ++fake.notice_beeps;
+}
+
 // --- the main window's post ---
 void plat_post_command(uint32_t id) {
     std::lock_guard<std::mutex> guard(fake.lock);
@@ -332,11 +337,12 @@ void plat_shell_open_path(const char* path) {
     fake.actions.push_back(std::string("open path ") + path);
 }
 // Both are posted to the main thread when called elsewhere, so any thread may call them.
-void plat_media_play(const char* path, MediaOpened opened) {
+void plat_media_play(const char* path, MediaOpened opened, uint32_t volume) {
     uint32_t window, end;
     {
         std::lock_guard<std::mutex> guard(fake.lock);
         fake.actions.push_back(std::string("media ") + path);
+        fake.media_volumes.push_back(volume);
         window = ++fake.media_windows;
         end = fake.media_end;
     }

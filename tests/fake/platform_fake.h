@@ -62,6 +62,7 @@ struct FakePlatform {
     uint32_t client_width = 155, client_height = 120;
     int invalidations = 0, erasing_invalidations = 0, display_invalidations = 0;
     std::vector<uint32_t> view_invalidations;  // the views of each plat_invalidate_views, as bits
+    int notice_beeps = 0;  // MB_ICONASTERISK
     int beeps = 0, minimised = 0, bitmap_drops = 0, on_top_applied = 0;
     std::vector<bool> system_menu_builds;  // running flag of every rebuild
     std::vector<std::pair<uint32_t, uint32_t>> accessible_events;  // event, child
@@ -91,6 +92,7 @@ struct FakePlatform {
     // A path shown to the user comes out as this prefix and the path.
     std::string display_prefix;
     uint32_t media_end = 0, media_windows = 0;
+    std::vector<uint32_t> media_volumes;  // the volume (1000 full) each media window opened at
     std::map<std::string, std::vector<std::string>> folders;  // pattern -> names listed
     int listings = 0;
     std::map<std::string, uint64_t> folder_stamps;  // folder -> its stamp; none: unreadable

@@ -81,6 +81,8 @@ void fake_reset() {
     fake.media_end = fake.media_windows = 0;
     fake.folders.clear();
     fake.listings = 0;
+    fake.notice_beeps = 0;
+    fake.media_volumes.clear();
     fake.folder_stamps.clear();
     fake.ticks_out_of_memory = 0;
     fake.crypto_value = 0;

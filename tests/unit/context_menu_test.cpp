@@ -127,7 +127,7 @@ const MenuCase kMenuCases[] = {
      },
      "Help,About,On Top,Transparent,Mute,No Seconds,Random,Time View(Chess*),"
      "Day View(No Days*,If Big,Always),Size(Small,Medium,Large),Options,"
-     "-,Start All,Stop All,Start,Reset,Reverse,Exit"},
+     "-,Start All,Stop All,Start,Reset,+1 Minute,Reverse,Exit"},
     {"during a chess move", [] { g_app.chess_mode = 1; },
      "Help,About,On Top,Transparent,Mute,No Seconds,Random,Time View(Chess*),"
      "Day View(No Days*,If Big,Always),Size(Small,Medium,Large),Options,Reverse"},
@@ -144,7 +144,7 @@ const MenuCase kMenuCases[] = {
      },
      "Help,About,On Top*,Transparent*,Mute*,Hide Buttons*,No Seconds*,Random*,"
      "Time View(Single,Double,Triple,Quad*,Chess),Day View(No Days,If Big,Always*),"
-     "Size(Small,Medium,Large),Options,-,Start All,Stop All,Start,Reset,Reverse,Exit"},
+     "Size(Small,Medium,Large),Options,-,Start All,Stop All,Start,Reset,+1 Minute,Reverse,Exit"},
     // A flag other than exactly 1 (a damaged file) shows no check; so do out-of-range counts.
     {"damaged flags and counts check nothing",
      [] {
@@ -157,18 +157,18 @@ const MenuCase kMenuCases[] = {
      },
      "Help,About,On Top,Transparent,Mute,Hide Buttons,No Seconds,Random,"
      "Time View(Single,Double,Triple,Quad,Chess),Day View(No Days,If Big,Always),"
-     "Size(Small,Medium,Large),Options,-,Start All,Stop All,Start,Reset,Reverse,Exit"},
+     "Size(Small,Medium,Large),Options,-,Start All,Stop All,Start,Reset,+1 Minute,Reverse,Exit"},
     {"in the tray", [] { g_app.window_mode = 10; },
      "Help,About,On Top,Transparent,Mute,Hide Buttons,No Seconds,Random,"
      "Time View(Single*,Double,Triple,Quad,Chess),Day View(No Days*,If Big,Always),"
-     "Size(Small,Medium,Large),Options,-,Start,Reset,Reverse,Exit"},
+     "Size(Small,Medium,Large),Options,-,Start,Reset,+1 Minute,Reverse,Exit"},
     {"minimised to the taskbar is not the tray", [] { g_app.window_mode = 5; }, kFullMenu},
     {"buttons hidden, simple mode",
      [] {
          g_settings.hide_buttons = 1;
          g_settings.feature_level = 0;
      },
-     "Help,About,On Top,Transparent,Options,-,Start,Reset,Reverse,Exit"},
+     "Help,About,On Top,Transparent,Options,-,Start,Reset,+1 Minute,Reverse,Exit"},
     {"two views, the current one running",
      [] {
          g_settings.extra_views = 1;
@@ -177,7 +177,7 @@ const MenuCase kMenuCases[] = {
      },
      "Help,About,On Top,Transparent,Mute,Hide Buttons,No Seconds,Random,"
      "Time View(Single,Double*,Triple,Quad,Chess),Day View(No Days*,If Big,Always),"
-     "Size(Small,Medium,Large),Options,-,Start All,Stop All,Stop,Reset,Reverse,Exit"},
+     "Size(Small,Medium,Large),Options,-,Start All,Stop All,Stop,Reset,+1 Minute,Reverse,Exit"},
 };
 
 TEST_F(ContextMenuTest, EntriesAndChecksFollowTheState) {
@@ -315,7 +315,7 @@ TEST_F(ContextMenuTest, EveryEntryHasAnAccessKeyOfItsOwn) {
                               "Day View(No Days*,If Big,Always),Terminate Sound,Sound(Bell),"
                               "Text(Tea is ready),Size(Small,Medium,Large),Options,-,Start All,"
                               "Stop All,") +
-                      (state ? "Stop" : "Start") + ",Reset,Reverse,Exit");
+                      (state ? "Stop" : "Start") + ",Reset,+1 Minute,Reverse,Exit");
         check_access_keys(menu, "the menu");
     }
     // The first letter of Start and of Stop, so that the key stays as the entry changes.

@@ -262,6 +262,49 @@ TEST_F(Threads, AStoppedViewNeverRunsAgainNorAlarms) {
     std::printf("stops: %d, alarm actions: %d\n", stopped, fake.beeps);
 }
 
+// Snoozes from the alarm windows and from +1 Minute, counts that go on past their end and
+// warnings ahead, beside the ticks, the alarm steps and real alarm threads.
+TEST_F(Threads, SnoozesAndOvertimeBesideTheTicksAndAlarms) {
+    g_settings.extra_views = 3;
+    g_settings.auto_restart[0] = 4;  // "Count On (Overtime)"
+    g_settings.auto_restart[1] = 1;
+    g_settings.auto_restart[2] = 2;
+    g_settings.repeat_sound[1] = 1;
+    for (uint32_t v = 0; v < kViewCount; ++v) g_settings.warn_minutes[v] = 1;
+    fake_set_time_boxes(0, 0, 1, 2);  // a second above the warning
+    fake.real_threads = true;
+    std::atomic<int> answers{0};
+    fake.answer = [&](const MessageRequest&) {
+        return answers++ % 2 ? kResultSnoozeOne : kResultOk;
+    };
+    CountingThread counting;
+    publish_startup_request();
+    const uint32_t script[] = {CMD_START_ALL,  CMD_ADD_MINUTE, CMD_START_STOP, CMD_ADD_MINUTE,
+                               CMD_RESET,      CMD_STOP_ALL,   CMD_START_STOP, CMD_ADD_MINUTE};
+    for (int round = 0; round < 3000; ++round) {
+        g_app.current_view = round % kViewCount;
+        pump();
+        run_command(script[round % 8]);
+        advance(250);
+        std::this_thread::yield();
+    }
+    counting.stop();
+    run_command(CMD_STOP_ALL);
+    while (fake.live_threads.load() > 0) {
+        pump();
+        std::this_thread::yield();
+    }
+    pump();
+    for (uint32_t v = 0; v < kViewCount; ++v) {
+        EXPECT_LE(std::strlen(g_app.time_text[v]), 12u);
+        EXPECT_EQ(g_app.alarm_snoozed[v].load(), 0u) << "a snooze outlived its alarm";
+    }
+    EXPECT_EQ(g_app.alarm_thread_busy.load(), 0u);
+    EXPECT_EQ(g_app.alarm_thread_view.load(), kNoView);
+    EXPECT_EQ(fake.off_main_thread_calls, std::vector<std::string>{});
+    std::printf("alarm windows: %zu, warnings: %d\n", fake.messages.size(), fake.notice_beeps);
+}
+
 // A quick game with an increment and a Bronstein delay: the moves' credits change the clocks
 // on the main thread while the counting thread ticks them. Each move takes less time than it
 // gets back, so no flag may ever fall.
