@@ -185,6 +185,7 @@ void tick_view(uint32_t v) {
         if (down == 1) {
             shown = total - elapsed;
             if (warning == 1) s = warning_step(s, shown);
+            if (chess) chess_warning_tick(v, shown);
         } else {
             shown = elapsed;
         }

@@ -56,6 +56,7 @@ int plat_os_version(OsVersion* out);
 
 // --- sound -------------------------------------------------------------------------------
 void plat_beep();
+void plat_warning_beep();  // the exclamation sound
 
 // --- the main window ---------------------------------------------------------------------
 // Only the main thread calls the window operations below; posting and invalidating are safe

@@ -52,6 +52,7 @@ void fake_reset() {
     fake.client_width = 155;
     fake.client_height = 120;
     fake.invalidations = fake.erasing_invalidations = fake.display_invalidations = 0;
+    fake.warning_beeps = 0;
     fake.beeps = fake.minimised = fake.bitmap_drops = fake.on_top_applied = 0;
     fake.system_menu_builds.clear();
     fake.accessible_events.clear();
@@ -360,6 +361,11 @@ bool plat_real_os_version(uint32_t* major, uint32_t* minor, uint32_t* build) {
 void plat_beep() {
     std::lock_guard<std::mutex> guard(fake.lock);
     ++fake.beeps;
+}
+
+void plat_warning_beep() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    ++fake.warning_beeps;
 }
 
 // --- the main window ---
