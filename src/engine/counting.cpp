@@ -185,13 +185,13 @@ void tick_view(uint32_t v) {
         if (down == 1) {
             shown = total - elapsed;
             if (warning == 1) s = warning_step(s, shown);
-            if (chess) chess_warning_tick(v, shown);
         } else {
             shown = elapsed;
         }
         update_view_text(shown, v);
         g_app.view_state[v] = s;
         guard.release();
+        if (chess && down == 1) chess_warning_tick(v, shown);
         add_system_menu_items();
     }
     update_any_view_active();
