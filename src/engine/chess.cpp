@@ -1,5 +1,7 @@
 #include "engine/chess.h"
 
+#include <atomic>
+
 #include "core/app_state.h"
 #include "core/state_changes.h"
 #include "core/states.h"
@@ -9,8 +11,6 @@
 #include "engine/chess_stages.h"
 #include "engine/time_text.h"
 #include "engine/views.h"
-
-#include <atomic>
 
 namespace {
 
