@@ -9,6 +9,8 @@
 #include "chess_fixture.h"
 #include "engine/chess_stages.h"
 #include "options/chess_options.h"
+#include "ui/high_contrast.h"
+#include "ui/layout.h"
 
 namespace {
 
@@ -345,6 +347,28 @@ TEST_F(ChessWarning, NotForTheHourglassCountingUpClock) {
     EXPECT_EQ(fake.warning_beeps, 1);
     EXPECT_TRUE(chess_warning_shown(1));
     EXPECT_FALSE(chess_warning_shown(0));
+}
+
+// The warned clock's digits are red in the view's own colours; a theme's colours have no red,
+// so there the clock takes the highlight pair.
+TEST_F(ChessWarning, TheWarnedClockIsDrawnRedOrHighlighted) {
+    constexpr SystemColours kTheme = {0x000000, 0xFFFFFF, 0x00FFFF, 0x800000};
+    g_settings.text_colour[0] = 0x0000C0C0;
+    g_settings.back_colour[0] = 0x00600000;
+    start(0);
+    play(3000);
+    ASSERT_TRUE(chess_warning_shown(0));
+    ViewColours own = view_colours(0);
+    EXPECT_EQ(own.text, kWarningRed);
+    EXPECT_EQ(own.area, 0x00600000u);
+    set_high_contrast(true, kTheme);
+    ViewColours theme = view_colours(0);
+    EXPECT_EQ(theme.area, 0x00FFFFu);
+    EXPECT_EQ(theme.text, 0x800000u);
+    EXPECT_EQ(view_colours(1).area, 0x000000u) << "the waiting clock keeps the theme's window";
+    set_high_contrast(false, {});
+    move();
+    EXPECT_EQ(view_colours(0).text, 0x0000C0C0u) << "the move ends the red";
 }
 
 // --- the time-out's action ---
