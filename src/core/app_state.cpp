@@ -12,7 +12,7 @@ const char* const kAlarmKindNames[alarm_kind::kCount] = {
     "System Sound", "Audio File", "Random Audio File From Folder", "Run File",
     "Random File From Folder"};
 
-void TextLock::lock() {
+void PlatLock::lock() {
     while (flag_.test_and_set(std::memory_order_acquire)) plat_yield();
 }
 

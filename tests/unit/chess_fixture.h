@@ -44,7 +44,7 @@ class Chess : public EngineTest {
     bool running(uint32_t v) { return state(v) >= 10; }
     // What the clock shows now, in milliseconds.
     uint32_t shown(uint32_t v) {
-        uint32_t start = g_app.view_start[v];
+        uint32_t start = g_app.view_mark[v];
         uint32_t elapsed = (running(v) ? fake.tick - start : start) + g_app.view_offset[v];
         return g_settings.counts_down[v] == 1 ? g_app.view_total[v] - elapsed : elapsed;
     }

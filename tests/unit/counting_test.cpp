@@ -86,11 +86,11 @@ TEST_F(Counting, AShortCountEndsAtOnceWithoutWrapping) {
 TEST_F(Counting, AnEndedViewRestartsFromItsOldDeadline) {
     g_settings.auto_restart[0] = 1;
     start_view(0, 3);
-    uint32_t start = g_app.view_start[0];
+    uint32_t start = g_app.view_mark[0];
     advance(2100);
     pass();
     EXPECT_EQ(state(0), 11u);
-    EXPECT_EQ(g_app.view_start[0], start + 3000) << "the next period begins at the old deadline";
+    EXPECT_EQ(g_app.view_mark[0], start + 3000) << "the next period begins at the old deadline";
     advance(100);
     pass();
     EXPECT_EQ(state(0), 11u) << "a start mark in the future does not end the count";

@@ -103,7 +103,7 @@ protected:
     }
     std::string truth(uint32_t v) {
         bool down = ld(g_settings.counts_down[v]) == 1;
-        uint32_t shown = shown_ms(fake.tick, g_app.view_start[v], g_app.view_offset[v],
+        uint32_t shown = shown_ms(fake.tick, g_app.view_mark[v], g_app.view_offset[v],
                                   g_app.view_total[v], down);
         char text[kTimeTextSize] = {};
         compose_time_text(shown, text);
@@ -125,13 +125,13 @@ protected:
                               << truth(v) << " (total " << g_app.view_total[v] << " ms)";
             }
             // A start or reset moves the view's phase: its changes are followed from then on.
-            if (watched[v] && clock_mark[v] == g_app.view_start[v] && next_change[v] <= at)
+            if (watched[v] && clock_mark[v] == g_app.view_mark[v] && next_change[v] <= at)
                 lateness[v].push_back(at - next_change[v]);
             bool down = ld(g_settings.counts_down[v]) == 1;
-            uint32_t shown = shown_ms(fake.tick, g_app.view_start[v], g_app.view_offset[v],
+            uint32_t shown = shown_ms(fake.tick, g_app.view_mark[v], g_app.view_offset[v],
                                       g_app.view_total[v], down);
             next_change[v] = at + 1000 - ms_since_second_change(shown, down);
-            clock_mark[v] = g_app.view_start[v];
+            clock_mark[v] = g_app.view_mark[v];
             watched[v] = true;
         }
     }

@@ -60,7 +60,7 @@ TEST_F(Taskbar, StateAndPercentForEveryKindOfView) {
     for (const Case& c : cases) {
         g_app.view_state[0] = c.state;
         g_settings.counts_down[0] = c.counts_down;
-        g_app.view_start[0] = c.start;
+        g_app.view_mark[0] = c.start;
         g_app.view_total[0] = c.total;
         g_app.chess_mode = c.chess;
         TaskbarProgress p = taskbar_progress();
@@ -76,22 +76,22 @@ TEST_F(Taskbar, FollowsTheTitleViewThenAnAlarmOrAPausedView) {
     g_app.current_view = 1;
     // View 2 runs, the current view 1 is paused: the running one is the title view.
     g_app.view_state[2] = 10;
-    g_app.view_start[2] = now - 40000;
-    g_app.view_start[1] = 10000;
+    g_app.view_mark[2] = now - 40000;
+    g_app.view_mark[1] = 10000;
     EXPECT_EQ(taskbar_progress().state, taskbar_state::kNormal);
     EXPECT_EQ(taskbar_progress().percent, 40u);
     // Nothing runs: the current view's pause, before view 0's alarm.
     g_app.view_state[2] = 0;
-    g_app.view_start[2] = 0;
+    g_app.view_mark[2] = 0;
     g_app.view_state[0] = 3;
     EXPECT_EQ(taskbar_progress().state, taskbar_state::kPaused);
     EXPECT_EQ(taskbar_progress().percent, 10u);
     // The current view reset: the first shown view with something to show.
-    g_app.view_start[1] = 0;
+    g_app.view_mark[1] = 0;
     EXPECT_EQ(taskbar_progress().state, taskbar_state::kError);
     // A view that is not shown shows nothing.
     g_app.view_state[0] = 0;
-    g_app.view_start[3] = 20000;
+    g_app.view_mark[3] = 20000;
     EXPECT_EQ(taskbar_progress().state, taskbar_state::kNone);
 }
 
