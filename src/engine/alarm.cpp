@@ -188,8 +188,10 @@ void run_alarm(uint32_t v, bool holds_turn) {
     uint32_t kind;
     {
         AlarmTextGuard guard;
-        copy_text(file, sizeof file, g_settings.alarm_file[v]);
-        kind = ld(g_settings.alarm_kind[v]);
+        // A flag that falls plays the chess clock's own action, not the clock's view's.
+        copy_text(file, sizeof file,
+                  chess ? g_settings.chess_alarm_file : g_settings.alarm_file[v]);
+        kind = ld(chess ? g_settings.chess_alarm_kind : g_settings.alarm_kind[v]);
         if (chess) {
             copy_text(text, sizeof text, "Time has expired for ");
             append_text(text, sizeof text,

@@ -1,10 +1,13 @@
 #include "engine/chess.h"
 
+#include <atomic>
+
 #include "core/app_state.h"
 #include "core/state_changes.h"
 #include "core/states.h"
 #include "platform/system.h"
 #include "resources/ids_commands.h"
+#include "engine/chess_stages.h"
 #include "engine/time_text.h"
 #include "engine/views.h"
 
@@ -14,12 +17,21 @@ namespace {
 // run on the main thread, so these need no lock.
 struct Game {
     uint32_t plies = 0;           // half-moves made
+    uint32_t moves_made[2] = {};  // each clock's player's own moves, for the stages
     uint32_t move_base[2] = {};   // a clock's elapsed time when its player's move began
     uint32_t credited_view = 0;   // the clock the last move's credit went to
     uint32_t credited_ms = 0;
     bool last_taken_back = true;  // nothing to take back: a Space in a delay is a move
 };
 Game g_game;
+
+// The low-time warning is decided on the counting thread. A move's number and the player to
+// move share one word, so that a tick never pairs one move's player with another's number.
+constexpr uint32_t kNotWarned = 0xFFFFFFFFu;
+std::atomic<uint32_t> g_move_word{0};
+std::atomic<uint32_t> g_warned_at[2] = {kNotWarned, kNotWarned};
+
+void begin_move(uint32_t turn) { g_move_word = (((g_move_word.load() >> 1) + 1) << 1) | turn; }
 
 void load_player(uint32_t v, uint32_t minutes, uint32_t seconds) {
     SettingsBlock& s = g_settings;
@@ -44,12 +56,13 @@ bool bronstein() {
 
 bool simple_delay() { return ld(g_settings.chess_use_delay) == 1 && !bronstein(); }
 
-uint32_t increment_ms() {
-    if (hourglass_on()) return 0;
-    return setting::chess_increment_seconds() * 1000;
-}
+// What the player of clock `v` gains with the move they have just made.
+uint32_t move_gain_ms(uint32_t v) { return move_credit_ms(chess_stages(), g_game.moves_made[v]); }
 
-bool moves_credited() { return increment_ms() != 0 || bronstein(); }
+bool moves_credited() {
+    ChessStages stages = chess_stages();
+    return stages.increment_ms[0] != 0 || stages.more != 0 || bronstein();
+}
 
 // The end tick of a move's delay; 0 means "no delay", so an end that falls on 0 moves by 1 ms.
 uint32_t delay_end() {
@@ -102,6 +115,7 @@ void credit(uint32_t v, uint32_t ms) {
 // before: the credit follows that stop and comes before the other clock starts.
 void moved(uint32_t v) {
     ++g_game.plies;
+    if (v < 2) ++g_game.moves_made[v];
     g_game.last_taken_back = false;
     g_game.credited_view = v;
     g_game.credited_ms = 0;
@@ -116,12 +130,14 @@ void moved_within_delay(uint32_t mover) {
         g_game.last_taken_back = true;
         uint32_t v = g_game.credited_view, ms = g_game.credited_ms;
         g_game.credited_ms = 0;
+        if (v < 2 && g_game.moves_made[v] != 0) --g_game.moves_made[v];
         if (v < 2 && ms != 0) take_from_clock(v, ms);
         return;
     }
     ++g_game.plies;
+    ++g_game.moves_made[mover];
     g_game.last_taken_back = false;
-    credit(mover, increment_ms());
+    credit(mover, move_gain_ms(mover));
 }
 
 }  // namespace
@@ -148,6 +164,7 @@ void start_chess_game(uint32_t left_colour) {
     show_change(ui_change::kStrip);
     g_app.current_view = left_colour;
     g_app.chess_turn = left_colour;
+    begin_move(left_colour);
 
     bool hourglass = ld(s.chess_hourglass) == 1;
     if (simple_delay()) {
@@ -175,7 +192,10 @@ void start_chess_game(uint32_t left_colour) {
 void chess_move() {
     if (g_app.chess_mode.load() != chess_phase::kRunning) return;
     uint32_t mover = g_app.chess_turn.load() == 0 ? 0 : 1;
+    // The warned clock's digits go back to their colour with the move.
+    if (chess_warning_shown(mover)) plat_invalidate_views(1u << mover);
     g_app.chess_turn = 1 - mover;
+    begin_move(1 - mover);
     show_change(ui_change::kTitle);
     bool hourglass = ld(g_settings.chess_hourglass) == 1;
     if (simple_delay()) {
@@ -229,7 +249,7 @@ void chess_credit_move() {
     if (g_app.chess_mode.load() == chess_phase::kOff || g_game.last_taken_back) return;
     uint32_t v = g_game.credited_view;
     if (v > 1) return;
-    uint32_t ms = increment_ms();
+    uint32_t ms = move_gain_ms(v);
     if (bronstein()) {
         int32_t used = static_cast<int32_t>(clock_elapsed(v) - g_game.move_base[v]);
         uint64_t delay = uint64_t{ld(g_settings.chess_delay_seconds)} * 1000;
@@ -242,6 +262,27 @@ void chess_credit_move() {
 }
 
 uint32_t chess_move_number() { return g_game.plies / 2 + 1; }
+
+uint32_t chess_stage_shown() {
+    ChessStages stages = chess_stages();
+    if (stages.more == 0) return 0;
+    uint32_t v = g_app.chess_turn.load() == 0 ? 0 : 1;
+    return stage_of_move(stages, g_game.moves_made[v] + 1);
+}
+
+void chess_warning_tick(uint32_t v, uint32_t shown_ms) {
+    uint32_t seconds = setting::chess_warn_seconds();
+    if (seconds == 0 || v > 1 || shown_ms / 1000 > seconds) return;
+    uint32_t word = g_move_word.load();
+    if ((word & 1) != v || g_warned_at[v].exchange(word) == word) return;
+    if (ld(g_settings.mute) != 1) plat_warning_beep();
+    note_view_changed(v);
+}
+
+bool chess_warning_shown(uint32_t v) {
+    return v < 2 && g_app.chess_mode.load() != chess_phase::kOff &&
+           g_warned_at[v].load() == g_move_word.load();
+}
 
 void chess_delay_check() {
     uint32_t end = g_app.chess_delay_end.load();

@@ -20,3 +20,10 @@ void chess_delay_check();
 void chess_credit_move();
 // The number of the move being played: 1 for White's first, one more after each of Black's.
 uint32_t chess_move_number();
+// The stage the player to move plays in, for the chess bar; 0 when the game has no stages.
+uint32_t chess_stage_shown();
+// Run at the tick of a clock that counts down in chess mode: the first time in a move that the
+// player to move's clock shows the warning's seconds or fewer, one beep, and its digits turn red.
+void chess_warning_tick(uint32_t v, uint32_t shown_ms);
+// Whether clock v's digits are drawn in the warning's colour.
+bool chess_warning_shown(uint32_t v);

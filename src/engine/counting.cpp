@@ -237,6 +237,7 @@ void tick_view(uint32_t v) {
         update_view_text(shown, v);
         g_app.view_state[v] = s;
         guard.release();
+        if (chess && down == 1) chess_warning_tick(v, shown);
         add_system_menu_items();
     }
     if (warn) warn_ahead(v);

@@ -29,7 +29,35 @@ struct ChessEntries {
     uint32_t start_in_chess_mode;
     const char* increment_seconds;
     int32_t delay_kind; // the list's selection
+    // Stages 2 and 3: after move A add B minutes, then C seconds a move.
+    const char* stage_after[2] = {"", ""};
+    const char* stage_add_minutes[2] = {"", ""};
+    const char* stage_increment[2] = {"", ""};
+    uint32_t warn = 0; // the check
+    const char* warn_seconds = "";
+    int32_t time_control = 0; // the list's selection
 };
+
+// The time controls the dialog offers by name; the first, "Custom", fills nothing.
+struct ChessTimeControl {
+    const char* name;
+    uint32_t minutes, increment;
+    uint32_t after[2], add_minutes[2], stage_increment[2];
+};
+constexpr uint32_t kChessTimeControlCount = 9;
+extern const ChessTimeControl kChessTimeControls[kChessTimeControlCount];
+// Minutes up to ten hours, so that the longest stages fit.
+constexpr uint32_t kChessMostMinutes = 600;
+// What the warning's edit shows while its check is off.
+constexpr uint32_t kChessWarnShownOff = 10;
+
+struct ChessStageEnabling {
+    bool stage2, stage3; // each row's edits and spins
+    bool warn_seconds;
+};
+// The hourglass greys the stages as it greys the increment; stage 3 needs a stage 2.
+ChessStageEnabling chess_stage_enabling(uint32_t hourglass_ticked, const char* stage2_after,
+                                        uint32_t warn_ticked);
 
 struct ChessEnabling {
     bool file;       // the file edit and its "Change"

@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <initializer_list>
+
 #include "core/app_state.h"
 #include "core/closing.h"
 #include "core/message_box.h"
@@ -40,14 +42,48 @@ constexpr Tip kTips[] = {
     {IDC_CHESS_FILE, "File that will be played/executed as the alarm"},
     {IDC_CHESS_CHANGE_FILE, "Change alarm file"},
     {IDC_CHESS_TEST, "Test alarm action"},
+    {IDC_CHESS_TIME_CONTROL, "Fills in the times of a well-known time control; any change "
+                             "makes it Custom"},
+    {IDC_CHESS_STAGE2_AFTER, "The player's move after which the next stage begins (0: none)"},
+    {IDC_CHESS_STAGE3_AFTER, "The player's move after which the third stage begins (0: none)"},
+    {IDC_CHESS_STAGE2_ADD, "Minutes added to the player's clock when the stage begins"},
+    {IDC_CHESS_STAGE3_ADD, "Minutes added to the player's clock when the stage begins"},
+    {IDC_CHESS_STAGE2_INCREMENT, "Seconds added after each of the player's moves in the stage"},
+    {IDC_CHESS_STAGE3_INCREMENT, "Seconds added after each of the player's moves in the stage"},
+    {IDC_CHESS_WARN, "Beeps once and shows the digits in red when the player's time runs low"},
+    {IDC_CHESS_WARN_SECONDS, "How many seconds left bring the warning"},
+};
+
+// The stage rows' edits and spins, row by row: after, add, increment.
+constexpr int kStageEdits[2][3] = {
+    {IDC_CHESS_STAGE2_AFTER, IDC_CHESS_STAGE2_ADD, IDC_CHESS_STAGE2_INCREMENT},
+    {IDC_CHESS_STAGE3_AFTER, IDC_CHESS_STAGE3_ADD, IDC_CHESS_STAGE3_INCREMENT}};
+constexpr int kStageSpins[2][3] = {
+    {IDC_CHESS_STAGE2_AFTER_SPIN, IDC_CHESS_STAGE2_ADD_SPIN, IDC_CHESS_STAGE2_INCREMENT_SPIN},
+    {IDC_CHESS_STAGE3_AFTER_SPIN, IDC_CHESS_STAGE3_ADD_SPIN, IDC_CHESS_STAGE3_INCREMENT_SPIN}};
+constexpr int kStageHighest[3] = {200, 600, 99};
+
+// Changing one of these makes the time control Custom; filling them in does not.
+constexpr int kTimeControlFields[] = {
+    IDC_CHESS_LEFT_MINUTES, IDC_CHESS_LEFT_SECONDS, IDC_CHESS_RIGHT_MINUTES,
+    IDC_CHESS_RIGHT_SECONDS, IDC_CHESS_INCREMENT, IDC_CHESS_DELAY, IDC_CHESS_STAGE2_AFTER,
+    IDC_CHESS_STAGE2_ADD, IDC_CHESS_STAGE2_INCREMENT, IDC_CHESS_STAGE3_AFTER,
+    IDC_CHESS_STAGE3_ADD, IDC_CHESS_STAGE3_INCREMENT};
+bool g_filling = false;
+
+struct Filling {
+    Filling() { g_filling = true; }
+    ~Filling() { g_filling = false; }
+    Filling(const Filling&) = delete;
+    Filling& operator=(const Filling&) = delete;
 };
 
 // What the dialog returns; Revert returns 0.
 constexpr INT_PTR kStartedLeftWhite = 1;
 constexpr INT_PTR kStartedLeftBlack = 2;
 
-constexpr int kTimeSpins[] = {IDC_CHESS_LEFT_MINUTES_SPIN, IDC_CHESS_LEFT_SECONDS_SPIN,
-                              IDC_CHESS_RIGHT_MINUTES_SPIN, IDC_CHESS_RIGHT_SECONDS_SPIN};
+constexpr int kMinuteSpins[] = {IDC_CHESS_LEFT_MINUTES_SPIN, IDC_CHESS_RIGHT_MINUTES_SPIN};
+constexpr int kSecondSpins[] = {IDC_CHESS_LEFT_SECONDS_SPIN, IDC_CHESS_RIGHT_SECONDS_SPIN};
 
 // The texts of the entries, read whole: the limits are applied when they are stored.
 struct EntryTexts {
@@ -56,6 +92,8 @@ struct EntryTexts {
     char right_minutes[kPathSize], right_seconds[kPathSize];
     char delay_seconds[kPathSize], alarm_file[kPathSize];
     char increment_seconds[kPathSize];
+    char stages[2][3][kPathSize];
+    char warn_seconds[kPathSize];
 };
 
 uint32_t checked(HWND dialog, int id) {
@@ -96,6 +134,58 @@ void apply_enabling(HWND dialog) {
     EnableWindow(GetDlgItem(dialog, IDC_CHESS_DELAY_KIND), on.delay_kind);
     EnableWindow(GetDlgItem(dialog, IDC_CHESS_INCREMENT), on.increment);
     EnableWindow(GetDlgItem(dialog, IDC_CHESS_INCREMENT_SPIN), on.increment);
+    char after[kPathSize] = {};
+    GetDlgItemTextA(dialog, IDC_CHESS_STAGE2_AFTER, after, sizeof after);
+    ChessStageEnabling stages = chess_stage_enabling(checked(dialog, IDC_CHESS_HOURGLASS), after,
+                                                     checked(dialog, IDC_CHESS_WARN));
+    for (int row = 0; row < 2; ++row) {
+        bool row_on = row == 0 ? stages.stage2 : stages.stage3;
+        for (int i = 0; i < 3; ++i) {
+            EnableWindow(GetDlgItem(dialog, kStageEdits[row][i]), row_on);
+            EnableWindow(GetDlgItem(dialog, kStageSpins[row][i]), row_on);
+        }
+    }
+    EnableWindow(GetDlgItem(dialog, IDC_CHESS_WARN_SECONDS), stages.warn_seconds);
+}
+
+void fill_stages(HWND dialog, const uint32_t (&values)[2][3]) {
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 3; ++i)
+            set_number(dialog, kStageEdits[row][i], values[row][i]);
+}
+
+// A named time control fills in the fields it decides; "Custom" leaves them as they are.
+void apply_time_control(HWND dialog, LRESULT index) {
+    if (index <= 0 || index >= static_cast<LRESULT>(kChessTimeControlCount)) return;
+    const ChessTimeControl& t = kChessTimeControls[index];
+    Filling filling;
+    for (int id : {IDC_CHESS_LEFT_MINUTES, IDC_CHESS_RIGHT_MINUTES})
+        set_number(dialog, id, t.minutes);
+    for (int id : {IDC_CHESS_LEFT_SECONDS, IDC_CHESS_RIGHT_SECONDS})
+        set_number(dialog, id, 0);
+    set_number(dialog, IDC_CHESS_INCREMENT, t.increment);
+    // Its increments and stages would mean nothing under the hourglass.
+    check(dialog, IDC_CHESS_HOURGLASS, 0);
+    check(dialog, IDC_CHESS_USE_DELAY, 0);
+    chess_delay_ticked(0);
+    uint32_t stages[2][3];
+    for (int row = 0; row < 2; ++row) {
+        stages[row][0] = t.after[row];
+        stages[row][1] = t.add_minutes[row];
+        stages[row][2] = t.stage_increment[row];
+    }
+    fill_stages(dialog, stages);
+    apply_enabling(dialog);
+}
+
+void make_custom(HWND dialog) {
+    if (!g_filling) SendDlgItemMessageA(dialog, IDC_CHESS_TIME_CONTROL, CB_SETCURSEL, 0, 0);
+}
+
+bool is_time_control_field(int id) {
+    for (int field : kTimeControlFields)
+        if (field == id) return true;
+    return false;
 }
 
 void fill(HWND dialog) {
@@ -118,13 +208,38 @@ void fill(HWND dialog) {
     check(dialog, IDC_CHESS_HOURGLASS, ld(s.chess_hourglass));
     check(dialog, IDC_CHESS_USE_DELAY, ld(s.chess_use_delay));
     check(dialog, IDC_CHESS_START_IN_CHESS, ld(s.start_in_chess_mode));
+    uint32_t stages[2][3];
+    for (uint32_t row = 0; row < 2; ++row) {
+        stages[row][0] = setting::chess_stage_after(row);
+        stages[row][1] = setting::chess_stage_add_minutes(row);
+        stages[row][2] = setting::chess_stage_increment(row);
+    }
+    fill_stages(dialog, stages);
+    uint32_t warn = setting::chess_warn_seconds();
+    check(dialog, IDC_CHESS_WARN, warn != 0 ? 1 : 0);
+    set_number(dialog, IDC_CHESS_WARN_SECONDS, warn != 0 ? warn : kChessWarnShownOff);
+    const char* names[kChessTimeControlCount];
+    for (uint32_t i = 0; i < kChessTimeControlCount; ++i)
+        names[i] = kChessTimeControls[i].name;
+    fill_list(dialog, IDC_CHESS_TIME_CONTROL, names, kChessTimeControlCount,
+              setting::chess_time_control());
+}
+
+void set_range(HWND dialog, int spin, int highest) {
+    SendDlgItemMessageA(dialog, spin, UDM_SETRANGE, 0, MAKELPARAM(highest, 0));
 }
 
 void on_init(HWND dialog) {
     chess_options_opened();
+    Filling filling;
     fill(dialog);
-    for (int spin : kTimeSpins)
-        SendDlgItemMessageA(dialog, spin, UDM_SETRANGE, 0, MAKELPARAM(99, 0));
+    for (int spin : kMinuteSpins)
+        set_range(dialog, spin, kChessMostMinutes);
+    for (int spin : kSecondSpins)
+        set_range(dialog, spin, 99);
+    for (const auto& row : kStageSpins)
+        for (int i = 0; i < 3; ++i)
+            set_range(dialog, row[i], kStageHighest[i]);
     // Left at its default, the delay's spin would count backwards (100 down to 0).
     SendDlgItemMessageA(dialog, IDC_CHESS_DELAY_SPIN, UDM_SETRANGE, 0, MAKELPARAM(99, 0));
     SendDlgItemMessageA(dialog, IDC_CHESS_INCREMENT_SPIN, UDM_SETRANGE, 0, MAKELPARAM(99, 0));
@@ -170,6 +285,10 @@ void start(HWND dialog) {
     read_text(dialog, IDC_CHESS_DELAY, t.delay_seconds);
     read_text(dialog, IDC_CHESS_FILE, t.alarm_file);
     read_text(dialog, IDC_CHESS_INCREMENT, t.increment_seconds);
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 3; ++i)
+            read_text(dialog, kStageEdits[row][i], t.stages[row][i]);
+    read_text(dialog, IDC_CHESS_WARN_SECONDS, t.warn_seconds);
     ChessEntries entries = {t.left_name,
                             t.right_name,
                             t.left_minutes,
@@ -183,13 +302,34 @@ void start(HWND dialog) {
                             checked(dialog, IDC_CHESS_START_IN_CHESS),
                             t.increment_seconds,
                             static_cast<int32_t>(selection(dialog, IDC_CHESS_DELAY_KIND))};
+    for (int row = 0; row < 2; ++row) {
+        entries.stage_after[row] = t.stages[row][0];
+        entries.stage_add_minutes[row] = t.stages[row][1];
+        entries.stage_increment[row] = t.stages[row][2];
+    }
+    entries.warn = checked(dialog, IDC_CHESS_WARN);
+    entries.warn_seconds = t.warn_seconds;
+    entries.time_control = static_cast<int32_t>(selection(dialog, IDC_CHESS_TIME_CONTROL));
     store_chess_entries(entries);
     bool black = selection(dialog, IDC_CHESS_LEFT_COLOUR) == kColourBlack;
     EndDialog(dialog, black ? kStartedLeftBlack : kStartedLeftWhite);
 }
 
 void on_command(HWND dialog, int id, int notification) {
+    if (notification == EN_CHANGE && is_time_control_field(id)) make_custom(dialog);
+    if (notification == EN_CHANGE && id == IDC_CHESS_STAGE2_AFTER && !g_filling)
+        apply_enabling(dialog);
     switch (id) {
+    case IDC_CHESS_TIME_CONTROL:
+        if (notification == CBN_SELCHANGE)
+            apply_time_control(dialog, selection(dialog, IDC_CHESS_TIME_CONTROL));
+        break;
+    case IDC_CHESS_WARN:
+        if (notification == BN_CLICKED) apply_enabling(dialog);
+        break;
+    case IDC_CHESS_DELAY_KIND:
+        if (notification == CBN_SELCHANGE) make_custom(dialog);
+        break;
     case IDC_CHESS_LEFT_COLOUR:
         pair_colours(dialog, id, IDC_CHESS_RIGHT_COLOUR);
         break;
@@ -197,10 +337,13 @@ void on_command(HWND dialog, int id, int notification) {
         pair_colours(dialog, id, IDC_CHESS_LEFT_COLOUR);
         break;
     case IDC_CHESS_HOURGLASS:
-        if (notification == BN_CLICKED) apply_enabling(dialog);
+        if (notification != BN_CLICKED) break;
+        make_custom(dialog);
+        apply_enabling(dialog);
         break;
     case IDC_CHESS_USE_DELAY:
         if (notification != BN_CLICKED) break;
+        make_custom(dialog);
         chess_delay_ticked(checked(dialog, IDC_CHESS_USE_DELAY));
         apply_enabling(dialog);
         break;

@@ -268,6 +268,7 @@ bool plat_replace_file(const char* from, const char* to) {
 void plat_delete_file(const char* path) { remove_entry(SystemPath(path)); }
 
 void plat_beep() { MessageBeep(0); }
+void plat_warning_beep() { MessageBeep(MB_ICONEXCLAMATION); }
 
 void plat_notice_beep() { MessageBeep(MB_ICONASTERISK); }
 

@@ -90,6 +90,7 @@ int plat_os_version(OsVersion* out);
 
 // --- sound -------------------------------------------------------------------------------
 void plat_beep();
+void plat_warning_beep();  // the exclamation sound
 // The beep of a notice rather than an alarm (MessageBeep with MB_ICONASTERISK).
 void plat_notice_beep();
 

@@ -156,17 +156,20 @@ void draw_move_number(HDC dc, const char* arrow, const char* right_name, const R
     int left = (middle.left + middle.right + arrow_size.cx) / 2 + gap;
     int room = static_cast<int>(right_end - middle.right - name_size.cx) / 2;
     int name_left = middle.right + std::max(0, room);
-    char number[16] = "";
-    append_number(number, sizeof number, chess_move_number());
+    // Wide, for the middle dot before the stage, which not every code page has.
+    wchar_t number[32];
+    uint32_t stage = chess_stage_shown();
+    if (stage != 0) wsprintfW(number, L"%u \u00B7 %u", chess_move_number(), stage);
+    else wsprintfW(number, L"%u", chess_move_number());
     for (uint32_t part : {2u, 3u}) {
         GdiObject<HFONT> font(make_font(height / part, g_settings.font_face[0]));
         if (!font) return;
         Selection selected(dc, font.get());
         SIZE size{};
-        if (!GetTextExtentPoint32A(dc, number, lstrlenA(number), &size)) return;
+        if (!GetTextExtentPoint32W(dc, number, lstrlenW(number), &size)) return;
         if (left + size.cx > name_left - gap) continue;
         RECT box = {left, middle.top, left + size.cx, middle.bottom};
-        DrawTextA(dc, number, -1, &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        DrawTextW(dc, number, -1, &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
         return;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "core/app_state.h"
 #include "core/states.h"
+#include "engine/chess.h"
 #include "engine/views.h"
 #include "platform/platform.h"
 #include "resources/ids_main_window.h"
@@ -244,10 +245,13 @@ bool view_inverted(uint32_t v) {
 }
 
 ViewColours view_colours(uint32_t v) {
-    if (high_contrast_on()) return high_contrast_view_colours(view_inverted(v));
+    // A theme's colours have no red of their own: a chess clock low on time is highlighted.
+    bool warned = chess_warning_shown(v);
+    if (high_contrast_on()) return high_contrast_view_colours(view_inverted(v) || warned);
     uint32_t i = v < kViewCount ? v : 0;
     uint32_t text = ld(g_settings.text_colour[i]), back = ld(g_settings.back_colour[i]);
-    return view_inverted(v) ? ViewColours{text, back} : ViewColours{back, text};
+    if (view_inverted(v)) return ViewColours{text, back};
+    return ViewColours{back, warned ? kWarningRed : text};
 }
 
 bool marker_shown(uint32_t marker, uint32_t w, uint32_t h, uint32_t dpi) {

@@ -80,6 +80,8 @@ bool view_inverted(uint32_t v);
 struct ViewColours {
     uint32_t area, text;
 };
+constexpr uint32_t kWarningRed = 0x000000FF; // a COLORREF
+// A chess clock in its low-time warning has red digits.
 ViewColours view_colours(uint32_t v);
 bool marker_shown(uint32_t marker, uint32_t w, uint32_t h, uint32_t dpi = kBaseDpi);
 

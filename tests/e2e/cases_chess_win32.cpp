@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cases_win32.h"
+#include "chess_game_win32.h"
 
 using namespace e2e;
 
@@ -317,11 +318,11 @@ E2E_CASE(chess_game_space_moves) {
 }
 
 
+} // namespace
+
 // --- Increment, Bronstein delay, and files from before them ---------------------------------
 
-// Both players get `seconds`, and both clocks are drawn alike, so that a picture of one
-// compares with a picture of the other.
-SettingsImage game_file(uint32_t seconds) {
+SettingsImage e2e::game_file(uint32_t seconds) {
     SettingsImage file = SettingsImage::defaults();
     file.set_u32(at::kChessLeftMinutes, 0);
     file.set_u32(at::kChessLeftSeconds, seconds);
@@ -335,20 +336,19 @@ SettingsImage game_file(uint32_t seconds) {
     return file;
 }
 
-HWND open_chess_options(Kobu& k, HWND main) {
+HWND e2e::open_chess_options(Kobu& k, HWND main) {
     post_command(main, kChessCommand);
     return k.wait_dialog("Chess Clock Options");
 }
 
-// A check box's click, which ticks it as the mouse would.
-void click(HWND dialog, int id) {
+void e2e::click(HWND dialog, int id) {
     send(item(dialog, id), BM_CLICK);
 }
 
 // The game begins once the dialog has gone, in the main window's next steps: the clocks are
 // theirs only when chess mode has hidden the buttons. Before that a busy machine still shows
 // the one view from before the game where the clocks will be.
-void start_game(Kobu& k, HWND chess) {
+void e2e::start_game(Kobu& k, HWND chess) {
     HWND main = GetWindow(chess, GW_OWNER);
     check(main != nullptr, "the chess clock options have no owner");
     press(chess, kChessStart);
@@ -356,6 +356,8 @@ void start_game(Kobu& k, HWND chess) {
     wait_until([&] { return !item_visible(main, kStartButton); },
                "chess mode to hide the buttons");
 }
+
+namespace {
 
 // The two clocks split the display; with an odd width the right one would be a pixel wider
 // and draw the same text a pixel apart.
@@ -406,13 +408,6 @@ struct Clocks {
     }
 };
 
-// The minimised window's title is the running clock's time; what a game read there.
-struct FastGame {
-    std::vector<int> before_move[2]; // the mover's clock just before each of its moves
-    DWORD used_ms[2] = {};           // how long each player's moves took together
-    std::string alarm;               // the time-out's text, empty when no flag fell
-};
-
 int seconds_of(const std::string& title) {
     if (title.empty() || title.size() > 2) return -1;
     for (char c : title)
@@ -420,16 +415,17 @@ int seconds_of(const std::string& title) {
     return std::atoi(title.c_str());
 }
 
-HWND visible_message_box(const Kobu& k) {
+} // namespace
+
+HWND e2e::visible_message_box(const Kobu& k) {
     HWND box = k.find_dialog(kMessageCaption);
     return box && IsWindowVisible(box) ? box : nullptr;
 }
 
-// Both players move about every second, White first, for at most `moves` moves or until a
-// time-out's alarm window shows. A move comes half a second after the mover's clock has shown
-// a new second: a Space at the very moment a clock's second changes would meet the counting
-// thread's tick of that clock, which is not what these cases are about.
-FastGame play_every_second(Kobu& k, HWND main, int moves) {
+// A move comes half a second after the mover's clock has shown a new second: a Space at the
+// very moment a clock's second changes would meet the counting thread's tick of that clock,
+// which is not what these cases are about.
+FastGame e2e::play_every_second(Kobu& k, HWND main, int moves) {
     FastGame game;
     DWORD moved_at = GetTickCount();
     for (int m = 0; m < moves; ++m) {
@@ -463,22 +459,28 @@ FastGame play_every_second(Kobu& k, HWND main, int moves) {
     return game;
 }
 
-std::string listed(const std::vector<int>& numbers) {
+std::string e2e::listed(const std::vector<int>& numbers) {
     std::string out;
     for (int n : numbers)
         out += (out.empty() ? "" : " ") + std::to_string(n);
     return out;
 }
 
-// 0:05 each: the game starts from the dialog and the window goes to the taskbar.
-HWND start_fast_game(Kobu& k, uint32_t increment) {
-    SettingsImage file = game_file(5);
-    file.set_u32(at::kChessIncrementSeconds, increment);
+HWND e2e::start_fast_game(Kobu& k, const SettingsImage& file) {
     HWND main = start_with_settings(k, file.bytes());
     start_game(k, open_chess_options(k, main));
     PostMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     wait_until([&] { return IsIconic(main) != 0; }, "the window to minimise");
     return main;
+}
+
+namespace {
+
+// 0:05 each.
+HWND start_fast_game(Kobu& k, uint32_t increment) {
+    SettingsImage file = game_file(5);
+    file.set_u32(at::kChessIncrementSeconds, increment);
+    return start_fast_game(k, file);
 }
 
 // 0:05 + 2 s a move, and a move about every second: each move gains more than it took, so

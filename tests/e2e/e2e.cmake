@@ -18,6 +18,7 @@ add_executable(kobu_e2e
     tests/e2e/cases_measure_win32.cpp
     tests/e2e/cases_dialogs_win32.cpp
     tests/e2e/cases_chess_win32.cpp
+    tests/e2e/cases_chess_stages_win32.cpp
     tests/e2e/cases_settings_win32.cpp
     tests/e2e/cases_desktop_win32.cpp
     tests/e2e/cases_dpi_win32.cpp
@@ -136,6 +137,15 @@ set(KOBU_E2E_CASES_CHESS
     chess_bronstein_move_gets_its_time_back
     chess_old_file_plays_as_before
     chess_options_store_increment_and_delay_kind
+    # tests/e2e/cases_chess_stages_win32.cpp
+    chess_time_control_stored
+    chess_stage_adds_a_minute_after_the_second_move
+    chess_warning_shows_red_digits
+)
+# tests/e2e/cases_chess_stages_win32.cpp too: its time-out runs a batch file, whose console
+# belongs with the other consoles
+set(KOBU_E2E_CASES_CHESS_CONSOLE
+    chess_time_out_runs_its_own_action
 )
 # tests/e2e/cases_settings_win32.cpp
 set(KOBU_E2E_CASES_SETTINGS
@@ -257,7 +267,7 @@ set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER}
     ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_ALARM_SEQUENCE} ${KOBU_E2E_CASES_AROUND_END}
     ${KOBU_E2E_CASES_MENU} ${KOBU_E2E_CASES_MEASURE} ${KOBU_E2E_CASES_DIALOGS}
-    ${KOBU_E2E_CASES_CHESS}
+    ${KOBU_E2E_CASES_CHESS} ${KOBU_E2E_CASES_CHESS_CONSOLE}
     ${KOBU_E2E_CASES_DESKTOP} ${KOBU_E2E_CASES_SESSION_END} ${KOBU_E2E_CASES_FLOOD}
     ${KOBU_E2E_CASES_PATHS}
     ${KOBU_E2E_DPI_CASES} ${KOBU_E2E_DISPLAY_CASES})
@@ -342,6 +352,7 @@ set(KOBU_E2E_CONSOLE_CASES
     random_file_from_folder
     at_time_end_short_count_alarms_every_end
     word_file_opened_from_a_folder_outside_the_code_page
+    ${KOBU_E2E_CASES_CHESS_CONSOLE}
 )
 set(KOBU_E2E_ORDINARY_CASES ${KOBU_E2E_CASES})
 list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES

@@ -283,6 +283,11 @@ void plat_beep() {
     ++fake.beeps;
 }
 
+void plat_warning_beep() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    ++fake.warning_beeps;
+}
+
 void plat_notice_beep() {
     std::lock_guard<std::mutex> guard(fake.lock);
     ++fake.notice_beeps;

@@ -63,6 +63,7 @@ struct FakePlatform {
     int invalidations = 0, erasing_invalidations = 0, display_invalidations = 0;
     std::vector<uint32_t> view_invalidations;  // the views of each plat_invalidate_views, as bits
     int notice_beeps = 0;  // MB_ICONASTERISK
+    int warning_beeps = 0;
     int beeps = 0, minimised = 0, bitmap_drops = 0, on_top_applied = 0;
     std::vector<bool> system_menu_builds;  // running flag of every rebuild
     std::vector<std::pair<uint32_t, uint32_t>> accessible_events;  // event, child

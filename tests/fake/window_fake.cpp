@@ -82,6 +82,7 @@ void fake_reset() {
     fake.folders.clear();
     fake.listings = 0;
     fake.notice_beeps = 0;
+    fake.warning_beeps = 0;
     fake.media_volumes.clear();
     fake.folder_stamps.clear();
     fake.ticks_out_of_memory = 0;

@@ -74,7 +74,8 @@ int access_key(const std::string& text) {
 
 // Texts that name no control: unit words after a box, and the About box's headings.
 const std::set<std::string> kNoKeyNeeded = {"milli-seconds.", "%", "seconds", "Minutes",
-                                            "Seconds", "Compact Multifunction Timer"};
+                                            "Seconds", "Compact Multifunction Timer",
+                                            "minutes and", "s per move", "seconds left"};
 
 // Where the texts hold fewer letters than the dialog has controls, a key serves controls of
 // the same or a related name: a repeated Alt+key moves on to the next of them.
@@ -82,6 +83,7 @@ const std::map<std::string, std::map<char, int>> kShared = {
     {"IDD_MISC_PAGE",
      {{'a', 2}, {'d', 2}, {'e', 2}, {'i', 2}, {'n', 3}, {'t', 2}, {'u', 2}}},
     {"IDD_QUICK_SET_PAGE", {{'1', 2}, {'2', 2}}},
+    {"IDD_CHESS_OPTIONS", {{'f', 2}, {'d', 2}}}, // the two stage rows
 };
 
 struct RcFile {

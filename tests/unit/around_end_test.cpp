@@ -59,6 +59,7 @@ class AroundEnd : public EngineTest {
 
 TEST_F(AroundEnd, AMinuteMoreOnARunningCountMovesItsEnd) {
     start_view(0, 120);
+    pump();  // the boxes as the main window shows them after the Reset
     auto boxes = fake.time_boxes;
     pass_for(10000);
     press(CMD_ADD_MINUTE);
