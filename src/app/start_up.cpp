@@ -5,6 +5,7 @@
 #include "core/data_folder.h"
 #include "core/settings_file.h"
 #include "engine/counting.h"
+#include "engine/run_keeping.h"
 #include "engine/views.h"
 
 void start_up_load() {
@@ -28,5 +29,6 @@ void start_up_read_command_line() {
         st(s.edit_minutes, kept[1]);
         st(s.edit_seconds, kept[2]);
     }
+    resume_running_views();
     publish_startup_request();
 }

@@ -17,6 +17,7 @@ constexpr uint32_t kMediaWatch = 1u << 5;   // has the media sound reached its e
 constexpr uint32_t kTaskbar = 1u << 6;      // the taskbar button's progress
 constexpr uint32_t kAttention = 1u << 7;    // an alarm began (alarms_begun counts them) or its
                                             // window closed
+constexpr uint32_t kPower = 1u << 8;        // the wake timer and staying awake follow the views
 }  // namespace ui_change
 
 using ChangeApplier = void (*)(uint32_t what);

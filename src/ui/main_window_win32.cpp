@@ -11,6 +11,8 @@
 #include "core/word_file.h"
 #include "engine/actions_win32.h"
 #include "engine/counting.h"
+#include "engine/power.h"
+#include "engine/run_keeping.h"
 #include "engine/views.h"
 #include "platform/platform.h"
 #include "resources/ids_commands.h"
@@ -212,6 +214,7 @@ bool on_create(HWND window) {
     fill_time_boxes();
     PostMessageA(window, WM_KOBU_AFTER_SHOW, 0, 0);
     restore_placement(window);
+    start_run_record_writer();
     return start_counting_thread();
 }
 
@@ -305,6 +308,9 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
     case WM_GETMINMAXINFO: on_min_max_info(lparam); return 0;
     case kWmDpiChanged: on_dpi_changed(window, wparam, lparam); return 0;
     case WM_SETTINGCHANGE: on_setting_change(window, wparam); return 0;
+    case WM_POWERBROADCAST:
+        if (wparam == PBT_APMRESUMEAUTOMATIC || wparam == PBT_APMRESUMESUSPEND) power_resumed();
+        return TRUE;
     case WM_SYSCOLORCHANGE: follow_high_contrast(window); return 0;
     default:
         if (is_taskbar_button_created(message)) {
