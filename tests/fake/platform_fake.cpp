@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/app_state.h"
+#include "core/closing.h"
 #include "core/settings_file.h"
 #include "core/text_util.h"
 #include "core/wall_clock.h"
@@ -115,6 +116,7 @@ void fake_reset() {
     fake.wall_base_ms = fake_utc_ms(2027, 1, 4, 14, 0) - fake.tick.load();
     forget_run_keeping();
     forget_power_state();
+    set_closing_step(nullptr);
     forget_fitted_heights();
     reset_app_state();
     forget_screen_readers();
