@@ -16,7 +16,8 @@ constexpr uint32_t kFormat = 1;
 constexpr int64_t kFurthestAheadMs = 0x100000000LL + 86400000LL;
 
 void put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 uint32_t get32(const uint8_t* p) {
     return p[0] | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
@@ -33,7 +34,8 @@ uint32_t crc32(const uint8_t* p, uint32_t size) {
     uint32_t crc = 0xFFFFFFFFu;
     for (uint32_t i = 0; i < size; ++i) {
         crc ^= p[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
     }
     return ~crc;
 }
@@ -48,7 +50,7 @@ bool plausible(const ViewRecord& r, int64_t now_ms) {
            r.moment_ms <= now_ms + kFurthestAheadMs;
 }
 
-}  // namespace
+} // namespace
 
 uint32_t encode_run_record(const RunRecord& record, uint8_t out[kRunFileMaxSize]) {
     uint32_t count = record.count <= kViewCount ? record.count : kViewCount;

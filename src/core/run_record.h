@@ -15,7 +15,7 @@ struct ViewRecord {
     uint32_t overtime = 0;    // the count has passed its end and counts on
     int64_t moment_ms = 0;    // counting down: its end; counting up (or over time): its start
     uint32_t total_ms = 0;    // the count's length
-    uint32_t time_of_day = 0;  // 0: none; else the second of the day it counts to, plus one
+    uint32_t time_of_day = 0; // 0: none; else the second of the day it counts to, plus one
     uint32_t sequence = 0;    // 0: no sequence; else its number
     uint32_t step = 0;
 };

@@ -3,7 +3,7 @@
 namespace {
 // Days from 1 March of year 0 of the proleptic Gregorian calendar to 1 January 1601.
 constexpr int64_t kDaysTo1601 = 584694;
-}  // namespace
+} // namespace
 
 // Counted from 1 March, so that the leap day falls at the end of a counted year.
 int64_t days_from_civil(uint32_t year, uint32_t month, uint32_t day) {

@@ -48,7 +48,7 @@ void arm_for(int64_t end) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void update_power() {
     int64_t now = plat_utc_now_ms();
@@ -73,9 +73,12 @@ void update_power() {
         g_power.armed = false;
     }
 
-    if (g_power.hold == Hold::woken && alarm) g_power.hold = Hold::alarm_seen;
-    else if (g_power.hold == Hold::woken && !counting_down) g_power.hold = Hold::none;
-    else if (g_power.hold == Hold::alarm_seen && !alarm) g_power.hold = Hold::none;
+    if (g_power.hold == Hold::woken && alarm)
+        g_power.hold = Hold::alarm_seen;
+    else if (g_power.hold == Hold::woken && !counting_down)
+        g_power.hold = Hold::none;
+    else if (g_power.hold == Hold::alarm_seen && !alarm)
+        g_power.hold = Hold::none;
 
     bool awake = (ld(g_settings.keep_awake) == 1 && counting) || g_power.hold != Hold::none;
     if (g_power.awake != static_cast<int>(awake)) {
@@ -97,4 +100,6 @@ void power_at_close() {
     g_power.awake = 0;
 }
 
-void forget_power_state() { g_power = PowerState{}; }
+void forget_power_state() {
+    g_power = PowerState{};
+}

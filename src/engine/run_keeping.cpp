@@ -25,15 +25,21 @@ std::atomic<bool> g_writer{false};
 std::atomic<uint32_t> g_dirty{0};
 std::atomic<uint32_t> g_resumed{0};
 TextLock g_write_lock;
-bool g_file_empty = false;  // under g_write_lock: the last write removed the file
+bool g_file_empty = false; // under g_write_lock: the last write removed the file
 
 constexpr uint32_t kLongest = 0xFFFFFFFFu;
 
 // Several copies would write over each other's record; Resume off leaves nothing to keep.
-bool several_copies() { return ld(g_settings.allow_several_copies) != 0; }
-bool resume_off() { return ld(g_settings.no_resume) != 0; }
+bool several_copies() {
+    return ld(g_settings.allow_several_copies) != 0;
+}
+bool resume_off() {
+    return ld(g_settings.no_resume) != 0;
+}
 
-bool chess_clock(uint32_t v) { return v <= 1 && g_app.chess_mode.load() != chess_phase::kOff; }
+bool chess_clock(uint32_t v) {
+    return v <= 1 && g_app.chess_mode.load() != chess_phase::kOff;
+}
 
 uint32_t clamp_ms(int64_t ms) {
     if (ms < 0) return 0;
@@ -78,7 +84,7 @@ void append_ago(char* out, uint32_t cap, int64_t ms) {
     append_text(out, cap, " ago.");
 }
 
-}  // namespace
+} // namespace
 
 bool view_end_moment(uint32_t v, int64_t now_ms, uint32_t tick, int64_t& end_ms) {
     if (v >= kViewCount || !view_counts(g_app.view_state[v].load()) ||
@@ -219,7 +225,9 @@ void forget_run_keeping() {
     g_file_empty = false;
 }
 
-bool view_resumed(uint32_t v) { return v < kViewCount && (g_resumed.load() & (1u << v)); }
+bool view_resumed(uint32_t v) {
+    return v < kViewCount && (g_resumed.load() & (1u << v));
+}
 
 void compose_missed_line(uint32_t v, int64_t ended_ms, int64_t now_ms, char* out, uint32_t cap) {
     if (cap == 0) return;

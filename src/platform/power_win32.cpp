@@ -47,7 +47,7 @@ HANDLE wake_timer() {
     return g_wake_timer;
 }
 
-}  // namespace
+} // namespace
 
 int64_t plat_utc_now_ms() {
     FILETIME now;
@@ -85,8 +85,10 @@ void plat_format_time_of_day(const LocalTime& time, char* out, uint32_t cap) {
 }
 
 void plat_wait_record_writer() {
-    if (g_writer_wake) WaitForSingleObject(g_writer_wake, INFINITE);
-    else Sleep(500);
+    if (g_writer_wake)
+        WaitForSingleObject(g_writer_wake, INFINITE);
+    else
+        Sleep(500);
 }
 
 void plat_wake_record_writer() {

@@ -72,7 +72,8 @@ void wait_record(Kobu& k, const char* what) {
 
 // Lets `ms` pass from `since`: the time Kobu is not running in the story of a case.
 void closed_for(DWORD since, DWORD ms) {
-    while (GetTickCount() - since < ms) Sleep(20);
+    while (GetTickCount() - since < ms)
+        Sleep(20);
 }
 
 HWND wait_box(Kobu& k) {
@@ -103,10 +104,12 @@ E2E_CASE(resume_after_kill) {
     DWORD shown = GetTickCount();
     ViewRead r;
     // Within a second of the window, the time left of a count started some 5 s before.
-    wait_until([&] {
-        r = read_view(main);
-        return r.state == "running";
-    }, "the count to run on");
+    wait_until(
+        [&] {
+            r = read_view(main);
+            return r.state == "running";
+        },
+        "the count to run on");
     check(GetTickCount() - shown < 1000, "the resumed count showed %lu ms after the window",
           GetTickCount() - shown);
     int left = seconds_of(r.value);
@@ -123,10 +126,12 @@ E2E_CASE(resume_after_kill) {
     Bytes before = k.file(kRunFile);
     press_start(main);
     DWORD started = GetTickCount();
-    wait_until([&] {
-        Bytes now = k.file(kRunFile);
-        return now.size() > 20 && now != before;
-    }, "dKobu.run as the count of 12 s starts");
+    wait_until(
+        [&] {
+            Bytes now = k.file(kRunFile);
+            return now.size() > 20 && now != before;
+        },
+        "dKobu.run as the count of 12 s starts");
     k.kill();
     closed_for(started, 4000);
     k.start();
@@ -198,10 +203,12 @@ E2E_CASE(resume_damaged_record_starts_normally) {
     check_text(read_view(main).state, "stopped", "the view beside a damaged dKobu.run");
     check(!k.find_dialog(kMessageCaption), "a message box came for a damaged dKobu.run");
     press_start(main);
-    wait_until([&] {
-        Bytes now = k.file(kRunFile);
-        return now.size() == 52 && std::string(now.begin(), now.begin() + 7) == "KOBURUN";
-    }, "dKobu.run written anew");
+    wait_until(
+        [&] {
+            Bytes now = k.file(kRunFile);
+            return now.size() == 52 && std::string(now.begin(), now.begin() + 7) == "KOBURUN";
+        },
+        "dKobu.run written anew");
     k.close();
     Bytes kept = k.file(kRunFile);
     check(kept.size() == 52, "dKobu.run after the close holds %zu bytes", kept.size());
@@ -235,10 +242,12 @@ E2E_CASE(power_calls_recorded) {
             if (l.rfind(prefix, 0) == 0) return true;
         return false;
     };
-    wait_until([&] {
-        send(main, WM_NULL);
-        return has("ready") || has("failed");
-    }, "the recorder in Kobu");
+    wait_until(
+        [&] {
+            send(main, WM_NULL);
+            return has("ready") || has("failed");
+        },
+        "the recorder in Kobu");
     check(has("ready"), "the recorder could not take the power calls' place");
 
     type_time(main, 0, 0, 10, 0);
@@ -263,7 +272,8 @@ E2E_CASE(power_calls_recorded) {
     press_start(main);
     wait_until([&] { return has("cancel") && has("awake 80000000"); },
                "the timer cancelled and the computer left to sleep");
-    for (const std::string& l : lines()) note("recorded: %s", l.c_str());
+    for (const std::string& l : lines())
+        note("recorded: %s", l.c_str());
     k.close();
     UnhookWindowsHookEx(hook);
     FreeLibrary(recorder);

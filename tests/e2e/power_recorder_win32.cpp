@@ -16,8 +16,8 @@ char g_log[MAX_PATH];
 EXECUTION_STATE g_state = ES_CONTINUOUS;
 
 void log_line(const char* line) {
-    HANDLE file = CreateFileA(g_log, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA(g_log, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     DWORD written = 0;
     WriteFile(file, line, static_cast<DWORD>(std::strlen(line)), &written, nullptr);
@@ -28,8 +28,8 @@ void log_line(const char* line) {
 BOOL WINAPI set_timer(HANDLE, const LARGE_INTEGER* due, LONG, PTIMERAPCROUTINE, LPVOID,
                       BOOL resume) {
     char line[64];
-    std::snprintf(line, sizeof line, "timer %lld %d", due ? static_cast<long long>(due->QuadPart) : 0LL,
-                  resume ? 1 : 0);
+    std::snprintf(line, sizeof line, "timer %lld %d",
+                  due ? static_cast<long long>(due->QuadPart) : 0LL, resume ? 1 : 0);
     log_line(line);
     SetLastError(ERROR_SUCCESS);
     return TRUE;
@@ -71,10 +71,10 @@ bool in_kobu() {
     return n >= 8 && _stricmp(path + n - 8, "Kobu.exe") == 0;
 }
 
-}  // namespace
+} // namespace
 
-extern "C" __declspec(dllexport) LRESULT CALLBACK power_recorder_hook(int code, WPARAM wparam,
-                                                                       LPARAM lparam) {
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    power_recorder_hook(int code, WPARAM wparam, LPARAM lparam) {
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 

@@ -8,9 +8,9 @@
 #include "core/run_record.h"
 #include "core/states.h"
 #include "engine/counting.h"
-#include "engine/schedule.h"
 #include "engine/power.h"
 #include "engine/run_keeping.h"
+#include "engine/schedule.h"
 #include "fake/engine_fixture.h"
 #include "resources/ids_commands.h"
 
@@ -19,7 +19,7 @@ namespace {
 const std::string kRunPath = "C:\\Kobu\\dKobu.run";
 
 class RunKeeping : public EngineTest {
-protected:
+  protected:
     CountingState cs;
 
     void SetUp() override {
@@ -60,8 +60,8 @@ protected:
         return text ? text : "";
     }
     uint32_t shown(uint32_t v) {
-        return shown_ms(plat_tick(), g_app.view_start[v], g_app.view_offset[v],
-                        g_app.view_total[v], g_settings.counts_down[v] == 1);
+        return shown_ms(plat_tick(), g_app.view_start[v], g_app.view_offset[v], g_app.view_total[v],
+                        g_settings.counts_down[v] == 1);
     }
 };
 
@@ -80,7 +80,7 @@ TEST_F(RunKeeping, EveryKindOfCountingViewComesBackAsItCounted) {
     start_view(0, 600);
     start_view(1, 90);
     advance(30000);
-    reverse_view(1);  // now counts up from 60 s
+    reverse_view(1); // now counts up from 60 s
     g_settings.auto_restart[2] = 1;
     start_view(2, 3);
     g_settings.warning[3] = 1;
@@ -91,9 +91,10 @@ TEST_F(RunKeeping, EveryKindOfCountingViewComesBackAsItCounted) {
     pass();
     ASSERT_TRUE(view_restarted_alarm(state(2)));
     ASSERT_TRUE(view_in_warning(state(3)));
-    g_settings.extra_views = 2;  // view 3 counts on out of sight
+    g_settings.extra_views = 2; // view 3 counts on out of sight
     std::vector<uint32_t> before;
-    for (uint32_t v = 0; v < 4; ++v) before.push_back(shown(v));
+    for (uint32_t v = 0; v < 4; ++v)
+        before.push_back(shown(v));
     note_run_change();
     EXPECT_EQ(on_disk().count, 4u);
 
@@ -234,7 +235,7 @@ TEST_F(RunKeeping, ViewsWhoseEndPassedShowTheirZeroAndAreNamedOnce) {
 }
 
 TEST_F(RunKeeping, TheMessageSaysWhenInTheUsersTime) {
-    fake.zone_ms = 3600000;  // the user's clock is an hour ahead of UTC
+    fake.zone_ms = 3600000; // the user's clock is an hour ahead of UTC
     int64_t now = fake_utc_ms(2027, 1, 4, 14, 0);
     std::strcpy(g_settings.view_name[3], "Bread");
     struct Case {
@@ -274,7 +275,7 @@ TEST_F(RunKeeping, TheCommandLineAutoStartAndChessComeFirst) {
         const char* what;
         uint32_t request;
         uint32_t chess;
-        uint32_t resumed;  // views, one bit each
+        uint32_t resumed; // views, one bit each
         std::vector<uint32_t> started;
     };
     // View 0's Auto Start comes before a chess game's, which then leaves the other views alone.
@@ -288,7 +289,8 @@ TEST_F(RunKeeping, TheCommandLineAutoStartAndChessComeFirst) {
         restart_after(1000);
         fake.files = files;
         g_settings.start_in_chess_mode = c.chess;
-        for (uint32_t v = 0; v < 3; ++v) g_settings.auto_start[v] = 1;
+        for (uint32_t v = 0; v < 3; ++v)
+            g_settings.auto_start[v] = 1;
         start_up(c.request);
         for (uint32_t v = 0; v < 3; ++v)
             EXPECT_EQ(view_counts(state(v)), ((c.resumed >> v) & 1) == 1) << v;
@@ -349,7 +351,7 @@ TEST_F(RunKeeping, TheFileFollowsEveryChangeAndTheClose) {
 
     // Once the writer's thread runs, a change only wakes it; the close writes itself.
     start_run_record_writer();
-    fake.deferred_threads.clear();  // the writer's loop never ends: it is not run here
+    fake.deferred_threads.clear(); // the writer's loop never ends: it is not run here
     start_view(1, 60);
     EXPECT_FALSE(fake_has_file(kRunPath));
     EXPECT_EQ(fake.record_writer_wakes, 1);
@@ -440,11 +442,11 @@ TEST_F(RunKeeping, TheComputerStaysAwakeWhileCountingAndAfterAWakeForAnAlarm) {
     pump();
     ASSERT_EQ(state(0), view_phase::kEnded);
     EXPECT_EQ(fake.keep_awake_calls.size(), 1u) << "still awake while the alarm shows";
-    fake_run_deferred_threads();  // the alarm: its window is answered at once
+    fake_run_deferred_threads(); // the alarm: its window is answered at once
     pump();
     EXPECT_EQ(fake.keep_awake_calls, std::vector<bool>({true, false}));
     power_at_close();
     EXPECT_EQ(fake.keep_awake_calls.size(), 2u);
 }
 
-}  // namespace
+} // namespace
