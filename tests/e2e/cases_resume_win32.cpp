@@ -95,6 +95,9 @@ E2E_CASE(resume_after_kill) {
     k.start("/m=10 g");
     HWND main = k.wait_main_window();
     wait_start_caption(main, "Stop");
+    // Read once here too, so that the reading after the restart is not slowed by its first use.
+    int first = seconds_of(read_view(main).value);
+    check(first >= 598 && first <= 600, "the count of 10 minutes shows %d s", first);
     wait_record(k, "dKobu.run as the count starts");
     k.kill();
     DWORD killed = GetTickCount();
