@@ -56,9 +56,15 @@ int64_t plat_utc_now_ms() {
 }
 
 bool plat_local_time(int64_t utc_ms, LocalTime* out) {
+    using ToLocalFn = BOOL(WINAPI*)(const TIME_ZONE_INFORMATION*, const SYSTEMTIME*, SYSTEMTIME*);
     FILETIME utc = file_time_of(utc_ms), local;
-    SYSTEMTIME t;
-    if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &t)) return false;
+    SYSTEMTIME u, t;
+    // The zone's rules at that moment, so that an end before a change to summer time reads as
+    // the clock then read; Windows 9x has only today's offset.
+    auto to_local = system_function<ToLocalFn>("kernel32.dll", "SystemTimeToTzSpecificLocalTime");
+    bool done = to_local && FileTimeToSystemTime(&utc, &u) && to_local(nullptr, &u, &t);
+    if (!done && (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &t)))
+        return false;
     *out = LocalTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute};
     return true;
 }

@@ -162,10 +162,25 @@ E2E_CASE(resume_missed_end_message) {
     HWND box = wait_box(k);
     check_text(item_text(box, IDC_MSG_LINE1), "While Kobu was closed:", "the message's first line");
     std::string line = item_text(box, IDC_MSG_LINE2);
-    const std::string ago = ", less than a minute ago.";
-    check(line.rfind("Timer 1 ended at ", 0) == 0 && line.size() > ago.size() &&
-              line.compare(line.size() - ago.size(), ago.size(), ago) == 0,
-          "the message's line \"%s\"", line.c_str());
+    // The end came about 4 s before this start, in this minute or the one before.
+    bool matched = false;
+    for (int back : {0, 60}) {
+        SYSTEMTIME t;
+        GetLocalTime(&t);
+        FILETIME f;
+        SystemTimeToFileTime(&t, &f);
+        ULARGE_INTEGER u;
+        u.LowPart = f.dwLowDateTime;
+        u.HighPart = f.dwHighDateTime;
+        u.QuadPart -= static_cast<ULONGLONG>(back) * 10000000;
+        f.dwLowDateTime = u.LowPart;
+        f.dwHighDateTime = u.HighPart;
+        FileTimeToSystemTime(&f, &t);
+        char time[32] = {};
+        GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &t, nullptr, time, sizeof time);
+        matched |= line == std::string("Timer 1 ended at ") + time + ", less than a minute ago.";
+    }
+    check(matched, "the message's line \"%s\"", line.c_str());
     ViewRead r = read_view(main);
     check_text(r.value, "0", "the ended view");
     check_text(r.state, "stopped", "the ended view's state: no alarm");
