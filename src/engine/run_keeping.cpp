@@ -24,7 +24,7 @@ std::atomic<bool> g_closed{false};
 std::atomic<bool> g_writer{false};
 std::atomic<uint32_t> g_dirty{0};
 std::atomic<uint32_t> g_resumed{0};
-TextLock g_write_lock;
+PlatLock g_write_lock;
 bool g_file_empty = false; // under g_write_lock: the last write removed the file
 
 constexpr uint32_t kLongest = 0xFFFFFFFFu;
@@ -91,7 +91,7 @@ bool view_end_moment(uint32_t v, int64_t now_ms, uint32_t tick, int64_t& end_ms)
         ld(g_settings.counts_down[v]) != 1)
         return false;
     uint32_t total = g_app.view_total[v].load();
-    uint32_t elapsed = tick - g_app.view_start[v].load() + g_app.view_offset[v].load();
+    uint32_t elapsed = tick - g_app.view_mark[v].load() + g_app.view_offset[v].load();
     // A start mark a little ahead (a restart at the old deadline) leaves more than the total.
     end_ms = now_ms + (count_ended(elapsed, total) ? 0 : static_cast<int64_t>(total - elapsed));
     return true;
@@ -108,7 +108,7 @@ bool fill_view_record(uint32_t v, int64_t now_ms, uint32_t tick, ViewRecord& out
         out.total_ms = g_app.view_total[v].load();
         view_end_moment(v, now_ms, tick, out.moment_ms);
     } else {
-        uint32_t elapsed = tick - g_app.view_start[v].load() + g_app.view_offset[v].load();
+        uint32_t elapsed = tick - g_app.view_mark[v].load() + g_app.view_offset[v].load();
         out.moment_ms = now_ms - elapsed;
     }
     return true;
@@ -124,7 +124,7 @@ bool restore_view_record(const ViewRecord& record, int64_t now_ms, uint32_t tick
     if (!record.counts_down) {
         uint32_t elapsed = clamp_ms(now_ms - record.moment_ms);
         g_app.view_total[v] = 0;
-        g_app.view_start[v] = tick - elapsed;
+        g_app.view_mark[v] = tick - elapsed;
         g_app.view_state[v] = view_phase::kRunning;
         update_view_text(elapsed, v);
         return true;
@@ -137,7 +137,7 @@ bool restore_view_record(const ViewRecord& record, int64_t now_ms, uint32_t tick
         ended_ms = record.moment_ms - zero_before;
         g_app.view_total[v] = total;
         // Stopped, a view holds its elapsed time: the whole count.
-        g_app.view_start[v] = total;
+        g_app.view_mark[v] = total;
         g_app.view_state[v] = view_phase::kStopped;
         set_view_text(v, "0");
         return false;
@@ -145,7 +145,7 @@ bool restore_view_record(const ViewRecord& record, int64_t now_ms, uint32_t tick
     // A clock set back since leaves more than the count's length: the count takes the rest.
     if (left > total) total = clamp_ms(left);
     g_app.view_total[v] = total;
-    g_app.view_start[v] = tick - (total - static_cast<uint32_t>(left));
+    g_app.view_mark[v] = tick - (total - static_cast<uint32_t>(left));
     g_app.view_state[v] = view_phase::kRunning;
     update_view_text(static_cast<uint32_t>(left), v);
     return true;
@@ -170,7 +170,7 @@ void note_run_change() {
 
 void keep_run_record() {
     if (!g_taking.load() || several_copies()) return;
-    TextLockScope lock(g_write_lock);
+    PlatLockGuard lock(g_write_lock);
     if (g_closed.load()) return;
     RunRecord record;
     if (!resume_off()) record = build_run_record(plat_utc_now_ms(), plat_tick());

@@ -60,7 +60,7 @@ class RunKeeping : public EngineTest {
         return text ? text : "";
     }
     uint32_t shown(uint32_t v) {
-        return shown_ms(plat_tick(), g_app.view_start[v], g_app.view_offset[v], g_app.view_total[v],
+        return shown_ms(plat_tick(), g_app.view_mark[v], g_app.view_offset[v], g_app.view_total[v],
                         g_settings.counts_down[v] == 1);
     }
 };
@@ -372,7 +372,7 @@ TEST_F(RunKeeping, AResumeWakesTheThreadAndAMissedEndAlarmsOnce) {
     EXPECT_TRUE(fake.counting_wake_pending);
     pass();
     EXPECT_EQ(state(0), view_phase::kRestarted);
-    EXPECT_EQ(g_app.view_start[0], fake.tick.load()) << "the period begins at the resume";
+    EXPECT_EQ(g_app.view_mark[0], fake.tick.load()) << "the period begins at the resume";
     EXPECT_EQ(fake.deferred_threads.size(), 1u) << "one alarm";
     advance(500);
     pass();
