@@ -4,6 +4,7 @@ add_executable(Kobu WIN32
     src/platform/system_win32.cpp
     src/platform/paths_win32.cpp
     src/platform/shell_win32.cpp
+    src/platform/power_win32.cpp
     src/app/main_win32.cpp
     src/ui/message_box_win32.cpp
     src/ui/main_window_win32.cpp

@@ -42,6 +42,7 @@ set(KOBU_UNIT_TESTS
     tests/unit/high_contrast_test.cpp
     tests/unit/closing_test.cpp
     tests/unit/failures_test.cpp
+    tests/unit/run_keeping_test.cpp
     # the Wine benchmark's arithmetic
     tests/unit/bench_labels_test.cpp
     tests/bench/bench_labels.cpp

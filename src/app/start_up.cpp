@@ -6,6 +6,7 @@
 #include "core/message_box.h"
 #include "core/settings_file.h"
 #include "engine/counting.h"
+#include "engine/run_keeping.h"
 #include "engine/views.h"
 #include "platform/window.h"
 
@@ -31,5 +32,6 @@ void start_up_read_command_line() {
         st(s.edit_minutes, kept[1]);
         st(s.edit_seconds, kept[2]);
     }
+    resume_running_views();
     publish_startup_request();
 }

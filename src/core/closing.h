@@ -9,5 +9,7 @@ void close_program();
 // Windows ends the session (the user logs off or shuts down): as close_program, and from now on
 // Kobu shows no box and waits for no one, so the session is never held up.
 void close_for_session_end();
+// What the closing save is followed by: the engine's last word (registered at start-up).
+void set_closing_step(void (*step)());
 bool program_closing();
 bool session_ending();

@@ -34,9 +34,11 @@ void temp_path(char* out, const char* path, const char* suffix) {
     append_text(out, kTempPathSize, suffix);
 }
 
+}  // namespace
+
 // The old file stays whole until the new one is complete beside it. A copy left by a save that
 // was cut short is never read, and the next save that succeeds removes it.
-bool write_replacing(const char* path, const uint8_t* data, uint32_t size) {
+bool write_file_replacing(const char* path, const uint8_t* data, uint32_t size) {
     char temp[kTempPathSize];
     bool saved = false;
     for (const char* suffix : kSettingsTempSuffixes) {
@@ -57,6 +59,8 @@ bool write_replacing(const char* path, const uint8_t* data, uint32_t size) {
         }
     return saved;
 }
+
+namespace {
 
 void tell_save_failed(const char* path) {
     // Static: a record of the box's request may be read after the save has returned.
@@ -164,7 +168,7 @@ bool save_settings() {
     build_settings_file(bytes);
     char path[kFolderPathSize];
     settings_path(path);
-    bool saved = !g_file_unreadable && write_replacing(path, bytes, kSettingsFileSize);
+    bool saved = !g_file_unreadable && write_file_replacing(path, bytes, kSettingsFileSize);
     if (!saved) tell_save_failed(path);
     return saved;
 }

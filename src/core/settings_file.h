@@ -14,6 +14,9 @@ constexpr char kSettingsFileName[] = "dKobu.dat";
 constexpr const char* kSettingsTempSuffixes[] = {".new", ".new1", ".new2", ".tmp"};
 
 uint32_t check_settings_header(PlatFile file);
+// Writes `path` through a new copy beside it (named with the suffixes above), put in its place
+// once whole; false, with the old file as it was, when that could not be done.
+bool write_file_replacing(const char* path, const uint8_t* data, uint32_t size);
 void load_settings();
 // Back to the state before any load (tests use it).
 void forget_settings_file_state();

@@ -18,6 +18,7 @@ constexpr uint32_t kAttention = 1u << 7;    // an alarm began (alarms_begun coun
                                             // window closed
 constexpr uint32_t kOnTop = 1u << 16;       // the window is on top as the settings say
 constexpr uint32_t kMinimise = 1u << 17;    // the main window goes to the taskbar (a Start)
+constexpr uint32_t kPower = 1u << 8;        // the wake timer and staying awake follow the views
 }  // namespace ui_change
 
 // Work a worker asks of the main thread that changes nothing shown; it travels in the same

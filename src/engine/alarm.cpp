@@ -10,6 +10,7 @@
 #include "core/text_util.h"
 #include "engine/actions.h"
 #include "engine/snooze.h"
+#include "engine/run_keeping.h"
 #include "engine/views.h"
 #include "platform/system.h"
 #include "resources/ids_commands.h"
@@ -109,6 +110,7 @@ void apply_restart_mode(uint32_t v, uint32_t mode) {
         plat_invalidate_window(false);
         break;
     }
+    note_run_change();
 }
 
 void alarm_thread_entry(void* param) {
@@ -285,6 +287,7 @@ void alarm_step(uint32_t v) {
     g_app.view_state[v] = s;
     guard.release();
     take_alarm_view(v);
+    if (!view_in_alarm(s)) note_run_change();
     if (view_stopped(s)) {
         // The steps stopped the view: the caption, the strip and any_view_active follow.
         update_any_view_active();

@@ -193,7 +193,10 @@ void chess_move() {
     if (g_app.chess_mode.load() != chess_phase::kRunning) return;
     uint32_t mover = g_app.chess_turn.load() == 0 ? 0 : 1;
     // The warned clock's digits go back to their colour with the move.
-    if (chess_warning_shown(mover)) plat_invalidate_views(1u << mover);
+    if (chess_warning_shown(mover)) {
+        note_view_changed(mover);
+        invalidate_changed_views();
+    }
     g_app.chess_turn = 1 - mover;
     begin_move(1 - mover);
     show_change(ui_change::kTitle);

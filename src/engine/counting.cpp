@@ -11,6 +11,7 @@
 #include "platform/system.h"
 #include "resources/ids_commands.h"
 #include "engine/chess.h"
+#include "engine/run_keeping.h"
 #include "engine/schedule.h"
 #include "engine/snooze.h"
 #include "engine/views.h"
@@ -159,7 +160,7 @@ void counting_start_up(CountingState& state) {
         plat_post_command(CMD_START_UP_START_FIRST);
     } else if (request >= 1) {
         plat_post_command(CMD_START_UP_RESET_FIRST);
-    } else if (ld(g_settings.auto_start[0]) == 1) {
+    } else if (ld(g_settings.auto_start[0]) == 1 && !view_resumed(0)) {
         start_view_and_wait(0);
     }
 
@@ -168,7 +169,7 @@ void counting_start_up(CountingState& state) {
     } else {
         if (ld(g_settings.less_buttons) == 1) show_change(ui_change::kStrip);
         for (uint32_t v = 1; v <= shown_extra_views(); ++v)
-            if (ld(g_settings.auto_start[v]) == 1) start_view_and_wait(v);
+            if (ld(g_settings.auto_start[v]) == 1 && !view_resumed(v)) start_view_and_wait(v);
     }
     update_start_caption();
 }
@@ -210,7 +211,11 @@ void tick_view(uint32_t v) {
         if (restart == kRestartAtTimeEnd && total > kShortestRestartedCount) {
             if (shown_extra_views() == 0) load_view_time(v);
             else reload_view_duration(v);
-            g_app.view_mark[v] = start + total;
+            // After a sleep of the computer the old deadline may lie periods back: the next
+            // period begins now, so the missed ones do not each end and alarm in turn.
+            uint32_t next = start + total;
+            if (count_ended(now - next, g_app.view_total[v].load())) next = now;
+            g_app.view_mark[v] = next;
             s = view_phase::kRestarted;
         } else if (restart == kRestartCountOn) {
             // Its alarm runs in the phases of a view that still counts, then it counts on.
@@ -225,6 +230,7 @@ void tick_view(uint32_t v) {
         g_app.view_state[v] = s;
         guard.release();
         start_alarm(v);
+        note_run_change();
     } else {
         uint32_t shown;
         if (down == 1) {

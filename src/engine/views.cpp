@@ -5,6 +5,7 @@
 #include "core/states.h"
 #include "engine/actions.h"
 #include "engine/random.h"
+#include "engine/run_keeping.h"
 #include "engine/time_text.h"
 #include "platform/system.h"
 
@@ -211,6 +212,7 @@ void toggle_view(uint32_t v) {
         if (ld(g_settings.auto_minimise) == 1) show_change(ui_change::kMinimise);
     }
     add_system_menu_items();
+    note_run_change();
 }
 
 void start_all_views() {
@@ -234,20 +236,24 @@ void start_all_views() {
     if (g_app.alarm_view.load() != kNoView) release_alarm_view();
     update_start_caption();
     show_change(ui_change::kStrip);
+    if (started) note_run_change();
 }
 
 void stop_all_views() {
+    bool stopped = false;
     for (uint32_t v = 0; v < kViewCount; ++v) {
         ViewGuard guard(v);
         if (!view_stopped(g_app.view_state[v].load())) {
             g_app.view_state[v] = view_phase::kStopped;
             flip_view_mark(v);
+            stopped = true;
         }
     }
     update_any_view_active();
     if (g_app.alarm_view.load() != kNoView) release_alarm_view();
     // A waiting alarm of a view that was stopped ends at once instead of at its next look.
     plat_wake_alarm_waiters();
+    if (stopped) note_run_change();
 }
 
 void reset_view(uint32_t v) {
@@ -270,7 +276,10 @@ void reset_view(uint32_t v) {
     bool running = view_counts(g_app.view_state[v].load());
     guard.release();
     // A running view's seconds now fall at another phase.
-    if (running) plat_wake_counting();
+    if (running) {
+        plat_wake_counting();
+        note_run_change();
+    }
     show_change(ui_change::kStrip);
 }
 
@@ -296,6 +305,7 @@ void reverse_view(uint32_t v) {
         g_app.view_mark[v] = now;
         guard.release();
         plat_wake_counting();
+        note_run_change();
     } else {
         if (!down) {
             st(g_settings.counts_down[v], 1);

@@ -151,3 +151,31 @@ void plat_delete_file(const char* path);
 // The version the system really is (RtlGetVersion), which GetVersionExA does not tell a program
 // without a compatibility section. False where the system cannot say (Windows 9x).
 bool plat_real_os_version(uint32_t* major, uint32_t* minor, uint32_t* build);
+
+// --- the wall clock ----------------------------------------------------------------------
+// Milliseconds since 1601-01-01 00:00 UTC, the system's own reckoning of file times.
+int64_t plat_utc_now_ms();
+struct LocalTime {
+    uint32_t year, month, day, hour, minute;  // month 1..12, day 1..31
+};
+// The moment in the user's time zone; false when the system cannot say.
+bool plat_local_time(int64_t utc_ms, LocalTime* out);
+// Hours and minutes in the user's short time format ("14:05", "2:05 PM").
+void plat_format_time_of_day(const LocalTime& time, char* out, uint32_t cap);
+
+// --- the running record's writer -------------------------------------------------------
+// Its thread sleeps here until woken; a wake that comes while it writes ends the next wait.
+void plat_wait_record_writer();
+void plat_wake_record_writer();
+
+// --- power -------------------------------------------------------------------------------
+// The calls below are made on the main thread only: the system ties a program's request to
+// stay awake to the thread that makes it.
+// Arms the timer that wakes the computer from sleep at `utc_ms`, replacing any earlier moment;
+// false when the system cannot wake for it (or has no such timer).
+bool plat_arm_wake_timer(int64_t utc_ms);
+void plat_cancel_wake_timer();
+// The armed moment has come (the timer is signalled).
+bool plat_wake_timer_fired();
+// The system and display stay awake while `awake`; otherwise they may sleep as the user set.
+void plat_keep_awake(bool awake);

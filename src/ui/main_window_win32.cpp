@@ -11,6 +11,8 @@
 #include "core/word_file.h"
 #include "platform/actions_win32.h"
 #include "engine/counting.h"
+#include "engine/power.h"
+#include "engine/run_keeping.h"
 #include "engine/views.h"
 #include "platform/platform.h"
 #include "resources/ids_commands.h"
@@ -232,6 +234,7 @@ bool on_create(HWND window) {
     show_time_boxes();  // before the window is first shown
     PostMessageA(window, WM_KOBU_AFTER_SHOW, 0, 0);
     restore_placement(window);
+    start_run_record_writer();
     return start_counting_thread();
 }
 
@@ -326,6 +329,9 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
     case kWmDpiChanged: on_dpi_changed(window, wparam, lparam); return 0;
     case WM_KOBU_APPLY_DPI: on_apply_dpi(window); return 0;
     case WM_SETTINGCHANGE: on_setting_change(window, wparam); return 0;
+    case WM_POWERBROADCAST:
+        if (wparam == PBT_APMRESUMEAUTOMATIC || wparam == PBT_APMRESUMESUSPEND) power_resumed();
+        return TRUE;
     case WM_SYSCOLORCHANGE: follow_high_contrast(window); return 0;
     default:
         if (is_taskbar_button_created(message)) {

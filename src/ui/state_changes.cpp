@@ -6,6 +6,7 @@
 #include "core/settings_file.h"
 #include "core/states.h"
 #include "engine/counting.h"
+#include "engine/power.h"
 #include "engine/time_text.h"
 #include "engine/views.h"
 #include "platform/platform.h"
@@ -78,6 +79,7 @@ void apply(uint32_t what) {
     if (what & main_task::kWatchMedia) watch_media();
     if (what & ui_change::kTaskbar) show_taskbar_progress();
     if (what & ui_change::kAttention) show_attention();
+    if (what & ui_change::kPower) update_power();
     tell_screen_readers();
 }
 

@@ -32,6 +32,7 @@ add_executable(kobu_e2e
     tests/e2e/cases_paths_win32.cpp
     tests/e2e/cases_access_win32.cpp
     tests/e2e/cases_failures_win32.cpp
+    tests/e2e/cases_resume_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/core/settings_defaults.cpp
     src/core/settings_fields.cpp
@@ -47,6 +48,19 @@ else()
 endif()
 target_link_libraries(kobu_e2e PRIVATE psapi shell32 ole32 oleaut32 advapi32 gdi32 user32 kernel32
     ntdll)
+
+# What Kobu asks of power management (tests/e2e/cases_resume_win32.cpp): this Wine performs none
+# of it, so the recorder, hooked into Kobu's main thread, takes those calls' place and logs them.
+add_library(kobu_power_recorder SHARED tests/e2e/power_recorder_win32.cpp)
+set_target_properties(kobu_power_recorder PROPERTIES PREFIX "")
+target_compile_definitions(kobu_power_recorder PRIVATE NOMINMAX _WIN32_WINNT=0x0501)
+if(NOT MSVC)
+    target_compile_options(kobu_power_recorder PRIVATE ${KOBU_WARNINGS} -O2)
+    target_link_options(kobu_power_recorder PRIVATE -static -static-libgcc -static-libstdc++
+        -Wl,--kill-at)
+endif()
+target_link_libraries(kobu_power_recorder PRIVATE user32 kernel32)
+add_dependencies(kobu_e2e kobu_power_recorder)
 
 # The names of the cases, one list per case file; a listed name without a case fails its test,
 # and e2e.case_list fails when a file has a case that its list lacks.
@@ -210,6 +224,15 @@ set(KOBU_E2E_CASES_PATHS
 set(KOBU_E2E_CASES_KILLED_SAVE
     killed_around_close
 )
+# tests/e2e/cases_resume_win32.cpp: Kobu killed and started again, one at a time on a desktop
+# of their own
+set(KOBU_E2E_CASES_RESUME
+    resume_after_kill
+    resume_missed_end_message
+    resume_off_comes_back_stopped
+    resume_damaged_record_starts_normally
+    power_calls_recorded
+)
 # tests/e2e/cases_session_end_win32.cpp
 set(KOBU_E2E_CASES_SESSION_END
     session_end_with_reset_question
@@ -269,7 +292,7 @@ set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_MENU} ${KOBU_E2E_CASES_MEASURE} ${KOBU_E2E_CASES_DIALOGS}
     ${KOBU_E2E_CASES_CHESS} ${KOBU_E2E_CASES_CHESS_CONSOLE}
     ${KOBU_E2E_CASES_DESKTOP} ${KOBU_E2E_CASES_SESSION_END} ${KOBU_E2E_CASES_FLOOD}
-    ${KOBU_E2E_CASES_PATHS}
+    ${KOBU_E2E_CASES_PATHS} ${KOBU_E2E_CASES_RESUME}
     ${KOBU_E2E_DPI_CASES} ${KOBU_E2E_DISPLAY_CASES})
 
 if(CMAKE_HOST_WIN32)
@@ -359,7 +382,7 @@ list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE} ${KOBU_E2E_DPI_CASES}
     ${KOBU_E2E_DISPLAY_CASES} ${KOBU_E2E_CONSOLE_CASES} ${KOBU_E2E_CASES_SESSION_END}
     ${KOBU_E2E_CASES_FLOOD} ${KOBU_E2E_CASES_KEYBOARD} ${KOBU_E2E_CASES_CHESS}
-    ${KOBU_E2E_CASES_FAILURES})
+    ${KOBU_E2E_CASES_FAILURES} ${KOBU_E2E_CASES_RESUME})
 kobu_e2e_cases(main "" 120 "" ${KOBU_E2E_ORDINARY_CASES})
 # Its snooze counts two minutes before the second alarm.
 set_tests_properties(e2e.snooze_button_counts_n_minutes PROPERTIES TIMEOUT 240)
@@ -386,6 +409,8 @@ foreach(case IN LISTS KOBU_E2E_CASES_SOAK)
     math(EXPR soak_index "${soak_index} + 1")
 endforeach()
 kobu_e2e_cases(kill "" 300 "" ${KOBU_E2E_CASES_KILLED_SAVE})
+kobu_e2e_desktop(resume 96)
+kobu_e2e_cases(resume "" 120 kobu_desktop_resume ${KOBU_E2E_CASES_RESUME})
 # The end of a session must find its menu or chooser still open: another case's window taking
 # the foreground would close a menu first. One at a time, on a desktop of their own.
 kobu_e2e_cases(session "" 120 kobu_desktop_session ${KOBU_E2E_CASES_SESSION_END})

@@ -6,8 +6,10 @@
 #include <condition_variable>
 #include <new>
 #include <thread>
+#include <utility>
 
 #include "core/text_util.h"
+#include "core/wall_clock.h"
 
 FakePlatform fake;
 
@@ -378,4 +380,77 @@ bool plat_folder_stamp(const char* folder, uint64_t* stamp) {
 bool plat_file_opens(const char* path) {
     std::lock_guard<std::mutex> guard(fake.lock);
     return fake.files.count(path) != 0 && !fake.locked.count(path);
+}
+
+int64_t fake_utc_ms(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute,
+                    uint32_t second) {
+    return days_from_civil(year, month, day) * kMsPerDay +
+           ((int64_t{hour} * 60 + minute) * 60 + second) * 1000;
+}
+
+void fake_set_wall_clock(int64_t utc_ms) { fake.wall_base_ms = utc_ms - fake.tick.load(); }
+
+// --- the wall clock, the record's writer and power ---
+int64_t plat_utc_now_ms() { return fake.wall_base_ms.load() + fake.tick.load(); }
+
+bool plat_local_time(int64_t utc_ms, LocalTime* out) {
+    int64_t local = utc_ms + fake.zone_ms;
+    if (local < 0) return false;
+    int64_t in_day = local % kMsPerDay;
+    civil_from_days(local / kMsPerDay, &out->year, &out->month, &out->day);
+    out->hour = static_cast<uint32_t>(in_day / 3600000);
+    out->minute = static_cast<uint32_t>(in_day / 60000 % 60);
+    return true;
+}
+
+void plat_format_time_of_day(const LocalTime& time, char* out, uint32_t cap) {
+    char text[8] = {static_cast<char>('0' + time.hour / 10 % 10),
+                    static_cast<char>('0' + time.hour % 10), ':',
+                    static_cast<char>('0' + time.minute / 10 % 10),
+                    static_cast<char>('0' + time.minute % 10), 0};
+    copy_text(out, cap, text);
+}
+
+namespace {
+std::mutex g_writer_lock;
+std::condition_variable g_writer_woken;
+bool g_writer_pending = false;
+}  // namespace
+
+void plat_wait_record_writer() {
+    std::unique_lock<std::mutex> guard(g_writer_lock);
+    g_writer_woken.wait(guard, [] { return std::exchange(g_writer_pending, false); });
+}
+
+void plat_wake_record_writer() {
+    ++fake.record_writer_wakes;
+    {
+        std::lock_guard<std::mutex> guard(g_writer_lock);
+        g_writer_pending = true;
+    }
+    g_writer_woken.notify_all();
+}
+
+bool plat_arm_wake_timer(int64_t utc_ms) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    window_call(guard, "plat_arm_wake_timer");
+    fake.wake_timer_arms.push_back(utc_ms);
+    return !fake.wake_timer_refuses;
+}
+
+void plat_cancel_wake_timer() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    window_call(guard, "plat_cancel_wake_timer");
+    ++fake.wake_timer_cancels;
+}
+
+bool plat_wake_timer_fired() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    return fake.wake_timer_fired;
+}
+
+void plat_keep_awake(bool awake) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    window_call(guard, "plat_keep_awake");
+    fake.keep_awake_calls.push_back(awake);
 }

@@ -120,6 +120,17 @@ struct FakePlatform {
     std::function<uint32_t(const char* face, uint32_t cell_height, const char* text)> text_width;
     int text_measures = 0;
 
+    // The wall clock moves with the tick: wall_base_ms + tick. Local time is UTC moved by zone_ms.
+    std::atomic<int64_t> wall_base_ms{0};
+    int64_t zone_ms = 0;
+    // Power: every moment the wake timer was armed for, its cancels, every request to stay awake.
+    std::vector<int64_t> wake_timer_arms;
+    int wake_timer_cancels = 0;
+    bool wake_timer_refuses = false;
+    bool wake_timer_fired = false;
+    std::vector<bool> keep_awake_calls;
+    std::atomic<int> record_writer_wakes{0};
+
     std::vector<MessageRequest> messages;  // every request shown, as it was shown
     std::deque<std::string> message_texts;  // what the recorded requests' lines point to
     std::vector<bool> message_owned;
@@ -151,3 +162,8 @@ void fake_show_changes();
 // Removes and returns the posted commands in order, showing the changes posted among them.
 std::vector<uint32_t> fake_take_commands();
 void fake_set_time_boxes(uint32_t days, uint32_t hours, uint32_t minutes, uint32_t seconds);
+// The wall clock's moment in UTC, as milliseconds since 1601.
+int64_t fake_utc_ms(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute,
+                    uint32_t second = 0);
+// Makes the wall clock read that moment now.
+void fake_set_wall_clock(int64_t utc_ms);

@@ -13,6 +13,9 @@
 #include "ui/accessible.h"
 #include "ui/state_changes.h"
 #include "ui/view_fonts.h"
+#include "core/closing.h"
+#include "engine/power.h"
+#include "engine/run_keeping.h"
 
 void fake_reset() {
     std::lock_guard<std::mutex> guard(fake.lock);
@@ -93,6 +96,17 @@ void fake_reset() {
     fake.off_main_thread_calls.clear();
     fake.text_width = nullptr;
     fake.text_measures = 0;
+    fake.zone_ms = 0;
+    fake.wake_timer_arms.clear();
+    fake.wake_timer_cancels = 0;
+    fake.wake_timer_refuses = false;
+    fake.wake_timer_fired = false;
+    fake.keep_awake_calls.clear();
+    fake.record_writer_wakes = 0;
+    fake.wall_base_ms = fake_utc_ms(2027, 1, 4, 14, 0) - fake.tick.load();
+    forget_run_keeping();
+    forget_power_state();
+    set_closing_step(nullptr);
     forget_fitted_heights();
     reset_app_state();
     forget_screen_readers();

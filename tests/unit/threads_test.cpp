@@ -18,6 +18,7 @@
 #include "engine/alarm.h"
 #include "engine/chess.h"
 #include "engine/counting.h"
+#include "engine/run_keeping.h"
 #include "engine/time_text.h"
 #include "engine/views.h"
 #include "counting_thread.h"
@@ -341,6 +342,55 @@ TEST_F(Threads, ChessCreditsBesideTheTicksNeverLetAFlagFall) {
     EXPECT_EQ(g_app.chess_mode.load(), 2u);
     EXPECT_EQ(chess_move_number(), 201u);
     EXPECT_GT(g_app.view_total[0].load(), 5000u + 100u * 1000u) << "a second a move";
+}
+
+}  // namespace
+
+namespace {
+
+// dKobu.run is written from every thread that changes how a view counts: the commands, the
+// counting thread's ends and the alarm threads' restarts, each reading the views as they run.
+TEST_F(Threads, TheRunningRecordIsWrittenFromEveryThreadSafely) {
+    std::strcpy(g_app.data_folder, "C:\\Kobu\\");
+    g_settings.extra_views = 1;
+    g_settings.auto_restart[1] = 1;
+    g_settings.show_window = 0;
+    fake_set_time_boxes(0, 0, 0, 3);
+    fake.real_threads = true;
+    resume_running_views();
+    std::atomic<bool> stop{false};
+    std::atomic<uint32_t> passes{0};
+    std::thread counting([&] {
+        CountingState state;
+        counting_start_up(state);
+        while (!stop.load()) {
+            plat_sleep(std::min(counting_pass(state), 500u));
+            ++passes;
+        }
+    });
+    publish_startup_request();
+    const uint32_t script[] = {CMD_START_ALL, CMD_RESET, CMD_REVERSE, CMD_START_STOP,
+                               CMD_STOP_ALL,  CMD_START_ALL, CMD_START_STOP};
+    for (int round = 0; round < 200; ++round) {
+        pump();
+        run_command(script[round % 7]);
+        std::this_thread::yield();
+    }
+    while (passes.load() < 100) std::this_thread::yield();
+    stop = true;
+    counting.join();
+    run_command(CMD_STOP_ALL);
+    while (fake.live_threads.load() > 0) {
+        pump();
+        std::this_thread::yield();
+    }
+    pump();
+    run_command(CMD_START_ALL);
+    std::string bytes = fake_file("C:\\Kobu\\dKobu.run");
+    RunRecord record;
+    ASSERT_TRUE(decode_run_record(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                  static_cast<uint32_t>(bytes.size()), plat_utc_now_ms(), record));
+    EXPECT_EQ(record.count, 2u) << "the record follows the last change";
 }
 
 }  // namespace
