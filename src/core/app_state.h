@@ -32,6 +32,7 @@ private:
 
 constexpr uint32_t kNoView = 99;
 constexpr uint32_t kTimeTextSize = 64;
+constexpr uint32_t kSequenceSteps = 16;
 // A folder of Kobu's own in UTF-8: up to MAX_PATH UTF-16 characters take up to three bytes each.
 constexpr uint32_t kFolderSize = 800;
 // Such a folder with the name of one of Kobu's files.
@@ -66,6 +67,16 @@ struct AppState {
     Word alarm_thread_busy{0};
     Word alarm_waiting[kViewCount] = {};  // an alarm thread of the view waits for its turn
     Word alarms_begun[kViewCount] = {};   // counts each alarm of the view as it begins
+
+    // The running sequence of timers: its steps as it began and the step that runs.
+    Word sequence_running{0};
+    Word sequence_step{0};
+    Word sequence_count{0};
+    Word sequence_repeat{0};
+    Word sequence_views[kSequenceSteps] = {};
+    Word sequence_alarm[kViewCount] = {};  // a step's end waits for its alarm to begin
+    Word sequence_alarm_now{0};            // v + 1 while the alarm of a step's end is signalled
+    TextLock sequence_lock;
 
     Word chess_mode{0};
     Word chess_turn{0};

@@ -7,7 +7,9 @@
 #include "core/state_changes.h"
 #include "core/states.h"
 #include "core/text_util.h"
+#include "core/view_names.h"
 #include "engine/actions.h"
+#include "engine/sequence.h"
 #include "engine/views.h"
 #include "platform/platform.h"
 #include "resources/ids_commands.h"
@@ -93,6 +95,23 @@ void apply_restart_mode(uint32_t v, uint32_t mode) {
     }
 }
 
+// The view of an ended step stops and shows its own time again, unless the sequence has
+// started it meanwhile or the user has stopped it.
+void end_step_alarm(uint32_t v) {
+    ViewGuard guard(v);
+    bool ended = view_ended_alarm(g_app.view_state[v].load());
+    if (ended) {
+        g_app.view_state[v] = view_phase::kStopped;
+        reload_view_duration(v);
+    }
+    guard.release();
+    update_any_view_active();
+    take_alarm_view(v);
+    if (!ended) return;
+    show_change(ui_change::kStrip);
+    plat_invalidate_window(false);
+}
+
 void alarm_thread_entry(void* param) {
     alarm_thread(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(param)));
 }
@@ -141,6 +160,7 @@ void alarm_thread(uint32_t v) {
     }
     prepare_action(kind, file);
 
+    bool step = !chess && sequence_take_alarm(v);
     uint32_t mode = chess ? kRestartOff : ld(g_settings.auto_restart[v]);
     if (chess && ld(g_settings.chess_hourglass) == 1) {
         g_app.current_view = v == 0 ? 1 : 0;
@@ -154,8 +174,13 @@ void alarm_thread(uint32_t v) {
     perform_alarm_action();
     take_alarm_view(v);
 
-    if (ld(g_settings.show_window) == 1 || chess || mode == kRestartOnButton) {
+    if (ld(g_settings.show_window) == 1 || chess || (!step && mode == kRestartOnButton)) {
         MessageRequest request;
+        char label[kViewNameSize];
+        if (!chess && (view_has_name(v) || shown_extra_views() > 0)) {
+            compose_view_label(v, label, sizeof label);
+            request.msg_line1 = label;
+        }
         request.msg_line2 = text;
         request.msg_top_most = ld(g_settings.on_top_alarm) == 1 ? 1 : 0;
         request.msg_close_seconds = mode == kRestartAtEnd ? 3 : 0;
@@ -163,7 +188,9 @@ void alarm_thread(uint32_t v) {
         if (AlarmWindowClosed closed = g_alarm_window_closed.load()) closed(v);
         if (g_app.sound_end.load() != 0) stop_sound();
     }
-    apply_restart_mode(v, mode);
+    if (step) end_step_alarm(v);
+    else apply_restart_mode(v, mode);
+    sequence_alarm_done(v);
 
     if (chess) {
         g_app.chess_mode = chess_phase::kOff;

@@ -11,6 +11,7 @@
 #include "resources/ids_commands.h"
 #include "engine/chess.h"
 #include "engine/schedule.h"
+#include "engine/sequence.h"
 #include "engine/views.h"
 #include "engine/time_text.h"
 
@@ -167,7 +168,9 @@ void tick_view(uint32_t v) {
     if (ended) {
         if (g_app.sound_end.load() != 0) stop_sound();
         s = view_phase::kEnded;
-        if (restart == kRestartAtTimeEnd && total > kShortestRestartedCount) {
+        // A step of a sequence hands on to the next step instead of restarting itself.
+        bool step = sequence_step_view() == v;
+        if (!step && restart == kRestartAtTimeEnd && total > kShortestRestartedCount) {
             if (shown_extra_views() == 0) load_view_time(v);
             else reload_view_duration(v);
             g_app.view_start[v] = start + total;
@@ -179,6 +182,7 @@ void tick_view(uint32_t v) {
         // state from here on.
         g_app.view_state[v] = s;
         guard.release();
+        if (step) sequence_step_ended(v, start - offset + count_end_ms(total));
         start_alarm(v);
     } else {
         uint32_t shown;

@@ -5,6 +5,7 @@
 #include "core/states.h"
 #include "engine/actions.h"
 #include "engine/random.h"
+#include "engine/sequence.h"
 #include "engine/time_text.h"
 #include "platform/platform.h"
 #include "resources/ids_main_window.h"
@@ -185,6 +186,7 @@ void toggle_view(uint32_t v) {
         flip_view_start(v);
         g_app.view_state[v] = view_phase::kStopped;
         guard.release();
+        sequence_view_stopped(v);
         update_any_view_active();
         show_change(ui_change::kStrip);
         stop_sound_if_playing();
@@ -237,6 +239,7 @@ void start_all_views() {
 }
 
 void stop_all_views() {
+    end_sequence();
     for (uint32_t v = 0; v < kViewCount; ++v) {
         ViewGuard guard(v);
         if (!view_stopped(g_app.view_state[v].load())) {
@@ -269,6 +272,7 @@ void reset_view(uint32_t v) {
     }
     bool running = view_counts(g_app.view_state[v].load());
     guard.release();
+    sequence_view_stopped(v);
     // A running view's seconds now fall at another phase.
     if (running) plat_wake_counting();
     show_change(ui_change::kStrip);

@@ -1,7 +1,10 @@
 // Dialog 1028, the Timer page: the display and alarm settings of one view at a time.
+#include <cstring>
+
 #include "core/app_state.h"
 #include "core/states.h"
 #include "core/text_util.h"
+#include "core/view_names.h"
 #include "options/choosers_win32.h"
 #include "options/options_logic.h"
 #include "options/options_pages_win32.h"
@@ -34,6 +37,7 @@ const Tip kTips[] = {
     {IDC_TIMER_WARNING, "Make three warning beeps before the time is up"},
     {IDC_TIMER_ACTION, "Select what Kobu will do to notify you of the count down completing"},
     {IDC_TIMER_VIEW, "Select what View you want to change"},
+    {IDC_TIMER_NAME, "A name for this timer, shown in its view, its alarm and the title"},
 };
 
 template <size_t N> void set_list(HWND page, int id, const char* const (&entries)[N]) {
@@ -46,6 +50,7 @@ void on_init(HWND page) {
     set_list(page, IDC_TIMER_ACTION, kAlarmKindNames);
     set_list(page, IDC_TIMER_VIEW, kViews);
     set_spin_range(page, IDC_TIMER_INTERVAL_SPIN, 0, 32767);
+    SendDlgItemMessageA(page, IDC_TIMER_NAME, EM_LIMITTEXT, kViewNameSize - 1, 0);
     set_options_view(g_app.current_view.load());
     set_selection(page, IDC_TIMER_VIEW, options_view());
 }
@@ -164,6 +169,9 @@ void fill_timer_page(HWND page) {
     const SettingsBlock& s = g_settings;
     SetDlgItemInt(page, IDC_TIMER_INTERVAL, ld(s.repeat_interval_ms[v]), FALSE);
     SetDlgItemTextA(page, IDC_TIMER_TIME_UP_TEXT, s.time_up_text[v]);
+    char name[kViewNameSize];
+    copy_text(name, sizeof name, s.view_name[v]);
+    SetDlgItemTextA(page, IDC_TIMER_NAME, name);
     SetDlgItemTextA(page, IDC_TIMER_FONT_NAME, s.font_face[v]);
     SetDlgItemTextA(page, IDC_TIMER_FILE, s.alarm_file[v]);
     set_selection(page, IDC_TIMER_TEXT_SIZE, ld(s.text_size_mode[v]));
@@ -197,6 +205,13 @@ void store_timer_page(HWND page) {
     st(s.warning[v], read_check(page, IDC_TIMER_WARNING));
     st(s.repeat_sound[v], read_check(page, IDC_TIMER_REPEAT));
     st(s.auto_start[v], read_check(page, IDC_TIMER_AUTO_START));
+    char name[kViewNameSize];
+    read_text(page, IDC_TIMER_NAME, name, sizeof name);
+    if (std::memcmp(name, s.view_name[v], sizeof name) != 0) {
+        std::memcpy(s.view_name[v], name, sizeof name);
+        // The name takes room at the top of its view.
+        plat_invalidate_window(false);
+    }
 }
 
 } // namespace

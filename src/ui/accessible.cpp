@@ -5,6 +5,7 @@
 #include "core/states.h"
 #include "core/text_util.h"
 #include "core/view_names.h"
+#include "engine/sequence.h"
 #include "engine/time_text.h"
 #include "platform/platform.h"
 
@@ -66,7 +67,15 @@ bool describe_accessible_child(uint32_t child, AccessibleView* out) {
     uint32_t v = child - 1;
     name_of(v, out->name);
     copy_view_text(v, out->value, nullptr);
-    out->description = kPhaseText[static_cast<uint32_t>(phase_of(g_app.view_state[v].load()))];
+    copy_text(out->description, kAccessibleNameSize,
+              kPhaseText[static_cast<uint32_t>(phase_of(g_app.view_state[v].load()))]);
+    uint32_t step, count;
+    if (!chess_on() && sequence_step_view() == v && sequence_progress(&step, &count)) {
+        append_text(out->description, kAccessibleNameSize, ", step ");
+        append_number(out->description, kAccessibleNameSize, step);
+        append_text(out->description, kAccessibleNameSize, " of ");
+        append_number(out->description, kAccessibleNameSize, count);
+    }
     out->current = accessible_child_count() > 1 && !chess_on() && g_app.current_view.load() == v;
     return true;
 }
