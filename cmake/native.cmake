@@ -22,6 +22,7 @@ set(KOBU_UNIT_TESTS
     tests/unit/counting_test.cpp
     tests/unit/schedule_test.cpp
     tests/unit/chess_test.cpp
+    tests/unit/sequence_test.cpp
     tests/unit/alarm_test.cpp
     tests/unit/actions_test.cpp
     tests/unit/time_text_test.cpp
