@@ -4,6 +4,7 @@
 #include "core/state_changes.h"
 #include "core/states.h"
 #include "core/text_util.h"
+#include "core/view_names.h"
 #include "engine/alarm.h"
 #include "platform/platform.h"
 
@@ -29,7 +30,7 @@ uint32_t g_shown = 0;          // main thread: the last alarm acted on
 uint32_t g_flashing_for = 0;   // main thread: the alarm the button flashes for, 0 for none
 uint32_t g_closed_seen = 0;    // main thread: the last alarm whose closed window was acted on
 
-void alarm_begins(uint32_t, const char* text) {
+void alarm_begins(uint32_t v, const char* text) {
     uint32_t mode = g_app.window_mode.load();
     bool in_tray = mode == window_phase::kInTray;
     // A minimised window may still be the foreground one, but nobody sees it.
@@ -41,6 +42,14 @@ void alarm_begins(uint32_t, const char* text) {
         g_noted.notify = in_tray;
         g_noted.took_front = seen;
         notice_text(text, g_noted.text);
+        // A named view says which timer ended, as "Tea: The Kobu is Done".
+        if (view_has_name(v) && g_app.chess_mode.load() == chess_phase::kOff) {
+            char named[kNoticeTextSize];
+            compose_view_label(v, named, sizeof named);
+            append_text(named, sizeof named, ": ");
+            append_text(named, sizeof named, g_noted.text);
+            copy_text(g_noted.text, sizeof g_noted.text, named);
+        }
     }
     show_change(ui_change::kAttention);
 }
