@@ -10,17 +10,21 @@ namespace {
 
 bool separator(char c) { return c == ' ' || c == ',' || c == '\t'; }
 
-void refuse(StepsReading& r, const char* a, uint32_t n1, const char* b, uint32_t n2,
-            const char* c, uint32_t n3, const char* d) {
-    r.ok = false;
-    copy_text(r.message, sizeof r.message, a);
-    append_number(r.message, sizeof r.message, n1);
-    append_text(r.message, sizeof r.message, b);
-    append_number(r.message, sizeof r.message, n2);
-    append_text(r.message, sizeof r.message, c);
-    if (n3) append_number(r.message, sizeof r.message, n3);
-    append_text(r.message, sizeof r.message, d);
-}
+// A refused reading, its message written piece by piece: refused() << "Step " << 2 << ".".
+struct Refusal {
+    StepsReading reading;
+    Refusal& operator<<(const char* text) {
+        append_text(reading.message, sizeof reading.message, text);
+        return *this;
+    }
+    Refusal& operator<<(uint32_t number) {
+        append_number(reading.message, sizeof reading.message, number);
+        return *this;
+    }
+    operator StepsReading() const { return reading; }
+};
+
+Refusal refused() { return Refusal{}; }
 
 bool chess_on() { return g_app.chess_mode.load() != chess_phase::kOff; }
 
@@ -75,44 +79,30 @@ void advance(uint32_t start_tick) {
 StepsReading read_sequence_steps(const char* text, uint32_t shown, bool repeat) {
     StepsReading r;
     r.ok = true;
-    if (!text) return r;
-    for (const char* p = text; *p;) {
+    for (const char* p = text ? text : ""; *p;) {
         if (separator(*p)) {
             ++p;
             continue;
         }
         const char* end = p;
         while (*end && !separator(*end)) ++end;
-        uint32_t step = r.count + 1;
-        if (r.count == kSequenceSteps) {
-            r = StepsReading{};
-            copy_text(r.message, sizeof r.message, "A sequence has at most 16 steps.");
-            return r;
-        }
-        if (end - p != 1 || *p < '1' || *p > '4') {
-            StepsReading bad;
-            refuse(bad, "Step ", step, " is not a timer from 1 to ", 4, "", 0, ".");
-            return bad;
-        }
+        if (r.count == kSequenceSteps) return refused() << "A sequence has at most 16 steps.";
+        if (end - p != 1 || *p < '1' || *p > '4')
+            return refused() << "Step " << r.count + 1 << " is not a timer from 1 to 4.";
         r.steps[r.count++] = static_cast<uint8_t>(*p - '0');
         p = end;
     }
-    for (uint32_t i = 0; i < r.count; ++i) {
-        if (r.steps[i] > shown) {
-            StepsReading bad;
-            refuse(bad, "Step ", i + 1, " names timer ", r.steps[i], ", which is not shown.", 0,
-                   "");
-            return bad;
-        }
-    }
-    for (uint32_t i = 1; i <= r.count; ++i) {
-        if (i == r.count && !(repeat && r.count > 0)) break;
-        uint32_t j = i == r.count ? 0 : i;
-        if (r.steps[i - 1] == r.steps[j]) {
-            StepsReading bad;
-            refuse(bad, "Steps ", i, " and ", j + 1, " both name timer ", r.steps[j], ".");
-            return bad;
-        }
+    for (uint32_t i = 0; i < r.count; ++i)
+        if (r.steps[i] > shown)
+            return refused() << "Step " << i + 1 << " names timer " << uint32_t{r.steps[i]}
+                             << ", which is not shown.";
+    // With repeat the last step is followed by the first.
+    uint32_t rows = repeat ? r.count : (r.count > 0 ? r.count - 1 : 0);
+    for (uint32_t i = 0; i < rows; ++i) {
+        uint32_t next = (i + 1) % r.count;
+        if (r.steps[i] == r.steps[next])
+            return refused() << "Steps " << i + 1 << " and " << next + 1 << " both name timer "
+                             << uint32_t{r.steps[i]} << ".";
     }
     return r;
 }
