@@ -11,6 +11,7 @@
 #include "engine/sequence.h"
 #include "engine/views.h"
 #include "fake/engine_fixture.h"
+#include "options/options_logic.h"
 #include "options/sequence_options.h"
 #include "resources/ids_commands.h"
 #include "ui/accessible.h"
@@ -225,6 +226,17 @@ TEST_F(Sequence, ChessHasNoSequenceAndEndsOne) {
     EXPECT_FALSE(sequence_running()) << "the command does nothing in chess mode";
     for (const MenuEntry& e : build_context_menu())
         EXPECT_TRUE(e.id != CMD_START_SEQUENCE && e.id != CMD_NEXT_STEP) << e.text;
+}
+
+TEST_F(Sequence, MiscResetClearsNamesAndStepsAndEndsTheRun) {
+    std::strcpy(g_settings.view_name[2], "Tea");
+    set_steps({1, 2}, 1);
+    start_sequence();
+    ASSERT_TRUE(reset_settings_if_confirmed());
+    EXPECT_FALSE(sequence_running());
+    EXPECT_FALSE(sequence_is_set());
+    EXPECT_EQ(g_settings.sequence_repeat, 0u);
+    EXPECT_STREQ(g_settings.view_name[2], "");
 }
 
 // A step that names a view no longer shown ends the sequence when it is reached.
