@@ -28,6 +28,8 @@ Refusal refused() { return Refusal{}; }
 
 bool chess_on() { return g_app.chess_mode.load() != chess_phase::kOff; }
 
+// Taken before a view's lock and never while one is held (the counting pass hands on only
+// after letting go of the ended view), so the two kinds of lock cannot wait for each other.
 struct SequenceGuard {
     SequenceGuard() { g_app.sequence_lock.lock(); }
     ~SequenceGuard() { g_app.sequence_lock.unlock(); }
