@@ -8,6 +8,7 @@
 #include <commctrl.h>
 #include <oleacc.h>
 #include "resources/ids_sequence_page.h"
+#include "resources/ids_timer_page.h"
 
 using namespace e2e;
 
@@ -188,6 +189,19 @@ E2E_CASE(view_name_drawn_and_read) {
     wait_until([&] { return shoot(main, band).ink() > 20; }, "ink of the name in the top band");
     RECT below = {band.right, band.top, view.right, band.bottom};
     check(shoot(main, below).ink() == 0, "the name reaches past the first third of its view");
+
+    // A new name from the Timer page, shown at once and saved.
+    post_command(main, kOptionsCommand);
+    HWND sheet = wait_options_sheet(k);
+    HWND timer = show_sheet_page(sheet, 0, "the Timer page");
+    check_text(item_text(timer, IDC_TIMER_NAME), "Tea", "the name on the Timer page");
+    set_item_text(timer, IDC_TIMER_NAME, "Coffee");
+    press(sheet, IDOK);
+    k.wait_gone(sheet, "OK to close the options sheet");
+    wait_until([&] { return read(object, 1, &IAccessible::get_accName) == "Coffee"; },
+               "the new name");
     object->Release();
     k.close();
+    check_text(SettingsImage(k.file(kSettings)).text(kViewName, kViewNameSize), "Coffee",
+               "the saved name");
 }
