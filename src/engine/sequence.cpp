@@ -8,7 +8,9 @@
 
 namespace {
 
-bool separator(char c) { return c == ' ' || c == ',' || c == '\t'; }
+bool separator(char c) {
+    return c == ' ' || c == ',' || c == '\t';
+}
 
 // A refused reading, its message written piece by piece: refused() << "Step " << 2 << ".".
 struct Refusal {
@@ -24,9 +26,13 @@ struct Refusal {
     operator StepsReading() const { return reading; }
 };
 
-Refusal refused() { return Refusal{}; }
+Refusal refused() {
+    return Refusal{};
+}
 
-bool chess_on() { return g_app.chess_mode.load() != chess_phase::kOff; }
+bool chess_on() {
+    return g_app.chess_mode.load() != chess_phase::kOff;
+}
 
 // Taken before a view's lock and never while one is held (the counting pass hands on only
 // after letting go of the ended view), so the two kinds of lock cannot wait for each other.
@@ -76,7 +82,7 @@ void advance(uint32_t start_tick) {
     begin_step(g_app.sequence_views[next].load(), start_tick);
 }
 
-}  // namespace
+} // namespace
 
 StepsReading read_sequence_steps(const char* text, uint32_t shown, bool repeat) {
     StepsReading r;
@@ -87,7 +93,8 @@ StepsReading read_sequence_steps(const char* text, uint32_t shown, bool repeat) 
             continue;
         }
         const char* end = p;
-        while (*end && !separator(*end)) ++end;
+        while (*end && !separator(*end))
+            ++end;
         if (r.count == kSequenceSteps) return refused() << "A sequence has at most 16 steps.";
         if (end - p != 1 || *p < '1' || *p > '4')
             return refused() << "Step " << r.count + 1 << " is not a timer from 1 to 4.";
@@ -120,7 +127,8 @@ void format_sequence_steps(const uint8_t (&steps)[kSequenceSteps], char* out, si
 
 uint32_t stored_sequence_steps(uint8_t (&out)[kSequenceSteps]) {
     uint32_t count = 0;
-    for (uint32_t i = 0; i < kSequenceSteps; ++i) out[i] = 0;
+    for (uint32_t i = 0; i < kSequenceSteps; ++i)
+        out[i] = 0;
     for (uint32_t i = 0; i < kSequenceSteps; ++i) {
         uint8_t step = g_settings.sequence_steps[i];
         if (step < 1 || step > kViewCount) break;
@@ -134,7 +142,9 @@ bool sequence_is_set() {
     return stored_sequence_steps(steps) > 0;
 }
 
-bool sequence_running() { return g_app.sequence_running.load() == 1; }
+bool sequence_running() {
+    return g_app.sequence_running.load() == 1;
+}
 
 uint32_t sequence_step_view() {
     if (!sequence_running()) return kNoView;

@@ -9,9 +9,9 @@
 // What the steps' text says, read for the page that stores it.
 struct StepsReading {
     bool ok = false;
-    uint8_t steps[kSequenceSteps] = {};  // view numbers 1..4, 0 after the last
+    uint8_t steps[kSequenceSteps] = {}; // view numbers 1..4, 0 after the last
     uint32_t count = 0;
-    char message[96] = {};  // why the text was refused
+    char message[96] = {}; // why the text was refused
 };
 
 // Up to 16 view numbers 1..4 separated by spaces or commas; `shown` views (1..4) may be named,
@@ -49,4 +49,3 @@ bool sequence_take_alarm(uint32_t v);
 void sequence_alarm_done(uint32_t v);
 // A snooze from the alarm window of v: a sequence whose step v ended is over.
 void sequence_view_snoozed(uint32_t v);
-

@@ -29,7 +29,7 @@ void store_steps(const uint8_t* steps, uint32_t count, uint32_t repeat) {
     st(g_settings.sequence_repeat, repeat ? 1 : 0);
 }
 
-}  // namespace
+} // namespace
 
 bool store_sequence_settings(const char* steps, uint32_t repeat) {
     StepsReading reading = read_sequence_steps(steps, shown_extra_views() + 1, repeat != 0);

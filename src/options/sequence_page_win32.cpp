@@ -45,7 +45,7 @@ bool accepts_sequence_page(HWND page) {
 // What it holds was stored as it was accepted.
 void store_sequence_page(HWND) {}
 
-}  // namespace
+} // namespace
 
 const OptionsPage kSequencePage = {
     .template_id = IDD_SEQUENCE_PAGE,

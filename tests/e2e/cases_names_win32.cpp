@@ -5,17 +5,17 @@
 
 #include "cases_win32.h"
 
-#include <commctrl.h>
-#include <oleacc.h>
 #include "resources/ids_sequence_page.h"
 #include "resources/ids_timer_page.h"
+#include <commctrl.h>
+#include <oleacc.h>
 
 using namespace e2e;
 
 namespace {
 
 constexpr int kStartSequence = 2052;
-constexpr size_t kViewName = settings_offset::view_name;  // four texts of 32 bytes
+constexpr size_t kViewName = settings_offset::view_name; // four texts of 32 bytes
 constexpr size_t kViewNameSize = 32;
 constexpr size_t kSequenceSteps = settings_offset::sequence_steps;
 constexpr size_t kSequenceRepeat = settings_offset::sequence_repeat;
@@ -71,7 +71,7 @@ SettingsImage two_steps(bool repeat) {
     s.set_u32(kExtraViews, 1);
     s.set_u32(kViewDuration, 3000);
     s.set_u32(kViewDuration + 4, 4000);
-    s.set_u32(kSequenceSteps, 0x0201);  // the bytes 1, 2
+    s.set_u32(kSequenceSteps, 0x0201); // the bytes 1, 2
     s.set_u32(kSequenceRepeat, repeat ? 1 : 0);
     return s;
 }
@@ -111,8 +111,7 @@ E2E_CASE(sequence_starts_each_step_at_the_end_of_the_last) {
     check(gap <= 100, "view 2 began %lu ms from view 1's end", gap);
     HWND box = wait_message_box(k, {{"Timer 1", "The Kobu is Done", "", ""}}, false);
     check(starts_with(description(object, 2), "running, step 2 of 2"),
-          "view 2 is \"%s\" while view 1's alarm window is open",
-          description(object, 2).c_str());
+          "view 2 is \"%s\" while view 1's alarm window is open", description(object, 2).c_str());
     press(box, IDOK);
     k.wait_gone(box, "view 1's alarm window");
     gap = hand_over(object, 2, 1, "running, step 1 of 2");
@@ -138,8 +137,8 @@ E2E_CASE(sequence_page_pomodoro) {
     check_text(label_text(page, IDC_SEQ_EXPLAIN),
                "Each step starts its timer when the step before it ends.", "the explanation");
     press(page, IDC_SEQ_POMODORO);
-    HWND question = wait_message_box(
-        k, {{"This sets timers 1 to 3 and the steps.", "Go on?", "", ""}}, true);
+    HWND question =
+        wait_message_box(k, {{"This sets timers 1 to 3 and the steps.", "Go on?", "", ""}}, true);
     press(question, IDOK);
     k.wait_gone(question, "the Pomodoro question");
     wait_until([&] { return item_text(page, IDC_SEQ_STEPS) == "1 2 1 2 1 2 1 3"; },

@@ -25,15 +25,18 @@ TEST(SequenceSteps, TheTextIsReadOrRefusedWithItsReason) {
         const char* text;
         uint32_t shown;
         bool repeat;
-        std::vector<uint8_t> steps;  // empty with a message: refused
+        std::vector<uint8_t> steps; // empty with a message: refused
         const char* message;
     } cases[] = {
         {"1 2 1 2 1 2 1 3", 3, false, {1, 2, 1, 2, 1, 2, 1, 3}, ""},
         {"1,2, 3 ,,4", 4, false, {1, 2, 3, 4}, ""},
         {"  2\t1  ", 2, true, {2, 1}, ""},
         {"", 1, false, {}, ""},
-        {"1 2 1 2 1 2 1 2 1 2 1 2 1 2 1 2", 2, false,
-         {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2}, ""},
+        {"1 2 1 2 1 2 1 2 1 2 1 2 1 2 1 2",
+         2,
+         false,
+         {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2},
+         ""},
         {"1 2 1 2 1 2 1 2 1 2 1 2 1 2 1 2 1", 2, false, {}, "A sequence has at most 16 steps."},
         {"1 0 2", 4, false, {}, "Step 2 is not a timer from 1 to 4."},
         {"1 2 5", 4, false, {}, "Step 3 is not a timer from 1 to 4."},
@@ -52,12 +55,13 @@ TEST(SequenceSteps, TheTextIsReadOrRefusedWithItsReason) {
         EXPECT_EQ(std::string(r.message), message) << c.text;
         if (!r.ok) continue;
         EXPECT_EQ(std::vector<uint8_t>(r.steps, r.steps + r.count), c.steps) << c.text;
-        for (uint32_t i = r.count; i < kSequenceSteps; ++i) EXPECT_EQ(r.steps[i], 0) << c.text;
+        for (uint32_t i = r.count; i < kSequenceSteps; ++i)
+            EXPECT_EQ(r.steps[i], 0) << c.text;
     }
 }
 
 class Sequence : public EngineTest {
-protected:
+  protected:
     CountingState cs;
     void SetUp() override {
         EngineTest::SetUp();
@@ -73,7 +77,8 @@ protected:
     }
     void set_steps(std::vector<uint8_t> steps, uint32_t repeat) {
         std::memset(g_settings.sequence_steps, 0, sizeof g_settings.sequence_steps);
-        for (size_t i = 0; i < steps.size(); ++i) g_settings.sequence_steps[i] = steps[i];
+        for (size_t i = 0; i < steps.size(); ++i)
+            g_settings.sequence_steps[i] = steps[i];
         g_settings.sequence_repeat = repeat;
     }
     // Passes as late as a busy machine gives them: `late` ms after each half second.
@@ -129,8 +134,8 @@ TEST_F(Sequence, EachStepStartsAtTheTickThePreviousEnded) {
 // The ended step's alarm takes its window while the next step counts; closing it stops the
 // ended view at its own time, not at the time boxes', and no restart mode applies.
 TEST_F(Sequence, TheEndedStepsAlarmRunsBesideTheNextStep) {
-    g_settings.auto_restart[0] = 2;  // "When button pressed" would restart it
-    g_settings.auto_restart[1] = 1;  // "At time end" would restart it at once
+    g_settings.auto_restart[0] = 2; // "When button pressed" would restart it
+    g_settings.auto_restart[1] = 1; // "At time end" would restart it at once
     set_steps({1, 2}, 0);
     start_sequence();
     pass_until(0);
@@ -175,8 +180,10 @@ TEST_F(Sequence, StopStopAllAndResetOfTheStepsViewEndIt) {
         uint32_t command;
         bool ends;
     } cases[] = {
-        {"Stop", 1, CMD_START_STOP, true},     {"Stop All", 0, CMD_STOP_ALL, true},
-        {"Reset", 1, CMD_RESET, true},         {"Stop of another view", 2, CMD_START_STOP, false},
+        {"Stop", 1, CMD_START_STOP, true},
+        {"Stop All", 0, CMD_STOP_ALL, true},
+        {"Reset", 1, CMD_RESET, true},
+        {"Stop of another view", 2, CMD_START_STOP, false},
         {"Reset of another view", 0, CMD_RESET, false},
     };
     for (const auto& c : cases) {
@@ -186,7 +193,7 @@ TEST_F(Sequence, StopStopAllAndResetOfTheStepsViewEndIt) {
         pass_until(0);
         fake.deferred_threads.clear();
         ASSERT_EQ(step_view(), 1u);
-        if (c.current == 2) toggle_view(2);  // another view that runs beside it
+        if (c.current == 2) toggle_view(2); // another view that runs beside it
         advance(1200);
         uint32_t elapsed = fake.tick - g_app.view_start[1].load();
         g_app.current_view = c.current;
@@ -206,7 +213,7 @@ TEST_F(Sequence, ASnoozeFromTheEndedStepsWindowEndsIt) {
     bool running_before = false;
     fake.answer = [&](const MessageRequest&) {
         running_before = sequence_running();
-        sequence_view_snoozed(2);  // another view's snooze is nothing to the sequence
+        sequence_view_snoozed(2); // another view's snooze is nothing to the sequence
         EXPECT_TRUE(sequence_running());
         sequence_view_snoozed(0);
         return kResultOk;
@@ -267,8 +274,9 @@ TEST_F(Sequence, TheMenuOffersStartSequenceThenNextStep) {
     EXPECT_EQ(tail(build_context_menu(), 7),
               "Start Sequence,Start All,Stop All,Start,Reset,Reverse,Exit");
     start_sequence();
-    EXPECT_EQ(tail(build_context_menu(), 7), "Next Step,Start All,Stop All,Stop,Reset,Reverse,Exit");
-    g_settings.extra_views = 0;  // one view: right before Reverse
+    EXPECT_EQ(tail(build_context_menu(), 7),
+              "Next Step,Start All,Stop All,Stop,Reset,Reverse,Exit");
+    g_settings.extra_views = 0; // one view: right before Reverse
     g_app.current_view = 0;
     EXPECT_EQ(tail(build_context_menu(), 2), "Next Step,Reverse");
 }
@@ -324,7 +332,7 @@ TEST_F(EngineTest, AnAlarmOfOneUnnamedViewHasNoNameLine) {
 }
 
 TEST_F(EngineTest, PomodoroSetsThreeNamedTimersAndTheSteps) {
-    g_app.view_state[1] = view_phase::kRunning;  // a view that counts keeps its count
+    g_app.view_state[1] = view_phase::kRunning; // a view that counts keeps its count
     apply_pomodoro();
     const char* names[] = {"Work", "Break", "Long break"};
     const uint32_t ms[] = {1500000, 300000, 900000};
@@ -365,4 +373,4 @@ TEST_F(EngineTest, StoredStepsEndAtTheFirstByteThatIsNoView) {
     EXPECT_STREQ(text, "2 1");
 }
 
-}  // namespace
+} // namespace
