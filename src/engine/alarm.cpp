@@ -60,7 +60,7 @@ void apply_restart_mode(uint32_t v, uint32_t mode) {
         ViewGuard guard(v);
         if (shown_extra_views() == 0) load_view_time(v);
         else reload_view_duration(v);
-        flip_view_start(v);
+        flip_view_mark(v);
         g_app.view_state[v] = view_phase::kRunning;
         guard.release();
         update_any_view_active();
@@ -75,7 +75,7 @@ void apply_restart_mode(uint32_t v, uint32_t mode) {
         // The ended clock still holds its start mark; as a stopped view it keeps the elapsed
         // time, so that Start ends it at the next tick whatever the tick's value.
         ViewGuard guard(v);
-        if (!view_stopped(g_app.view_state[v].load())) flip_view_start(v);
+        if (!view_stopped(g_app.view_state[v].load())) flip_view_mark(v);
         g_app.view_state[v] = view_phase::kStopped;
         guard.release();
         update_any_view_active();
@@ -234,7 +234,7 @@ void alarm_step(uint32_t v) {
     }
     // An ended view still holds its start mark; stopped, it must hold its elapsed time, or a
     // later Start would read the mark as one.
-    if (view_stopped(s)) flip_view_start(v);
+    if (view_stopped(s)) flip_view_mark(v);
     g_app.view_state[v] = s;
     guard.release();
     take_alarm_view(v);

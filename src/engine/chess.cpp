@@ -59,10 +59,10 @@ uint32_t delay_end() {
     return end == 0 ? 1 : end;
 }
 
-// A stopped clock keeps its elapsed time in view_start.
+// A stopped clock keeps its elapsed time in view_mark.
 uint32_t clock_elapsed(uint32_t v) {
     ViewGuard guard(v);
-    uint32_t start = g_app.view_start[v].load();
+    uint32_t start = g_app.view_mark[v].load();
     uint32_t since = view_counts(g_app.view_state[v].load()) ? plat_tick() - start : start;
     return since + g_app.view_offset[v].load();
 }

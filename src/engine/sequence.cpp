@@ -59,7 +59,7 @@ void begin_step(uint32_t w, uint32_t start_tick) {
     {
         ViewGuard guard(w);
         reload_view_duration(w);
-        g_app.view_start[w] = start_tick;
+        g_app.view_mark[w] = start_tick;
         g_app.view_state[w] = view_phase::kRunning;
     }
     update_any_view_active();
@@ -171,7 +171,7 @@ void start_sequence() {
         if (v < kViewCount) {
             ViewGuard view(v);
             if (view_counts(g_app.view_state[v].load())) {
-                flip_view_start(v);
+                flip_view_mark(v);
                 g_app.view_state[v] = view_phase::kStopped;
             }
         }

@@ -24,7 +24,7 @@ struct Noted {
     char text[kNoticeTextSize] = {};
 };
 
-TextLock g_lock;  // held only to copy what is noted
+PlatLock g_lock;  // held only to copy what is noted
 Noted g_noted;
 uint32_t g_shown = 0;          // main thread: the last alarm acted on
 uint32_t g_flashing_for = 0;   // main thread: the alarm the button flashes for, 0 for none
@@ -36,7 +36,7 @@ void alarm_begins(uint32_t v, const char* text) {
     // A minimised window may still be the foreground one, but nobody sees it.
     bool seen = plat_kobu_in_front() && mode == window_phase::kNormal;
     {
-        TextLockScope guard(g_lock);
+        PlatLockGuard guard(g_lock);
         ++g_noted.begun;
         g_noted.flash = !in_tray && !seen;
         g_noted.notify = in_tray;
@@ -56,7 +56,7 @@ void alarm_begins(uint32_t v, const char* text) {
 
 void alarm_window_closed(uint32_t) {
     {
-        TextLockScope guard(g_lock);
+        PlatLockGuard guard(g_lock);
         g_noted.closed = g_noted.begun;
     }
     show_change(ui_change::kAttention);
@@ -76,7 +76,7 @@ void notice_text(const char* alarm_text, char out[kNoticeTextSize]) {
 
 void install_attention() {
     {
-        TextLockScope guard(g_lock);
+        PlatLockGuard guard(g_lock);
         g_noted = Noted{};
     }
     g_shown = g_flashing_for = g_closed_seen = 0;
@@ -86,7 +86,7 @@ void install_attention() {
 void show_attention() {
     Noted noted;
     {
-        TextLockScope guard(g_lock);
+        PlatLockGuard guard(g_lock);
         noted = g_noted;
     }
     // An alarm whose window closed before this thread saw it begin asks for nothing.

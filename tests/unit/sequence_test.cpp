@@ -104,7 +104,7 @@ TEST_F(Sequence, EachStepStartsAtTheTickThePreviousEnded) {
         ASSERT_TRUE(sequence_running());
         uint32_t start = fake.tick;
         EXPECT_EQ(state(0), view_phase::kRunning);
-        EXPECT_EQ(g_app.view_start[0].load(), start);
+        EXPECT_EQ(g_app.view_mark[0].load(), start);
         for (uint32_t step = 0; step < 3; ++step) {
             uint32_t v = step;
             ASSERT_EQ(step_view(), v) << repeat;
@@ -114,7 +114,7 @@ TEST_F(Sequence, EachStepStartsAtTheTickThePreviousEnded) {
             EXPECT_LT(ended, fake.tick) << "the pass came after the end";
             if (step < 2) {
                 EXPECT_EQ(state(v + 1), view_phase::kRunning);
-                EXPECT_EQ(g_app.view_start[v + 1].load(), ended) << "no millisecond is lost";
+                EXPECT_EQ(g_app.view_mark[v + 1].load(), ended) << "no millisecond is lost";
             }
             start = ended;
         }
@@ -122,7 +122,7 @@ TEST_F(Sequence, EachStepStartsAtTheTickThePreviousEnded) {
             EXPECT_TRUE(sequence_running());
             EXPECT_EQ(step_view(), 0u);
             EXPECT_EQ(state(0), view_phase::kRunning);
-            EXPECT_EQ(g_app.view_start[0].load(), start) << "begun again at the last end";
+            EXPECT_EQ(g_app.view_mark[0].load(), start) << "begun again at the last end";
         } else {
             EXPECT_FALSE(sequence_running());
             EXPECT_TRUE(view_ended_alarm(state(2)));
@@ -163,7 +163,7 @@ TEST_F(Sequence, NextStepEndsTheStepWithoutItsAlarm) {
     EXPECT_EQ(state(0), view_phase::kStopped);
     EXPECT_EQ(text(0), "3");
     EXPECT_EQ(state(1), view_phase::kRunning);
-    EXPECT_EQ(g_app.view_start[1].load(), fake.tick);
+    EXPECT_EQ(g_app.view_mark[1].load(), fake.tick);
     EXPECT_TRUE(fake.deferred_threads.empty()) << "no alarm";
     run_command(CMD_NEXT_STEP);
     EXPECT_EQ(step_view(), 0u) << "repeat begins again";
@@ -195,13 +195,13 @@ TEST_F(Sequence, StopStopAllAndResetOfTheStepsViewEndIt) {
         ASSERT_EQ(step_view(), 1u);
         if (c.current == 2) toggle_view(2); // another view that runs beside it
         advance(1200);
-        uint32_t elapsed = fake.tick - g_app.view_start[1].load();
+        uint32_t elapsed = fake.tick - g_app.view_mark[1].load();
         g_app.current_view = c.current;
         run_command(c.command);
         EXPECT_EQ(sequence_running(), !c.ends) << c.name;
         if (c.command == CMD_START_STOP && c.ends) {
             EXPECT_EQ(state(1), view_phase::kStopped) << c.name;
-            EXPECT_EQ(g_app.view_start[1].load(), elapsed) << c.name << ": keeps its time";
+            EXPECT_EQ(g_app.view_mark[1].load(), elapsed) << c.name << ": keeps its time";
         }
     }
 }

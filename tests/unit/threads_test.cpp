@@ -263,7 +263,7 @@ TEST_F(Threads, EveryPathThatGivesTheCountingThreadWorkWakesIt) {
          [] { run_command(CMD_VIEWS_FIRST + 1); },
          [] {
              g_settings.extra_views = 0;
-             g_app.view_start[1] = plat_tick();
+             g_app.view_mark[1] = plat_tick();
              g_app.view_state[1] = view_phase::kRunning;
          }},
         {"a chess game with a delay", [] { start_chess_game(0); },
@@ -310,7 +310,7 @@ TEST_F(Threads, AStoppedViewNeverRunsAgainNorAlarms) {
     std::string first_fault;
     auto check_stopped = [&](uint32_t v, uint32_t elapsed, const char* how) {
         after_two_passes();
-        uint32_t s = g_app.view_state[v].load(), start = g_app.view_start[v].load();
+        uint32_t s = g_app.view_state[v].load(), start = g_app.view_mark[v].load();
         ++stopped;
         if (s == 0 && start == elapsed) return;
         if (faults++ == 0)
@@ -332,14 +332,14 @@ TEST_F(Threads, AStoppedViewNeverRunsAgainNorAlarms) {
         if (round / kViewCount % 4 == 3) {
             run_command(CMD_STOP_ALL);
             uint32_t elapsed[kViewCount];
-            for (uint32_t w = 0; w < kViewCount; ++w) elapsed[w] = g_app.view_start[w].load();
+            for (uint32_t w = 0; w < kViewCount; ++w) elapsed[w] = g_app.view_mark[w].load();
             for (uint32_t w = 0; w < kViewCount; ++w) check_stopped(w, elapsed[w], "Stop All");
             continue;
         }
         if (!view_counts(g_app.view_state[v].load())) continue;  // it ended meanwhile
         run_command(CMD_START_STOP);
         if (view_stopped(g_app.view_state[v].load()))
-            check_stopped(v, g_app.view_start[v].load(), "Stop");
+            check_stopped(v, g_app.view_mark[v].load(), "Stop");
     }
     counting.stop();
     run_command(CMD_STOP_ALL);
