@@ -23,6 +23,7 @@ set(KOBU_UNIT_TESTS
     tests/unit/schedule_test.cpp
     tests/unit/chess_test.cpp
     tests/unit/chess_stages_test.cpp
+    tests/unit/sequence_test.cpp
     tests/unit/alarm_test.cpp
     tests/unit/around_end_test.cpp
     tests/unit/actions_test.cpp

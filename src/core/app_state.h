@@ -11,6 +11,7 @@ using AtomicWord = std::atomic<uint32_t>;
 
 constexpr uint32_t kNoView = 99;
 constexpr uint32_t kTimeTextSize = 64;
+constexpr uint32_t kSequenceSteps = 16;
 // A folder of Kobu's own in UTF-8: up to MAX_PATH UTF-16 characters take up to three bytes each.
 constexpr uint32_t kFolderSize = 800;
 // Such a folder with the name of one of Kobu's files.
@@ -56,6 +57,16 @@ struct AppState {
     // restart mode is not applied.
     AtomicWord alarm_snoozed[kViewCount] = {};
     AtomicWord alarm_thread_view{kNoView};  // the view whose alarm thread has its turn
+
+    // The running sequence of timers: its steps as it began and the step that runs.
+    AtomicWord sequence_running{0};
+    AtomicWord sequence_step{0};
+    AtomicWord sequence_count{0};
+    AtomicWord sequence_repeat{0};
+    AtomicWord sequence_views[kSequenceSteps] = {};
+    AtomicWord sequence_alarm[kViewCount] = {};  // a step's end waits for its alarm to begin
+    AtomicWord sequence_alarm_now{0};            // v + 1 while the alarm of a step's end is signalled
+    PlatLock sequence_lock;
 
     AtomicWord chess_mode{0};
     AtomicWord chess_turn{0};

@@ -8,9 +8,11 @@
 #include "core/state_changes.h"
 #include "core/states.h"
 #include "core/text_util.h"
+#include "core/view_names.h"
 #include "engine/actions.h"
 #include "engine/snooze.h"
 #include "engine/run_keeping.h"
+#include "engine/sequence.h"
 #include "engine/views.h"
 #include "platform/system.h"
 #include "resources/ids_commands.h"
@@ -113,6 +115,23 @@ void apply_restart_mode(uint32_t v, uint32_t mode) {
     note_run_change();
 }
 
+// The view of an ended step stops and shows its own time again, unless the sequence has
+// started it meanwhile or the user has stopped it.
+void end_step_alarm(uint32_t v) {
+    ViewGuard guard(v);
+    bool ended = view_ended_alarm(g_app.view_state[v].load());
+    if (ended) {
+        g_app.view_state[v] = view_phase::kStopped;
+        reload_view_duration(v);
+    }
+    guard.release();
+    update_any_view_active();
+    take_alarm_view(v);
+    if (!ended) return;
+    show_change(ui_change::kStrip);
+    plat_invalidate_window(false);
+}
+
 void alarm_thread_entry(void* param) {
     try {
         alarm_thread(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(param)));
@@ -204,6 +223,7 @@ void run_alarm(uint32_t v, bool holds_turn) {
     }
     prepare_action(kind, file, setting::alarm_volume(v));
 
+    bool step = !chess && sequence_take_alarm(v);
     uint32_t mode = chess ? kRestartOff : setting::auto_restart(v);
     if (chess && ld(g_settings.chess_hourglass) == 1) {
         g_app.current_view = v == 0 ? 1 : 0;
@@ -218,8 +238,13 @@ void run_alarm(uint32_t v, bool holds_turn) {
     take_alarm_view(v);
 
     uint32_t snooze = 0;
-    if (ld(g_settings.show_window) == 1 || chess || mode == kRestartOnButton) {
+    if (ld(g_settings.show_window) == 1 || chess || (!step && mode == kRestartOnButton)) {
         MessageRequest request;
+        char label[kViewNameSize];
+        if (!chess && (view_has_name(v) || shown_extra_views() > 0)) {
+            compose_view_label(v, label, sizeof label);
+            request.msg_line1 = label;
+        }
         request.msg_line2 = text;
         request.msg_top_most = ld(g_settings.on_top_alarm) == 1 ? 1 : 0;
         request.msg_close_seconds = mode == kRestartAtEnd ? 3 : 0;
@@ -234,9 +259,18 @@ void run_alarm(uint32_t v, bool holds_turn) {
         if (AlarmWindowClosed closed = g_alarm_window_closed.load()) closed(v);
         if (g_app.sound_end.load() != 0) stop_sound();
     }
-    // A snooze replaces the restart mode, whether from the window or from a command meanwhile.
+    // A snooze replaces the restart mode, whether from the window or from a command meanwhile;
+    // a snoozed step's view leaves its sequence.
     bool snoozed = g_app.alarm_snoozed[v].exchange(0) == 1;
-    if (!snoozed && !(snooze != 0 && snooze_view(v, snooze))) apply_restart_mode(v, mode);
+    if (!snoozed && snooze != 0 && snooze_view(v, snooze)) snoozed = true;
+    if (snoozed) {
+        if (step) sequence_view_snoozed(v);
+    } else if (step) {
+        end_step_alarm(v);
+    } else {
+        apply_restart_mode(v, mode);
+    }
+    sequence_alarm_done(v);
 
     if (chess) {
         g_app.chess_mode = chess_phase::kOff;

@@ -9,6 +9,7 @@
 #include "resources/ids_commands.h"
 #include "engine/chess_stages.h"
 #include "engine/time_text.h"
+#include "engine/sequence.h"
 #include "engine/views.h"
 
 namespace {
@@ -144,6 +145,7 @@ void moved_within_delay(uint32_t mover) {
 
 void start_chess_game(uint32_t left_colour) {
     SettingsBlock& s = g_settings;
+    end_sequence();  // the clocks take the first two views
     left_colour = left_colour ? 1 : 0;
     st(s.counts_down[0], 1);
     st(s.counts_down[1], 1);

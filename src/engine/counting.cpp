@@ -14,6 +14,7 @@
 #include "engine/run_keeping.h"
 #include "engine/schedule.h"
 #include "engine/snooze.h"
+#include "engine/sequence.h"
 #include "engine/views.h"
 #include "engine/time_text.h"
 
@@ -208,7 +209,9 @@ void tick_view(uint32_t v) {
     } else if (ended) {
         if (g_app.sound_end.load() != 0) stop_sound();
         s = view_phase::kEnded;
-        if (restart == kRestartAtTimeEnd && total > kShortestRestartedCount) {
+        // A step of a sequence hands on to the next step instead of restarting itself.
+        bool step = sequence_step_view() == v;
+        if (!step && restart == kRestartAtTimeEnd && total > kShortestRestartedCount) {
             if (shown_extra_views() == 0) load_view_time(v);
             else reload_view_duration(v);
             // After a sleep of the computer the old deadline may lie periods back: the next
@@ -217,7 +220,7 @@ void tick_view(uint32_t v) {
             if (count_ended(now - next, g_app.view_total[v].load())) next = now;
             g_app.view_mark[v] = next;
             s = view_phase::kRestarted;
-        } else if (restart == kRestartCountOn) {
+        } else if (!step && restart == kRestartCountOn) {
             // Its alarm runs in the phases of a view that still counts, then it counts on.
             g_app.view_over[v] = 1;
             update_overtime_text(overtime_ms(now, start, offset, total), v);
@@ -229,6 +232,7 @@ void tick_view(uint32_t v) {
         // state from here on.
         g_app.view_state[v] = s;
         guard.release();
+        if (step) sequence_step_ended(v, start - offset + count_end_ms(total));
         start_alarm(v);
         note_run_change();
     } else {

@@ -6,6 +6,7 @@
 #include "engine/actions.h"
 #include "engine/random.h"
 #include "engine/run_keeping.h"
+#include "engine/sequence.h"
 #include "engine/time_text.h"
 #include "platform/system.h"
 
@@ -179,6 +180,7 @@ void toggle_view(uint32_t v) {
         flip_view_mark(v);
         g_app.view_state[v] = view_phase::kStopped;
         guard.release();
+        sequence_view_stopped(v);
         update_any_view_active();
         show_change(ui_change::kStrip);
         stop_sound_if_playing();
@@ -240,6 +242,7 @@ void start_all_views() {
 }
 
 void stop_all_views() {
+    end_sequence();
     bool stopped = false;
     for (uint32_t v = 0; v < kViewCount; ++v) {
         ViewGuard guard(v);
@@ -275,6 +278,7 @@ void reset_view(uint32_t v) {
     }
     bool running = view_counts(g_app.view_state[v].load());
     guard.release();
+    sequence_view_stopped(v);
     // A running view's seconds now fall at another phase.
     if (running) {
         plat_wake_counting();

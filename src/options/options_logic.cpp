@@ -11,6 +11,7 @@
 #include "core/states.h"
 #include "core/text_util.h"
 #include "engine/actions.h"
+#include "engine/sequence.h"
 #include "engine/views.h"
 #include "platform/platform.h"
 
@@ -151,6 +152,7 @@ void store_alarm_texts(uint32_t v, const char* text, const char* file, uint32_t 
 bool reset_settings_if_confirmed() {
     if (!confirmed("This will reset all settings to default.", nullptr, kAreYouSure, nullptr))
         return false;
+    end_sequence();  // its steps are cleared with the rest
     {
         AlarmTextGuard guard;  // the defaults replace the alarm texts too
         apply_defaults();

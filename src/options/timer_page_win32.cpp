@@ -1,8 +1,11 @@
 // Dialog 1028, the Timer page: the display and alarm settings of one view at a time.
+#include <cstring>
+
 #include "core/app_state.h"
 #include "core/settings_offsets.h"
 #include "core/states.h"
 #include "core/text_util.h"
+#include "core/view_names.h"
 #include "options/choosers_win32.h"
 #include "options/options_logic.h"
 #include "options/options_pages_win32.h"
@@ -61,6 +64,7 @@ const Tip kTips[] = {
     {IDC_TIMER_WARN_MINUTES, "Beep once this many minutes before the time is up (0 is off)"},
     {IDC_TIMER_VOLUME, "Volume of an audio file played as the alarm, in percent of its full "
                        "volume"},
+    {IDC_TIMER_NAME, "A name for this timer, shown in its view, its alarm and the title"},
 };
 
 template <size_t N> void set_list(HWND page, int id, const char* const (&entries)[N]) {
@@ -76,6 +80,7 @@ void on_init(HWND page) {
     set_spin_range(page, IDC_TIMER_SNOOZE_SPIN, 1, 1440);
     set_spin_range(page, IDC_TIMER_WARN_MINUTES_SPIN, 0, 999);
     set_spin_range(page, IDC_TIMER_VOLUME_SPIN, 1, 100);
+    SendDlgItemMessageA(page, IDC_TIMER_NAME, EM_LIMITTEXT, kViewNameSize - 1, 0);
     set_options_view(g_app.current_view.load());
     set_selection(page, IDC_TIMER_VIEW, options_view());
 }
@@ -195,6 +200,9 @@ void fill_timer_page(HWND page) {
     const SettingsBlock& s = g_settings;
     fill_fields(page, kFields, v);
     SetDlgItemTextA(page, IDC_TIMER_TIME_UP_TEXT, s.time_up_text[v]);
+    char name[kViewNameSize];
+    copy_text(name, sizeof name, s.view_name[v]);
+    SetDlgItemTextA(page, IDC_TIMER_NAME, name);
     SetDlgItemTextA(page, IDC_TIMER_FONT_NAME, s.font_face[v]);
     SetDlgItemTextA(page, IDC_TIMER_FILE, s.alarm_file[v]);
     set_selection(page, IDC_TIMER_ACTION, ld(s.alarm_kind[v]));
@@ -215,6 +223,13 @@ void store_timer_page(HWND page) {
     read_text(page, IDC_TIMER_FILE, file, kPathSize);
     store_alarm_texts(v, text, file, read_selection(page, IDC_TIMER_ACTION));
     store_fields(page, kFields, v);
+    char name[kViewNameSize];
+    read_text(page, IDC_TIMER_NAME, name, sizeof name);
+    if (std::memcmp(name, g_settings.view_name[v], sizeof name) != 0) {
+        std::memcpy(g_settings.view_name[v], name, sizeof name);
+        // The name takes room at the top of its view.
+        plat_invalidate_window(false);
+    }
 }
 
 } // namespace

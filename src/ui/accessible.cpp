@@ -6,6 +6,7 @@
 #include "core/text_util.h"
 #include "core/view_names.h"
 #include "engine/schedule.h"
+#include "engine/sequence.h"
 #include "engine/time_text.h"
 #include "platform/platform.h"
 
@@ -77,10 +78,16 @@ bool describe_accessible_child(uint32_t child, AccessibleView* out) {
     uint32_t v = child - 1;
     name_of(v, out->name);
     copy_view_text(v, out->value, nullptr);
-    out->description = kPhaseText[static_cast<uint32_t>(phase_of(g_app.view_state[v].load()))];
-    if (g_app.view_over[v].load() == 1) {
-        describe_overtime(over_ms_of(v), out->over, sizeof out->over);
-        out->description = out->over;
+    copy_text(out->description, kAccessibleNameSize,
+              kPhaseText[static_cast<uint32_t>(phase_of(g_app.view_state[v].load()))]);
+    if (g_app.view_over[v].load() == 1)
+        describe_overtime(over_ms_of(v), out->description, kAccessibleNameSize);
+    uint32_t step, count;
+    if (!chess_on() && sequence_step_view() == v && sequence_progress(&step, &count)) {
+        append_text(out->description, kAccessibleNameSize, ", step ");
+        append_number(out->description, kAccessibleNameSize, step);
+        append_text(out->description, kAccessibleNameSize, " of ");
+        append_number(out->description, kAccessibleNameSize, count);
     }
     out->current = accessible_child_count() > 1 && !chess_on() && g_app.current_view.load() == v;
     return true;

@@ -15,8 +15,7 @@ constexpr uint32_t kNoAccessibleChild = 0xFFFFFFFF;
 struct AccessibleView {
     char name[kAccessibleNameSize];
     char value[kTimeTextSize];
-    const char* description;
-    char over[kTimeTextSize];  // the description of a view past its end
+    char description[kAccessibleNameSize];  // with the step of a running sequence
     bool current;  // the view the keys and buttons act on, while several are shown
 };
 

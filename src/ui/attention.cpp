@@ -38,7 +38,7 @@ uint32_t g_closed_seen = 0;    // main thread: the last alarm whose closed windo
 uint32_t g_warnings_shown = 0;  // main thread: the last warning acted on
 bool g_warn_flashing = false;   // main thread: the button flashes for a warning
 
-void alarm_begins(uint32_t, const char* text) {
+void alarm_begins(uint32_t v, const char* text) {
     uint32_t mode = g_app.window_mode.load();
     bool in_tray = mode == window_phase::kInTray;
     // A minimised window may still be the foreground one, but nobody sees it.
@@ -50,6 +50,14 @@ void alarm_begins(uint32_t, const char* text) {
         g_noted.notify = in_tray;
         g_noted.took_front = seen;
         notice_text(text, g_noted.text);
+        // A named view says which timer ended, as "Tea: The Kobu is Done".
+        if (view_has_name(v) && g_app.chess_mode.load() == chess_phase::kOff) {
+            char named[kNoticeTextSize];
+            compose_view_label(v, named, sizeof named);
+            append_text(named, sizeof named, ": ");
+            append_text(named, sizeof named, g_noted.text);
+            copy_text(g_noted.text, sizeof g_noted.text, named);
+        }
     }
     show_change(ui_change::kAttention);
 }

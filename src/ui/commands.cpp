@@ -10,6 +10,7 @@
 #include "engine/alarm.h"
 #include "engine/chess.h"
 #include "engine/snooze.h"
+#include "engine/sequence.h"
 #include "engine/views.h"
 #include "platform/platform.h"
 #include "resources/ids_commands.h"
@@ -125,6 +126,8 @@ bool run_command(uint32_t id) {
         update_control_strip();
         return true;
     case CMD_REVERSE: reverse_view(v); return true;
+    case CMD_START_SEQUENCE: start_sequence(); return true;
+    case CMD_NEXT_STEP: next_sequence_step(); return true;
     case CMD_CHESS:
         if (g_app.modal_open.load()) return true;
         if (g_app.chess_mode.load() == chess_phase::kOff) {

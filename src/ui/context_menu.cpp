@@ -6,6 +6,7 @@
 #include "core/states.h"
 #include "core/word_file.h"
 #include "engine/alarm.h"
+#include "engine/sequence.h"
 #include "platform/platform.h"
 #include "resources/ids_commands.h"
 
@@ -90,21 +91,30 @@ bool sound_still_playing() {
     return g_app.sound_end.load() != 0;
 }
 
+void append_sequence_entry(MenuTree& menu) {
+    if (chess_on()) return;
+    if (sequence_running()) menu.push_back(item(CMD_NEXT_STEP, "N&ext Step"));
+    else if (sequence_is_set()) menu.push_back(item(CMD_START_SEQUENCE, "Start Se&quence"));
+}
+
 void append_tail(MenuTree& menu) {
     uint32_t extra = ld(g_settings.extra_views);
     if (g_app.window_mode.load() != window_phase::kInTray && !is_one(g_settings.hide_buttons) &&
         extra == 0) {
+        append_sequence_entry(menu);
         menu.push_back(item(CMD_REVERSE, "Re&verse"));
         return;
     }
     menu.push_back(separator());
     if (extra != 0) {
+        append_sequence_entry(menu);
         menu.push_back(item(CMD_START_ALL, "Start &All"));
         menu.push_back(item(CMD_STOP_ALL, "Stop A&ll"));
     }
     menu.push_back(item(CMD_START_STOP, view_counts(current_view_state()) ? "&Stop" : "&Start"));
     menu.push_back(item(CMD_RESET, "&Reset"));
     menu.push_back(item(CMD_ADD_MINUTE, "+&1 Minute"));
+    if (extra == 0) append_sequence_entry(menu);
     menu.push_back(item(CMD_REVERSE, "Re&verse"));
     menu.push_back(item(CMD_EXIT, "E&xit"));
 }

@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "core/states.h"
 #include "core/text_util.h"
+#include "core/view_names.h"
 #include "engine/chess.h"
 #include "engine/time_text.h"
 #include "platform/platform.h"
@@ -104,17 +105,41 @@ void draw_centred(HDC dc, const char* text, const RECT& rect, uint32_t height, c
     draw_line(dc, text, rect);
 }
 
+// The view's name in the band at its top, right of the marker where that shows.
+void draw_name(HDC dc, uint32_t v, const RECT& band, int marker) {
+    char name[kViewNameSize];
+    compose_view_label(v, name, sizeof name);
+    GdiObject<HFONT> font(make_font(static_cast<uint32_t>(band.bottom - band.top),
+                                    g_settings.font_face[v]));
+    if (!font) return;
+    Selection selected(dc, font.get());
+    RECT box = {band.left + marker, band.top, band.right, band.bottom};
+    DrawTextA(dc, name, -1, &box, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
 void draw_view(HDC dc, uint32_t marker, uint32_t v, const RECT& rect, const char* text,
                uint32_t height) {
     ViewColours colours = view_colours(v);
     fill(dc, rect, colours.area);
     SetBkColor(dc, colours.area);
     SetTextColor(dc, colours.text);
-    draw_centred(dc, text, rect, height, g_settings.font_face[v]);
-
     uint32_t dpi = layout_dpi();
-    if (marker_shown(marker, g_app.display_width.load(), g_app.display_height.load(), dpi)) {
-        int size = scale_px(kMarkerSize, dpi);
+    bool marked = marker_shown(marker, g_app.display_width.load(), g_app.display_height.load(), dpi);
+    int marker_size = marked ? scale_px(kMarkerSize, dpi) : 0;
+    RECT digits = rect;
+    uint32_t name_height =
+        view_has_name(v) && g_app.chess_mode.load() == chess_phase::kOff
+            ? view_name_height(height, static_cast<uint32_t>(rect.bottom - rect.top), dpi)
+            : 0;
+    if (name_height > 0) {
+        RECT band = {rect.left, rect.top, rect.right, rect.top + static_cast<int>(name_height)};
+        draw_name(dc, v, band, marker_size);
+        digits.top = band.bottom;
+    }
+    draw_centred(dc, text, digits, height, g_settings.font_face[v]);
+
+    if (marked) {
+        int size = marker_size;
         RECT box = {rect.left, rect.top, rect.left + size, rect.top + size};
         ViewColours mark = marker_colours(v);
         if (mark.area != colours.area) fill(dc, box, mark.area);

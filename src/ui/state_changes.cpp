@@ -16,14 +16,15 @@
 #include "ui/accessible.h"
 #include "ui/layout.h"
 #include "ui/taskbar.h"
+#include "ui/tray.h"
 
 namespace {
 
 void show_title() {
     uint32_t v = title_view();
     if (g_app.window_mode.load() != window_phase::kMinimised || v >= kViewCount) return;
-    char text[kTimeTextSize];
-    copy_view_text(v, text, nullptr);
+    char text[kTipSize];
+    compose_title_text(v, text, sizeof text);
     plat_set_title(text);
 }
 

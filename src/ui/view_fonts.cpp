@@ -153,3 +153,10 @@ void view_font_heights(const ViewText* views, uint32_t shown, uint32_t w, uint32
     for (uint32_t v = 0; v < shown; ++v)
         if (modes[v] != kUseFontSize) heights[v] = common;
 }
+
+uint32_t view_name_height(uint32_t digits_height, uint32_t view_height, uint32_t dpi) {
+    constexpr uint32_t kLeastPoints = 8, kPointsPerInch = 72;
+    uint32_t least = (kLeastPoints * dpi + kPointsPerInch - 1) / kPointsPerInch;
+    uint32_t height = digits_height / 4 > least ? digits_height / 4 : least;
+    return view_height / 4 >= height ? height : 0;
+}

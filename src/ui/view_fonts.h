@@ -39,3 +39,7 @@ void forget_fitted_heights();
 // fitted heights.
 void view_font_heights(const ViewText* views, uint32_t shown, uint32_t w, uint32_t h,
                        uint32_t dpi, uint32_t* heights);
+
+// The cell height of a view's name above its digits: a quarter of the digits' cell, at least
+// 8 points at `dpi`; 0 when the view is less than four times that tall and shows no name.
+uint32_t view_name_height(uint32_t digits_height, uint32_t view_height, uint32_t dpi);

@@ -33,6 +33,7 @@ add_executable(kobu_e2e
     tests/e2e/cases_access_win32.cpp
     tests/e2e/cases_failures_win32.cpp
     tests/e2e/cases_resume_win32.cpp
+    tests/e2e/cases_names_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/core/settings_defaults.cpp
     src/core/settings_fields.cpp
@@ -284,7 +285,14 @@ set(KOBU_E2E_FAIL_FUNCTION_CASES
 )
 set(KOBU_E2E_CASES_FAILURES ${KOBU_E2E_FAIL_FUNCTION_CASES}
     fail_tray_icon_keeps_the_window_reachable dpi_flood_is_laid_out_once)
+# tests/e2e/cases_names_win32.cpp
+set(KOBU_E2E_CASES_NAMES
+    sequence_starts_each_step_at_the_end_of_the_last
+    sequence_page_pomodoro
+    view_name_drawn_and_read
+)
 set(KOBU_E2E_CASES
+    ${KOBU_E2E_CASES_NAMES}
     ${KOBU_E2E_CASES_KEYBOARD} ${KOBU_E2E_CASES_ACCESSIBLE} ${KOBU_E2E_CASES_FAILURES}
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE}
     ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER}

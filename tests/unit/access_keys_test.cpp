@@ -75,7 +75,8 @@ int access_key(const std::string& text) {
 // Texts that name no control: unit words after a box, and the About box's headings.
 const std::set<std::string> kNoKeyNeeded = {"milli-seconds.", "%", "seconds", "Minutes",
                                             "Seconds", "Compact Multifunction Timer",
-                                            "minutes and", "s per move", "seconds left"};
+                                            "minutes and", "s per move", "seconds left",
+                                            "Each step starts its timer when the step before it ends."};
 
 // Where the texts hold fewer letters than the dialog has controls, a key serves controls of
 // the same or a related name: a repeated Alt+key moves on to the next of them.
@@ -84,6 +85,8 @@ const std::map<std::string, std::map<char, int>> kShared = {
      {{'a', 2}, {'d', 2}, {'e', 2}, {'i', 2}, {'n', 3}, {'t', 2}, {'u', 2}}},
     {"IDD_QUICK_SET_PAGE", {{'1', 2}, {'2', 2}}},
     {"IDD_CHESS_OPTIONS", {{'f', 2}, {'d', 2}}}, // the two stage rows
+    // "Change" has no letter left of its own; Alt+N reaches the name first, then the button.
+    {"IDD_TIMER_PAGE", {{'n', 2}}},
 };
 
 struct RcFile {
@@ -94,7 +97,8 @@ struct RcFile {
 TEST(AccessKeys, EveryLabelAndButtonOfTheDialogsMarksAKeyOfItsOwn) {
     const RcFile files[] = {{"timer_page.rc", 1},   {"misc_page.rc", 1},
                             {"quick_set_page.rc", 1}, {"chess_options.rc", 1},
-                            {"about.rc", 1},        {"message_box.rc", 1}};
+                            {"about.rc", 1},        {"message_box.rc", 1},
+                            {"sequence_page.rc", 1}};
     for (const RcFile& f : files) {
         std::vector<Dialog> dialogs = read_dialogs(f.file);
         ASSERT_EQ(dialogs.size(), f.dialogs) << f.file;

@@ -115,6 +115,13 @@ TEST_F(Attention, OneNotificationPerAlarmWhateverItsSteps) {
     EXPECT_EQ(fake.notifications, (Notices{{"Kobu", "Tea is ready"}, {"Kobu", "Tea is ready"}}));
 }
 
+TEST_F(Attention, ANamedViewsNotificationSaysWhichTimerEnded) {
+    g_app.window_mode = window_phase::kInTray;
+    std::strcpy(g_settings.view_name[0], "Tea");
+    alarm_of_view_0();
+    EXPECT_EQ(fake.notifications, (Notices{{"Kobu", "Tea: Tea is ready"}}));
+}
+
 TEST_F(Attention, NotificationTexts) {
     std::string longest(599, 'x');
     const std::pair<std::string, std::string> cases[] = {

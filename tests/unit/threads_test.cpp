@@ -19,6 +19,7 @@
 #include "engine/chess.h"
 #include "engine/counting.h"
 #include "engine/run_keeping.h"
+#include "engine/sequence.h"
 #include "engine/time_text.h"
 #include "engine/views.h"
 #include "counting_thread.h"
@@ -101,6 +102,58 @@ TEST_F(Threads, CountingThreadCommandsAndPaintingShareStateSafely) {
     EXPECT_EQ(fake.off_main_thread_calls, std::vector<std::string>{})
         << "the worker threads leave the windows to the main thread";
     std::printf("alarm windows shown: %zu\n", fake.messages.size());
+}
+
+// A repeating sequence hands its steps on in the counting thread while the main thread starts,
+// skips, stops and resets them and the ended steps' alarms run on their own threads.
+TEST_F(Threads, ASequenceHandsOnBesideTheCommandsThatEndIt) {
+    g_settings.extra_views = 2;
+    for (uint32_t v = 0; v < 3; ++v) {
+        g_settings.view_duration[v] = 1500 + 500 * v;
+        g_settings.auto_restart[v] = v;
+    }
+    std::strcpy(g_settings.view_name[1], "Tea");
+    const uint8_t steps[] = {1, 2, 3, 2};
+    std::memcpy(g_settings.sequence_steps, steps, sizeof steps);
+    g_settings.sequence_repeat = 1;
+    load_all_view_times();
+    g_app.window_mode = 5;  // minimised: the title names the step
+    fake.real_threads = true;
+    std::atomic<bool> stop{false};
+    std::atomic<uint32_t> passes{0};
+    std::thread counting([&] {
+        CountingState state;
+        while (!stop.load()) {
+            plat_sleep(std::min(counting_pass(state), 500u));
+            ++passes;
+        }
+    });
+    const uint32_t script[] = {CMD_START_SEQUENCE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                               CMD_NEXT_STEP, 0, 0, 0, CMD_START_STOP, CMD_START_SEQUENCE,
+                               0, 0, 0, 0, CMD_RESET, CMD_START_SEQUENCE, 0, 0, 0,
+                               CMD_VIEWS_FIRST + 1, 0, 0, 0, 0, CMD_VIEWS_FIRST + 2, 0,
+                               CMD_STOP_ALL};
+    constexpr int kSteps = sizeof script / sizeof script[0];
+    for (int round = 0; round < 4 * kSteps; ++round) {
+        pump();
+        if (uint32_t id = script[round % kSteps]) run_command(id);
+        if (round % 5 == 0) g_app.current_view = static_cast<uint32_t>(round) % 3;
+        // A pass or so between commands, so that steps end and hand on meanwhile.
+        for (uint32_t seen = passes.load(); passes.load() == seen;) std::this_thread::yield();
+    }
+    while (passes.load() < 200) std::this_thread::yield();
+    stop = true;
+    counting.join();
+    run_command(CMD_STOP_ALL);
+    while (fake.live_threads.load() > 0) {
+        pump();
+        std::this_thread::yield();
+    }
+    pump();
+    EXPECT_FALSE(sequence_running());
+    EXPECT_EQ(fake.off_main_thread_calls, std::vector<std::string>{});
+    std::printf("alarms of steps: %u %u %u\n", g_app.alarms_begun[0].load(),
+                g_app.alarms_begun[1].load(), g_app.alarms_begun[2].load());
 }
 
 TEST_F(Threads, AChessTimeOutCopiesTheNamesWhileTheOptionsStoreThem) {

@@ -193,3 +193,17 @@ TEST_F(ViewFontsTest, ASmallerSizeGivesSmallerDigits) {
 }
 
 } // namespace
+
+// A name takes a quarter of the digits' cell, never less than 8 points, and shows only in a
+// view at least four names tall.
+TEST(ViewNameHeight, AQuarterOfTheDigitsAtLeastEightPointsInATallEnoughView) {
+    const struct {
+        uint32_t digits, view, dpi, expected;
+    } cases[] = {
+        {120, 200, 96, 30}, {120, 119, 96, 0}, {120, 120, 96, 30}, {20, 200, 96, 11},
+        {20, 43, 96, 0},    {20, 44, 96, 11},  {20, 200, 192, 22}, {0, 100, 144, 16},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(view_name_height(c.digits, c.view, c.dpi), c.expected)
+            << c.digits << " " << c.view << " " << c.dpi;
+}
