@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "resources/ids_commands.h"
 #include "engine/chess.h"
+#include "engine/count_until.h"
 #include "engine/schedule.h"
 #include "engine/views.h"
 #include "engine/time_text.h"
@@ -166,6 +167,7 @@ void tick_view(uint32_t v) {
 
     if (ended) {
         if (g_app.sound_end.load() != 0) stop_sound();
+        forget_count_until(v);
         s = view_phase::kEnded;
         if (restart == kRestartAtTimeEnd && total > kShortestRestartedCount) {
             if (shown_extra_views() == 0) load_view_time(v);

@@ -4,6 +4,7 @@
 #include "core/state_changes.h"
 #include "core/states.h"
 #include "engine/actions.h"
+#include "engine/count_until.h"
 #include "engine/random.h"
 #include "engine/time_text.h"
 #include "platform/platform.h"
@@ -137,6 +138,7 @@ namespace {
 
 void set_view_clock(uint32_t v, uint32_t total) {
     ViewGuard guard(v);
+    forget_count_until(v);
     g_app.view_total[v] = total;
     update_view_text(total, v);
     g_app.view_start[v] = 0;
@@ -183,6 +185,7 @@ void toggle_view(uint32_t v) {
     uint32_t s = g_app.view_state[v].load();
     if (view_counts(s)) {
         flip_view_start(v);
+        forget_count_until(v);
         g_app.view_state[v] = view_phase::kStopped;
         guard.release();
         update_any_view_active();
@@ -241,6 +244,7 @@ void stop_all_views() {
         ViewGuard guard(v);
         if (!view_stopped(g_app.view_state[v].load())) {
             g_app.view_state[v] = view_phase::kStopped;
+            forget_count_until(v);
             flip_view_start(v);
         }
     }
@@ -256,6 +260,7 @@ void reset_view(uint32_t v) {
     if (down) normalise_time_boxes();  // reads the boxes: before the view's lock
     ViewGuard guard(v);
     g_app.view_offset[v] = 0;
+    forget_count_until(v);
     if (!down) {
         if (view_counts(g_app.view_state[v].load())) {
             g_app.view_start[v] = plat_tick();
@@ -277,6 +282,7 @@ void reset_view(uint32_t v) {
 void reverse_view(uint32_t v) {
     if (!valid(v)) return;
     ViewGuard guard(v);
+    forget_count_until(v);
     uint32_t now = plat_tick();
     uint32_t start = g_app.view_start[v].load();
     uint32_t offset = g_app.view_offset[v].load();

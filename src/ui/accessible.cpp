@@ -5,6 +5,7 @@
 #include "core/states.h"
 #include "core/text_util.h"
 #include "core/view_names.h"
+#include "engine/count_until.h"
 #include "engine/time_text.h"
 #include "platform/platform.h"
 
@@ -66,7 +67,13 @@ bool describe_accessible_child(uint32_t child, AccessibleView* out) {
     uint32_t v = child - 1;
     name_of(v, out->name);
     copy_view_text(v, out->value, nullptr);
-    out->description = kPhaseText[static_cast<uint32_t>(phase_of(g_app.view_state[v].load()))];
+    copy_text(out->description, kAccessibleNameSize,
+              kPhaseText[static_cast<uint32_t>(phase_of(g_app.view_state[v].load()))]);
+    char until[kAccessibleNameSize];
+    if (compose_until_text(v, until, sizeof until)) {
+        append_text(out->description, kAccessibleNameSize, " ");
+        append_text(out->description, kAccessibleNameSize, until);
+    }
     out->current = accessible_child_count() > 1 && !chess_on() && g_app.current_view.load() == v;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/text_util.h"
+#include "engine/count_until.h"
 #include "engine/time_text.h"
 
 uint32_t alpha_from_percent(uint32_t percent) {
@@ -24,4 +25,9 @@ void tray_tip_text(char out[kTipSize]) {
     uint32_t weight;
     copy_view_text(v, text, &weight);
     copy_text(out, kTipSize, text);
+    char until[32];
+    if (compose_until_text(v, until, sizeof until)) {
+        append_text(out, kTipSize, " ");
+        append_text(out, kTipSize, until);
+    }
 }

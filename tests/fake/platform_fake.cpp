@@ -30,6 +30,8 @@ std::condition_variable g_woken;
 void fake_reset() {
     std::lock_guard<std::mutex> guard(fake.lock);
     fake.tick = 100000;
+    fake.utc_at_tick_zero = 0;
+    fake.zone = ClockZone{};
     fake.tick_yields = false;
     fake.sleep_advances = 1;
     fake.slept_ms = 0;
@@ -146,6 +148,14 @@ void fake_set_time_boxes(uint32_t days, uint32_t hours, uint32_t minutes, uint32
     time_box_edited(1001, hours);
     time_box_edited(1002, minutes);
     time_box_edited(1003, seconds);
+}
+
+void fake_set_utc_now(uint64_t utc) { fake.utc_at_tick_zero = utc - fake.tick.load(); }
+
+uint64_t plat_utc_now() { return fake.utc_at_tick_zero.load() + fake.tick.load(); }
+void plat_clock_zone(ClockZone* out) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    *out = fake.zone;
 }
 
 // --- time and threads ---
@@ -616,6 +626,11 @@ void plat_quick_set_popup() {
     std::lock_guard<std::mutex> guard(fake.lock);
     window_call(guard, "plat_quick_set_popup");
     fake.opened.push_back("quick set");
+}
+void plat_open_set_time() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    window_call(guard, "plat_open_set_time");
+    fake.opened.push_back("set time");
 }
 void plat_toggle_transparent() {
     std::lock_guard<std::mutex> guard(fake.lock);

@@ -49,6 +49,11 @@ struct FakePlatform {
     std::atomic<int> live_threads{0};
     std::atomic<bool> threads_fail{false};  // no thread can be started
 
+    // The wall clock moves with the tick: UTC is utc_at_tick_zero + tick (ms since 1601). A
+    // test sets the system's clock by changing utc_at_tick_zero, and the zone it follows.
+    std::atomic<uint64_t> utc_at_tick_zero{0};
+    ClockZone zone{};
+
     std::thread::id main_thread;  // the thread that reset the fake
     std::mutex lock;  // guards everything below
     std::vector<std::string> off_main_thread_calls;  // window operations called elsewhere
@@ -134,3 +139,5 @@ bool fake_has_file(const std::string& path);
 int fake_run_deferred_threads();
 uint32_t fake_glyph_width(char c);
 void fake_set_time_boxes(uint32_t days, uint32_t hours, uint32_t minutes, uint32_t seconds);
+// Sets the wall clock so that UTC now is `utc` (ms since 1601), the tick staying as it is.
+void fake_set_utc_now(uint64_t utc);
