@@ -29,6 +29,7 @@ add_executable(kobu_e2e
     tests/e2e/cases_attention_win32.cpp
     tests/e2e/cases_paths_win32.cpp
     tests/e2e/cases_access_win32.cpp
+    tests/e2e/cases_set_time_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/core/settings_defaults.cpp
     src/core/settings_fields.cpp
@@ -227,8 +228,18 @@ set(KOBU_E2E_CASES_KEYBOARD
 set(KOBU_E2E_CASES_ACCESSIBLE
     screen_reader_reads_views
 )
+# tests/e2e/cases_set_time_win32.cpp; the count to a time of day waits a minute or two
+set(KOBU_E2E_CASES_SET_TIME
+    set_time_typed_and_entered
+    set_time_cancelled_keeps_the_file
+    set_time_command_line_duration
+)
+set(KOBU_E2E_CASES_UNTIL
+    set_time_command_line_time_of_day
+)
 set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_KEYBOARD} ${KOBU_E2E_CASES_ACCESSIBLE}
+    ${KOBU_E2E_CASES_SET_TIME} ${KOBU_E2E_CASES_UNTIL}
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE}
     ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER}
     ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_ALARM_SEQUENCE}
@@ -248,6 +259,9 @@ if(CMAKE_HOST_WIN32)
     endforeach()
     foreach(case IN LISTS KOBU_E2E_CASES_KILLED_SAVE)
         set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 300)
+    endforeach()
+    foreach(case IN LISTS KOBU_E2E_CASES_UNTIL)
+        set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 240)
     endforeach()
     foreach(case IN LISTS KOBU_E2E_CASES_SOAK KOBU_E2E_CASES_FLOOD)
         set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 480)
@@ -321,8 +335,10 @@ set(KOBU_E2E_ORDINARY_CASES ${KOBU_E2E_CASES})
 list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE} ${KOBU_E2E_DPI_CASES}
     ${KOBU_E2E_DISPLAY_CASES} ${KOBU_E2E_CONSOLE_CASES} ${KOBU_E2E_CASES_SESSION_END}
-    ${KOBU_E2E_CASES_FLOOD} ${KOBU_E2E_CASES_KEYBOARD} ${KOBU_E2E_CASES_CHESS})
+    ${KOBU_E2E_CASES_FLOOD} ${KOBU_E2E_CASES_KEYBOARD} ${KOBU_E2E_CASES_CHESS}
+    ${KOBU_E2E_CASES_UNTIL})
 kobu_e2e_cases(main "" 120 "" ${KOBU_E2E_ORDINARY_CASES})
+kobu_e2e_cases(main "" 240 "" ${KOBU_E2E_CASES_UNTIL})
 # The prefix has one per-user data folder.
 kobu_e2e_cases(main "" 120 kobu_user_data_folder ${KOBU_E2E_USER_FOLDER_CASES})
 kobu_e2e_cases(consoles "" 120 "" ${KOBU_E2E_CONSOLE_CASES})
