@@ -14,6 +14,7 @@
 #include "engine/count_until.h"
 #include "engine/counting.h"
 #include "fake/engine_fixture.h"
+#include "options/options_logic.h"
 #include "resources/ids_commands.h"
 #include "ui/accessible.h"
 #include "ui/tray.h"
@@ -131,6 +132,11 @@ TEST_F(SetTimeTest, ACountToATimeOfDayEndsWhenTheClockShowsIt) {
     char tip[kTipSize];
     tray_tip_text(tip);
     EXPECT_EQ(std::string(tip), text(0) + " until 17:30");
+    char over_view[64];
+    EXPECT_TRUE(compose_until_tip(0, over_view, sizeof over_view));
+    EXPECT_EQ(std::string(over_view), text(0) + " until 17:30");
+    EXPECT_FALSE(compose_until_tip(1, over_view, sizeof over_view));
+    EXPECT_STREQ(over_view, "") << "a view that counts a length has no tip";
     AccessibleView view{};
     ASSERT_TRUE(describe_accessible_child(1, &view));
     EXPECT_STREQ(view.description, "running until 17:30");
@@ -223,6 +229,13 @@ TEST_F(SetTimeTest, RecentListHoldsTheLastEightMostRecentFirstWithoutRepeats) {
     remember_recent_time("5m");
     EXPECT_EQ(recent(1), std::string(kRecentTimeSize - 1, 'x'));
     EXPECT_EQ(g_settings.recent_times[1][kRecentTimeSize - 1], 0);
+}
+
+TEST_F(SetTimeTest, MiscResetKeepsTheRecentList) {
+    ASSERT_TRUE(apply_typed_time("25"));
+    ASSERT_TRUE(reset_settings_if_confirmed());
+    EXPECT_EQ(recent(0), "25");
+    EXPECT_EQ(g_settings.edit_minutes, 5u) << "the rest went back to the defaults";
 }
 
 TEST_F(SetTimeTest, ThePreviewSaysWhatKobuRead) {
