@@ -12,10 +12,15 @@ constexpr size_t kLongestText = 96;
 constexpr uint64_t kMicro = 1000000;
 constexpr uint64_t kSaturated = 0xFFFFFFFFull;
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
-bool letter(char c) { return c >= 'a' && c <= 'z'; }
+bool digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool letter(char c) {
+    return c >= 'a' && c <= 'z';
+}
 void skip_spaces(const char*& p) {
-    while (*p == ' ' || *p == '\t') ++p;
+    while (*p == ' ' || *p == '\t')
+        ++p;
 }
 
 // A whole part (saturated) and a fraction of up to six digits, numerator / scale.
@@ -144,7 +149,8 @@ bool read_colon_form(const char* p, uint32_t& out) {
     if (*p != 0 || count < 2) return false;
     if (fields[0] > kLongestTypedSeconds) return false;
     uint64_t seconds = 0;
-    for (int i = 0; i < count; ++i) seconds += fields[i] * kWeights[count - 2][i];
+    for (int i = 0; i < count; ++i)
+        seconds += fields[i] * kWeights[count - 2][i];
     if (seconds == 0 || seconds > kLongestTypedSeconds) return false;
     out = static_cast<uint32_t>(seconds);
     return true;
@@ -181,9 +187,12 @@ bool read_time_of_day(const char* p, uint32_t& out) {
     if (read_word(p, word, sizeof word)) {
         skip_spaces(p);
         if (*p != 0) return false;
-        if (std::strcmp(word, "noon") == 0) out = 12 * 3600;
-        else if (std::strcmp(word, "midnight") == 0) out = 0;
-        else return false;
+        if (std::strcmp(word, "noon") == 0)
+            out = 12 * 3600;
+        else if (std::strcmp(word, "midnight") == 0)
+            out = 0;
+        else
+            return false;
         return true;
     }
     p = at_word;
@@ -206,11 +215,14 @@ bool read_time_of_day(const char* p, uint32_t& out) {
         if (!read_two_digits(p, minute)) return false;
     }
     skip_spaces(p);
-    int meridiem = 0;  // 1 am, 2 pm
+    int meridiem = 0; // 1 am, 2 pm
     if (read_word(p, word, sizeof word)) {
-        if (std::strcmp(word, "a") == 0 || std::strcmp(word, "am") == 0) meridiem = 1;
-        else if (std::strcmp(word, "p") == 0 || std::strcmp(word, "pm") == 0) meridiem = 2;
-        else return false;
+        if (std::strcmp(word, "a") == 0 || std::strcmp(word, "am") == 0)
+            meridiem = 1;
+        else if (std::strcmp(word, "p") == 0 || std::strcmp(word, "pm") == 0)
+            meridiem = 2;
+        else
+            return false;
     }
     skip_spaces(p);
     if (*p != 0 || (!prefixed && meridiem == 0)) return false;
@@ -225,7 +237,7 @@ bool read_time_of_day(const char* p, uint32_t& out) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 TypedTime read_typed_time(const char* text) {
     TypedTime result;

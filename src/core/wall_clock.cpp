@@ -30,7 +30,9 @@ int64_t year_of(int64_t days) {
 }
 
 // 0 Sunday: 1601-01-01 was a Monday.
-uint32_t weekday_of(int64_t days) { return static_cast<uint32_t>(((days + 1) % 7 + 7) % 7); }
+uint32_t weekday_of(int64_t days) {
+    return static_cast<uint32_t>(((days + 1) % 7 + 7) % 7);
+}
 
 uint32_t days_in_month(int64_t year, uint32_t month) {
     return static_cast<uint32_t>(days_of(month == 12 ? year + 1 : year, month % 12 + 1, 1) -
@@ -48,14 +50,19 @@ int64_t rule_moment(const ClockChangeRule& r, int64_t year) {
         int64_t first = days_of(year, month, 1);
         uint32_t week = r.week < 1 ? 1 : (r.week > 5 ? 5 : r.week);
         day = first + (r.day_of_week % 7 + 7 - weekday_of(first)) % 7 + 7 * (week - 1);
-        while (day - first >= days_in_month(year, month)) day -= 7;
+        while (day - first >= days_in_month(year, month))
+            day -= 7;
     }
     return day * static_cast<int64_t>(kMsPerDay) +
            ((static_cast<int64_t>(r.hour) * 60 + r.minute) * 60 + r.second) * 1000 + r.millisecond;
 }
 
-int64_t standard_offset(const ClockZone& z) { return -(int64_t{z.bias} + z.standard_bias) * kMsPerMinute; }
-int64_t daylight_offset(const ClockZone& z) { return -(int64_t{z.bias} + z.daylight_bias) * kMsPerMinute; }
+int64_t standard_offset(const ClockZone& z) {
+    return -(int64_t{z.bias} + z.standard_bias) * kMsPerMinute;
+}
+int64_t daylight_offset(const ClockZone& z) {
+    return -(int64_t{z.bias} + z.daylight_bias) * kMsPerMinute;
+}
 
 bool has_daylight_time(const ClockZone& z) {
     return z.standard_begins.month != 0 && z.daylight_begins.month != 0 &&
@@ -70,12 +77,12 @@ bool daylight_at(const ClockZone& z, int64_t utc) {
     return utc < ends || utc >= begins;
 }
 
-}  // namespace
+} // namespace
 
 int64_t local_offset_ms(const ClockZone& zone, uint64_t utc) {
     if (!has_daylight_time(zone)) return standard_offset(zone);
     return daylight_at(zone, static_cast<int64_t>(utc)) ? daylight_offset(zone)
-                                                         : standard_offset(zone);
+                                                        : standard_offset(zone);
 }
 
 uint64_t local_of(const ClockZone& zone, uint64_t utc) {
@@ -102,8 +109,10 @@ int moments_showing(const ClockZone& zone, uint64_t local, uint64_t out[2]) {
     int64_t high = l - (offsets[0] > offsets[1] ? offsets[1] : offsets[0]);
     while (low + 1 < high) {
         int64_t mid = low + (high - low) / 2;
-        if (mid + local_offset_ms(zone, static_cast<uint64_t>(mid)) >= l) high = mid;
-        else low = mid;
+        if (mid + local_offset_ms(zone, static_cast<uint64_t>(mid)) >= l)
+            high = mid;
+        else
+            low = mid;
     }
     out[0] = static_cast<uint64_t>(high);
     return 1;

@@ -17,9 +17,9 @@ uint64_t local_of(const ClockZone& zone, uint64_t utc);
 int moments_showing(const ClockZone& zone, uint64_t local, uint64_t out[2]);
 
 struct NextMoment {
-    uint64_t utc;    // when the clock shows the time
-    uint64_t local;  // the local date and time it was asked for
-    uint32_t days_ahead;  // 0 today, 1 tomorrow (2 only just before midnight)
+    uint64_t utc;        // when the clock shows the time
+    uint64_t local;      // the local date and time it was asked for
+    uint32_t days_ahead; // 0 today, 1 tomorrow (2 only just before midnight)
 };
 // The next moment at least a second after `now` at which the local clock shows
 // `seconds_of_day` (0..86399).

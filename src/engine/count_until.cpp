@@ -24,7 +24,7 @@ bool counts_towards_end(uint32_t v) {
     return view_counts(g_app.view_state[v].load()) && ld(g_settings.counts_down[v]) == 1;
 }
 
-}  // namespace
+} // namespace
 
 void count_until(uint32_t v, uint64_t utc, uint64_t local, uint32_t seconds_of_day) {
     if (v >= kViewCount) return;

@@ -62,9 +62,11 @@ NextMoment next_moment_now(uint32_t seconds_of_day, uint64_t& now) {
 }
 
 void trimmed(const char* text, char* out, uint32_t cap) {
-    while (*text == ' ') ++text;
+    while (*text == ' ')
+        ++text;
     copy_text(out, cap, text);
-    for (size_t n = std::strlen(out); n > 0 && out[n - 1] == ' '; --n) out[n - 1] = 0;
+    for (size_t n = std::strlen(out); n > 0 && out[n - 1] == ' '; --n)
+        out[n - 1] = 0;
 }
 
 bool same_text(const char* a, const char* b) {
@@ -73,7 +75,7 @@ bool same_text(const char* a, const char* b) {
     return *a == *b;
 }
 
-}  // namespace
+} // namespace
 
 bool set_time_allowed() {
     return g_app.chess_mode.load() == chess_phase::kOff && g_app.random_mode.load() == 0 &&

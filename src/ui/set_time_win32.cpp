@@ -83,18 +83,26 @@ INT_PTR CALLBACK set_time_procedure(HWND dialog, UINT message, WPARAM wparam, LP
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
         case IDC_SET_TIME_TEXT:
-            if (HIWORD(wparam) == CBN_EDITCHANGE) show_typed_meaning(dialog);
-            else if (HIWORD(wparam) == CBN_SELCHANGE) show_chosen_meaning(dialog);
+            if (HIWORD(wparam) == CBN_EDITCHANGE)
+                show_typed_meaning(dialog);
+            else if (HIWORD(wparam) == CBN_SELCHANGE)
+                show_chosen_meaning(dialog);
             return TRUE;
-        case IDOK: on_ok(dialog); return TRUE;
-        case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
-        default: return FALSE;
+        case IDOK:
+            on_ok(dialog);
+            return TRUE;
+        case IDCANCEL:
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        default:
+            return FALSE;
         }
-    default: return FALSE;
+    default:
+        return FALSE;
     }
 }
 
-}  // namespace
+} // namespace
 
 void plat_open_set_time() {
     SetTimeResult result = {};

@@ -24,7 +24,7 @@ TOOLINFOA view_tool(HWND main_window, uint32_t v) {
     return info;
 }
 
-}  // namespace
+} // namespace
 
 void add_view_tips(HWND main_window) {
     HWND tips = tooltip_window();

@@ -138,7 +138,7 @@ void check_time_left(IAccessible* object, uint64_t end_local_ms, const char* wha
           r.value.c_str(), want);
 }
 
-}  // namespace
+} // namespace
 
 // T opens the dialog; "1h30m" and Enter start the current view at 1:30:00. A text Kobu cannot
 // read keeps OK greyed and changes nothing, Esc closes the dialog, and the list holds the texts

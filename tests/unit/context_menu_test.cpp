@@ -85,8 +85,8 @@ class ContextMenuTest : public ::testing::Test {
 
 const char kFullMenu[] = "Help,About,On Top,Transparent,Mute,Hide Buttons,No Seconds,Random,"
                          "Time View(Single*,Double,Triple,Quad,Chess),"
-                         "Day View(No Days*,If Big,Always),Size(Small,Medium,Large),Set Time...,Options,"
-                         "Reverse";
+                         "Day View(No Days*,If Big,Always),Size(Small,Medium,Large),"
+                         "Set Time...,Options,Reverse";
 
 struct MenuCase {
     const char* name;
@@ -112,7 +112,8 @@ const MenuCase kMenuCases[] = {
      "Help,About,On Top,Mute,Hide Buttons,No Seconds,Random,"
      "Time View(Single*,Double,Triple,Quad,Chess),Day View(No Days*,If Big,Always),"
      "Size(Small,Medium,Large),Set Time...,Options,Reverse"},
-    {"every menu option off", [] { every_menu_option(0); }, "Help,About,Set Time...,Options,Reverse"},
+    {"every menu option off", [] { every_menu_option(0); },
+     "Help,About,Set Time...,Options,Reverse"},
     {"any non-zero option enables its entry",
      [] {
          every_menu_option(0);
@@ -322,8 +323,8 @@ TEST_F(ContextMenuTest, EveryEntryHasAnAccessKeyOfItsOwn) {
                   std::string("Help,About,On Top,Transparent,Mute,Hide Buttons,No Seconds,"
                               "Random,Time View(Single,Double*,Triple,Quad,Chess),"
                               "Day View(No Days*,If Big,Always),Terminate Sound,Sound(Bell),"
-                              "Text(Tea is ready),Size(Small,Medium,Large),Set Time...,Options,-,Start All,"
-                              "Stop All,") +
+                              "Text(Tea is ready),Size(Small,Medium,Large),Set Time...,"
+                              "Options,-,Start All,Stop All,") +
                       (state ? "Stop" : "Start") + ",Reset,Reverse,Exit");
         check_access_keys(menu, "the menu");
     }

@@ -39,7 +39,7 @@ class SetTimeTest : public EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         fake.zone = kUtcPlusOne;
-        fake_set_utc_now(moment(2027, 1, 4, 15, 25));  // 16:25 local
+        fake_set_utc_now(moment(2027, 1, 4, 15, 25)); // 16:25 local
     }
     std::string boxes() {
         return std::to_string(fake.time_boxes[1005]) + " " + std::to_string(fake.time_boxes[1001]) +
@@ -149,9 +149,9 @@ TEST_F(SetTimeTest, ACountToATimeOfDayEndsWhenTheClockShowsIt) {
 TEST_F(SetTimeTest, AClockOrZoneChangeKeepsTheEndAtThatTimeOfDay) {
     const struct {
         const char* what;
-        int64_t clock_set_by;  // ms
+        int64_t clock_set_by; // ms
         int32_t bias;
-        uint32_t left;  // ms until the end, from the change
+        uint32_t left; // ms until the end, from the change
     } cases[] = {
         {"clock set 10 min ahead", 10 * kMinute, -60, 55 * kMinute},
         {"clock set 20 min back", -20 * int64_t{kMinute}, -60, 85 * kMinute},
@@ -179,7 +179,7 @@ TEST_F(SetTimeTest, ADurationIgnoresClockChanges) {
 }
 
 TEST_F(SetTimeTest, ResetStopAndRestartUseTheLengthGivenAtOk) {
-    const uint32_t kGiven = 3901000;  // 1:05:01
+    const uint32_t kGiven = 3901000; // 1:05:01
     ASSERT_TRUE(apply_typed_time("at 17:30"));
     advance(5000);
     reset_view(0);
@@ -205,7 +205,8 @@ TEST_F(SetTimeTest, ResetStopAndRestartUseTheLengthGivenAtOk) {
 }
 
 TEST_F(SetTimeTest, RecentListHoldsTheLastEightMostRecentFirstWithoutRepeats) {
-    for (const char* t : {"25", "1h30m", "at 17:30"}) ASSERT_TRUE(apply_typed_time(t));
+    for (const char* t : {"25", "1h30m", "at 17:30"})
+        ASSERT_TRUE(apply_typed_time(t));
     EXPECT_EQ(recent(0), "at 17:30");
     EXPECT_EQ(recent(1), "1h30m");
     EXPECT_EQ(recent(2), "25");
@@ -215,7 +216,8 @@ TEST_F(SetTimeTest, RecentListHoldsTheLastEightMostRecentFirstWithoutRepeats) {
     EXPECT_EQ(recent(1), "at 17:30");
     EXPECT_EQ(recent(2), "25");
     EXPECT_EQ(recent(3), "");
-    for (int i = 1; i <= 9; ++i) remember_recent_time((std::to_string(i) + "m").c_str());
+    for (int i = 1; i <= 9; ++i)
+        remember_recent_time((std::to_string(i) + "m").c_str());
     EXPECT_EQ(recent(0), "9m");
     EXPECT_EQ(recent(7), "2m");
     // A text too long for the list works, but is not kept.
@@ -278,12 +280,9 @@ TEST_F(TypedSwitchTest, SetsAllFourBoxesWhateverTheOtherTimeSwitchesSay) {
         uint32_t request;
         const char* boxes;
     } cases[] = {
-        {"/t=1h30m g", 11, "0 1 30 0"},
-        {"/h=5 /t=90s /m=7", 3, "0 0 1 30"},
-        {"/t=2d", 1, "2 0 0 0"},
-        {"\"/t=1 h 2 m\"", 1, "0 1 2 0"},
-        {"/t=bogus g", 10, "0 0 5 0"},
-        {"/t=0 /m=3", 1, "0 0 3 0"},
+        {"/t=1h30m g", 11, "0 1 30 0"}, {"/h=5 /t=90s /m=7", 3, "0 0 1 30"},
+        {"/t=2d", 1, "2 0 0 0"},        {"\"/t=1 h 2 m\"", 1, "0 1 2 0"},
+        {"/t=bogus g", 10, "0 0 5 0"},  {"/t=0 /m=3", 1, "0 0 3 0"},
         {"/T=5", 0, "0 0 5 0"},
     };
     for (const auto& c : cases) {
@@ -306,4 +305,4 @@ TEST_F(TypedSwitchTest, ATimeOfDayStartsACountToThatMoment) {
     EXPECT_TRUE(ended_after(1));
 }
 
-}  // namespace
+} // namespace

@@ -58,10 +58,13 @@ TEST(WallClock, LocalTimeFollowsTheZonesRules) {
         {"no daylight-saving time", ClockZone{-330, 0, 0, {}, {}}, moment(2027, 7, 4, 0),
          moment(2027, 7, 4, 5, 30)},
     };
-    for (const auto& c : cases) EXPECT_EQ(local_of(c.zone, c.utc), c.local) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(local_of(c.zone, c.utc), c.local) << c.what;
 }
 
-constexpr uint32_t at(uint32_t h, uint32_t m) { return (h * 60 + m) * 60; }
+constexpr uint32_t at(uint32_t h, uint32_t m) {
+    return (h * 60 + m) * 60;
+}
 
 TEST(WallClock, NextMomentAcrossBothChanges) {
     const ClockZone cet = central_europe();
@@ -73,16 +76,15 @@ TEST(WallClock, NextMomentAcrossBothChanges) {
         uint32_t days_ahead;
     } cases[] = {
         {"later today", moment(2027, 1, 4, 14, 25), at(17, 30), moment(2027, 1, 4, 16, 30), 0},
-        {"already past: tomorrow", moment(2027, 1, 4, 21, 48), at(7, 0),
-         moment(2027, 1, 5, 6, 0), 1},
+        {"already past: tomorrow", moment(2027, 1, 4, 21, 48), at(7, 0), moment(2027, 1, 5, 6, 0),
+         1},
         {"midnight is tomorrow's", moment(2027, 1, 4, 12), 0, moment(2027, 1, 4, 23), 1},
         // 2:30 does not happen on 28 March: the first moment after the gap, 3:00 local
         {"skipped by spring's change", moment(2027, 3, 28, 0, 30), at(2, 30),
          moment(2027, 3, 28, 1), 0},
-        {"after spring's gap", moment(2027, 3, 28, 0, 30), at(3, 30),
-         moment(2027, 3, 28, 1, 30), 0},
-        {"across spring's change", moment(2027, 3, 27, 22), at(7, 0),
-         moment(2027, 3, 28, 5), 1},
+        {"after spring's gap", moment(2027, 3, 28, 0, 30), at(3, 30), moment(2027, 3, 28, 1, 30),
+         0},
+        {"across spring's change", moment(2027, 3, 27, 22), at(7, 0), moment(2027, 3, 28, 5), 1},
         // 2:30 happens twice on 31 October: the first, at summer time
         {"twice in autumn: the first", moment(2027, 10, 30, 22), at(2, 30),
          moment(2027, 10, 31, 0, 30), 0},
@@ -90,8 +92,7 @@ TEST(WallClock, NextMomentAcrossBothChanges) {
          moment(2027, 10, 31, 1, 30), 0},
         {"both passes over: tomorrow", moment(2027, 10, 31, 1, 10), at(2, 5),
          moment(2027, 11, 1, 1, 5), 1},
-        {"across autumn's change", moment(2027, 10, 30, 22), at(7, 0),
-         moment(2027, 10, 31, 6), 0},
+        {"across autumn's change", moment(2027, 10, 30, 22), at(7, 0), moment(2027, 10, 31, 6), 0},
     };
     for (const auto& c : cases) {
         NextMoment m = next_moment_showing(cet, c.now, c.time);
@@ -125,7 +126,10 @@ TEST(WallClock, ClockTimes) {
     const struct {
         uint32_t seconds;
         const char* text;
-    } cases[] = {{at(17, 30), "17:30"}, {at(7, 5), "7:05"}, {0, "0:00"}, {at(9, 0) + 7, "9:00:07"},
+    } cases[] = {{at(17, 30), "17:30"},
+                 {at(7, 5), "7:05"},
+                 {0, "0:00"},
+                 {at(9, 0) + 7, "9:00:07"},
                  {86399, "23:59:59"}};
     for (const auto& c : cases) {
         char out[16];
@@ -134,4 +138,4 @@ TEST(WallClock, ClockTimes) {
     }
 }
 
-}  // namespace
+} // namespace
