@@ -146,6 +146,43 @@ TEST_F(SetTimeTest, ACountToATimeOfDayEndsWhenTheClockShowsIt) {
     EXPECT_EQ(until(0), "");
 }
 
+// Central Europe, whose clocks go forward on 28 March 2027 (2:00 to 3:00) and back on
+// 31 October (3:00 to 2:00).
+TEST_F(SetTimeTest, AcrossTheChangesOfSummerTime) {
+    ClockZone cet{};
+    cet.bias = -60;
+    cet.daylight_bias = -60;
+    cet.daylight_begins = {0, 3, 0, 5, 2, 0, 0, 0};
+    cet.standard_begins = {0, 10, 0, 5, 3, 0, 0, 0};
+    const struct {
+        const char* what;
+        uint64_t now;
+        const char* text;
+        const char* boxes;
+        uint32_t left;  // ms to the end
+    } cases[] = {
+        {"a time the clocks skip: right after the gap", moment(2027, 3, 28, 0, 30), "at 2:30",
+         "0 0 30 1", 30 * kMinute},
+        // six hours, as the clocks skip one of the seven between midnight and 7:00
+        {"across spring's change", moment(2027, 3, 27, 23, 0), "at 7:00", "0 6 0 1",
+         6 * kHour},
+        {"a time the clocks show twice: the first", moment(2027, 10, 30, 23, 0), "at 2:30",
+         "0 1 30 1", 90 * kMinute},
+        // seven hours, as the clocks show one of the six between 1:00 and 7:00 twice
+        {"across autumn's change", moment(2027, 10, 30, 23, 0), "at 7:00", "0 7 0 1",
+         7 * kHour},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        fake.zone = cet;
+        fake_set_utc_now(c.now);
+        ASSERT_TRUE(apply_typed_time(c.text)) << c.what;
+        EXPECT_EQ(boxes(), c.boxes) << c.what;
+        EXPECT_FALSE(ended_after(c.left)) << c.what;
+        EXPECT_TRUE(ended_after(1)) << c.what;
+    }
+}
+
 TEST_F(SetTimeTest, AClockOrZoneChangeKeepsTheEndAtThatTimeOfDay) {
     const struct {
         const char* what;
