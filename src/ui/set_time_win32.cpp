@@ -13,6 +13,9 @@ namespace {
 
 // Longer than any time anyone types; the reader refuses longer texts anyway.
 constexpr int kTextLimit = 96;
+// A time of day's "(in 2 h 5 min)" follows the clock while the dialog stays open.
+constexpr UINT_PTR kRefreshTimer = 1;
+constexpr UINT kRefreshMs = 1000;
 
 struct SetTimeResult {
     char text[kTextLimit + 1];
@@ -31,7 +34,9 @@ void centre_on_owner(HWND dialog) {
 void show_meaning(HWND dialog, const char* text) {
     char meaning[kTypedPreviewSize];
     bool readable = compose_typed_preview(text, meaning);
-    SetDlgItemTextA(dialog, IDC_SET_TIME_MEANING, meaning);
+    char shown[kTypedPreviewSize] = {};
+    GetDlgItemTextA(dialog, IDC_SET_TIME_MEANING, shown, sizeof shown);
+    if (lstrcmpA(shown, meaning) != 0) SetDlgItemTextA(dialog, IDC_SET_TIME_MEANING, meaning);
     EnableWindow(GetDlgItem(dialog, IDOK), readable);
 }
 
@@ -62,6 +67,7 @@ void on_init(HWND dialog, SetTimeResult* result) {
     }
     centre_on_owner(dialog);
     show_meaning(dialog, "");
+    SetTimer(dialog, kRefreshTimer, kRefreshMs, nullptr);
 }
 
 void on_ok(HWND dialog) {
@@ -80,6 +86,12 @@ INT_PTR CALLBACK set_time_procedure(HWND dialog, UINT message, WPARAM wparam, LP
     case WM_INITDIALOG:
         on_init(dialog, reinterpret_cast<SetTimeResult*>(lparam));
         return TRUE;
+    case WM_TIMER:
+        if (wparam == kRefreshTimer) show_typed_meaning(dialog);
+        return TRUE;
+    case WM_DESTROY:
+        KillTimer(dialog, kRefreshTimer);
+        return FALSE;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
         case IDC_SET_TIME_TEXT:
