@@ -15,7 +15,7 @@ constexpr uint32_t kLongest = 0xFFFFFFFF;
 // second past the moment: the alarm then comes as the clock shows the time.
 void end_at(uint32_t v, uint64_t utc, uint64_t now) {
     uint64_t left = utc > now ? utc - now : 0;
-    uint32_t elapsed = plat_tick() - g_app.view_start[v].load() + g_app.view_offset[v].load();
+    uint32_t elapsed = plat_tick() - g_app.view_mark[v].load() + g_app.view_offset[v].load();
     uint64_t total = uint64_t{elapsed} + left + 1000;
     g_app.view_total[v] = total > kLongest ? kLongest : static_cast<uint32_t>(total);
 }

@@ -65,10 +65,10 @@ void time_box_edited(uint32_t id, uint32_t value) {
     }
 }
 
-void flip_view_start(uint32_t v) {
+void flip_view_mark(uint32_t v) {
     if (!valid(v)) return;
     ViewGuard guard(v);
-    g_app.view_start[v] = plat_tick() - g_app.view_start[v].load();
+    g_app.view_mark[v] = plat_tick() - g_app.view_mark[v].load();
 }
 
 void update_start_caption() {
@@ -141,7 +141,7 @@ void set_view_clock(uint32_t v, uint32_t total) {
     forget_count_until(v);
     g_app.view_total[v] = total;
     update_view_text(total, v);
-    g_app.view_start[v] = 0;
+    g_app.view_mark[v] = 0;
     g_app.view_offset[v] = 0;
 }
 
@@ -184,7 +184,7 @@ void toggle_view(uint32_t v) {
     ViewGuard guard(v);
     uint32_t s = g_app.view_state[v].load();
     if (view_counts(s)) {
-        flip_view_start(v);
+        flip_view_mark(v);
         forget_count_until(v);
         g_app.view_state[v] = view_phase::kStopped;
         guard.release();
@@ -207,7 +207,7 @@ void toggle_view(uint32_t v) {
             load_view_time_from_fields(v);
             repaint = g_app.any_view_active.load() == 0;
         }
-        flip_view_start(v);
+        flip_view_mark(v);
         g_app.view_state[v] = view_phase::kRunning;
         guard.release();
         if (repaint) plat_invalidate_window(false);
@@ -227,7 +227,7 @@ void start_all_views() {
     for (uint32_t v = 0; v <= shown_extra_views(); ++v) {
         ViewGuard guard(v);
         if (view_stopped(g_app.view_state[v].load())) {
-            flip_view_start(v);
+            flip_view_mark(v);
             g_app.view_state[v] = view_phase::kRunning;
             started = true;
         }
@@ -245,7 +245,7 @@ void stop_all_views() {
         if (!view_stopped(g_app.view_state[v].load())) {
             g_app.view_state[v] = view_phase::kStopped;
             forget_count_until(v);
-            flip_view_start(v);
+            flip_view_mark(v);
         }
     }
     update_any_view_active();
@@ -263,14 +263,14 @@ void reset_view(uint32_t v) {
     forget_count_until(v);
     if (!down) {
         if (view_counts(g_app.view_state[v].load())) {
-            g_app.view_start[v] = plat_tick();
+            g_app.view_mark[v] = plat_tick();
         } else {
-            g_app.view_start[v] = 0;
+            g_app.view_mark[v] = 0;
             set_view_text(v, "0");
         }
     } else {
         load_view_time_from_fields(v);
-        if (view_counts(g_app.view_state[v].load())) g_app.view_start[v] = plat_tick();
+        if (view_counts(g_app.view_state[v].load())) g_app.view_mark[v] = plat_tick();
     }
     bool running = view_counts(g_app.view_state[v].load());
     guard.release();
@@ -284,7 +284,7 @@ void reverse_view(uint32_t v) {
     ViewGuard guard(v);
     forget_count_until(v);
     uint32_t now = plat_tick();
-    uint32_t start = g_app.view_start[v].load();
+    uint32_t start = g_app.view_mark[v].load();
     uint32_t offset = g_app.view_offset[v].load();
     uint32_t total = g_app.view_total[v].load();
     bool down = ld(g_settings.counts_down[v]) == 1;
@@ -297,7 +297,7 @@ void reverse_view(uint32_t v) {
             st(g_settings.counts_down[v], 0);
             g_app.view_offset[v] = total - (now - start);
         }
-        g_app.view_start[v] = now;
+        g_app.view_mark[v] = now;
         guard.release();
         plat_wake_counting();
     } else {
@@ -309,7 +309,7 @@ void reverse_view(uint32_t v) {
             st(g_settings.counts_down[v], 0);
             g_app.view_offset[v] = total - start;
         }
-        g_app.view_start[v] = 0;
+        g_app.view_mark[v] = 0;
     }
     guard.release();
     show_change(ui_change::kStrip);
