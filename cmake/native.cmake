@@ -14,7 +14,7 @@ set(KOBU_UNIT_TESTS
     tests/unit/simple_mode_test.cpp
     tests/unit/command_line_test.cpp
     tests/unit/typed_time_test.cpp
-    tests/unit/wall_clock_test.cpp
+    tests/unit/local_clock_test.cpp
     tests/unit/set_time_test.cpp
     tests/unit/data_folder_test.cpp
     tests/unit/word_file_test.cpp

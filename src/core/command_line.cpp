@@ -6,7 +6,7 @@
 #include "core/settings_block.h"
 #include "core/text_util.h"
 #include "core/typed_time.h"
-#include "core/wall_clock.h"
+#include "core/local_clock.h"
 #include "platform/platform.h"
 
 namespace {

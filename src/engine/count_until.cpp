@@ -3,7 +3,7 @@
 #include "core/app_state.h"
 #include "core/states.h"
 #include "core/text_util.h"
-#include "core/wall_clock.h"
+#include "core/local_clock.h"
 #include "engine/time_text.h"
 #include "platform/platform.h"
 

@@ -6,7 +6,7 @@
 #include "core/states.h"
 #include "core/text_util.h"
 #include "core/typed_time.h"
-#include "core/wall_clock.h"
+#include "core/local_clock.h"
 #include "engine/count_until.h"
 #include "engine/views.h"
 #include "platform/platform.h"

@@ -12,7 +12,7 @@
 #include <new>
 #include <string>
 
-#include "core/wall_clock.h"
+#include "core/local_clock.h"
 #include "platform/platform.h"
 
 // What the seam's other half would give; this program has no main window.

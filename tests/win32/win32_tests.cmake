@@ -8,7 +8,7 @@ add_executable(kobu_platform_test
     src/platform/shell_win32.cpp
     src/engine/actions_win32.cpp
     src/platform/system_win32.cpp
-    src/core/wall_clock.cpp
+    src/core/local_clock.cpp
     src/core/text_util.cpp
 )
 target_include_directories(kobu_platform_test PRIVATE src)

@@ -1,4 +1,4 @@
-#include "core/wall_clock.h"
+#include "core/local_clock.h"
 
 #include "core/text_util.h"
 
@@ -53,7 +53,7 @@ int64_t rule_moment(const ClockChangeRule& r, int64_t year) {
         while (day - first >= days_in_month(year, month))
             day -= 7;
     }
-    return day * static_cast<int64_t>(kMsPerDay) +
+    return day * static_cast<int64_t>(kLocalDayMs) +
            ((static_cast<int64_t>(r.hour) * 60 + r.minute) * 60 + r.second) * 1000 + r.millisecond;
 }
 
@@ -70,7 +70,7 @@ bool has_daylight_time(const ClockZone& z) {
 }
 
 bool daylight_at(const ClockZone& z, int64_t utc) {
-    int64_t year = year_of((utc + standard_offset(z)) / static_cast<int64_t>(kMsPerDay));
+    int64_t year = year_of((utc + standard_offset(z)) / static_cast<int64_t>(kLocalDayMs));
     int64_t begins = rule_moment(z.daylight_begins, year) - standard_offset(z);
     int64_t ends = rule_moment(z.standard_begins, year) - daylight_offset(z);
     if (begins < ends) return utc >= begins && utc < ends;
@@ -119,10 +119,10 @@ int moments_showing(const ClockZone& zone, uint64_t local, uint64_t out[2]) {
 }
 
 NextMoment next_moment_showing(const ClockZone& zone, uint64_t now, uint32_t seconds_of_day) {
-    uint64_t today = local_of(zone, now) / kMsPerDay;
+    uint64_t today = local_of(zone, now) / kLocalDayMs;
     uint64_t earliest = now + 1000;
     for (uint32_t ahead = 0;; ++ahead) {
-        uint64_t local = (today + ahead) * kMsPerDay + uint64_t{seconds_of_day % 86400} * 1000;
+        uint64_t local = (today + ahead) * kLocalDayMs + uint64_t{seconds_of_day % 86400} * 1000;
         uint64_t moments[2];
         int count = moments_showing(zone, local, moments);
         for (int i = 0; i < count; ++i)

@@ -1,5 +1,5 @@
 // The local clock by a zone's rules, across both changes of daylight-saving time.
-#include "core/wall_clock.h"
+#include "core/local_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ constexpr uint64_t kHour = 3600000, kMinute = 60000, kSecond = 1000;
 // Milliseconds since 1601-01-01 of a date and time, worked out by the standard library.
 uint64_t moment(int y, unsigned mo, unsigned d, unsigned h = 0, unsigned mi = 0, unsigned s = 0) {
     auto days = (sys_days{year{y} / month{mo} / day{d}} - sys_days{year{1601} / 1 / 1}).count();
-    return static_cast<uint64_t>(days) * kMsPerDay + h * kHour + mi * kMinute + s * kSecond;
+    return static_cast<uint64_t>(days) * kLocalDayMs + h * kHour + mi * kMinute + s * kSecond;
 }
 
 // Central Europe: UTC+1, and UTC+2 from the last Sunday of March at 2:00 to the last Sunday of
@@ -105,7 +105,7 @@ TEST(WallClock, TodayOnlyWhenAtLeastASecondAhead) {
     const ClockZone cet = central_europe();
     uint64_t target = moment(2027, 1, 4, 16, 30);
     EXPECT_EQ(next_moment_showing(cet, target - 1000, at(17, 30)).utc, target);
-    EXPECT_EQ(next_moment_showing(cet, target - 999, at(17, 30)).utc, target + kMsPerDay);
+    EXPECT_EQ(next_moment_showing(cet, target - 999, at(17, 30)).utc, target + kLocalDayMs);
     EXPECT_EQ(next_moment_showing(cet, target, at(17, 30)).days_ahead, 1u);
 }
 

@@ -6,7 +6,7 @@
 
 #include "platform/platform.h"
 
-constexpr uint64_t kMsPerDay = 86400000;
+constexpr uint64_t kLocalDayMs = 86400000;
 
 int64_t local_offset_ms(const ClockZone& zone, uint64_t utc);
 uint64_t local_of(const ClockZone& zone, uint64_t utc);
