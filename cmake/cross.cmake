@@ -20,6 +20,8 @@ add_executable(Kobu WIN32
     src/ui/taskbar_win32.cpp
     src/ui/context_menu_win32.cpp
     src/ui/quick_set_win32.cpp
+    src/ui/set_time_win32.cpp
+    src/ui/view_tips_win32.cpp
     src/options/options_win32.cpp
     src/options/timer_page_win32.cpp
     src/options/quick_set_page_win32.cpp
@@ -54,7 +56,7 @@ kobu_delay_load(Kobu)
 target_link_libraries(Kobu PRIVATE advapi32 gdi32 user32 kernel32)
 set_target_properties(Kobu PROPERTIES OUTPUT_NAME Kobu SUFFIX .exe)
 set_source_files_properties(src/resources/kobu.rc PROPERTIES OBJECT_DEPENDS
-    "${CMAKE_SOURCE_DIR}/src/resources/kobu.manifest;${CMAKE_SOURCE_DIR}/src/resources/message_box.rc;${CMAKE_SOURCE_DIR}/src/resources/quick_set.rc;${CMAKE_SOURCE_DIR}/src/resources/timer_page.rc;${CMAKE_SOURCE_DIR}/src/resources/quick_set_page.rc;${CMAKE_SOURCE_DIR}/src/resources/sequence_page.rc;${CMAKE_SOURCE_DIR}/src/resources/misc_page.rc;${CMAKE_SOURCE_DIR}/src/resources/about.rc;${CMAKE_SOURCE_DIR}/src/resources/chess_options.rc;${CMAKE_SOURCE_DIR}/src/resources/ids_about.h;${CMAKE_SOURCE_DIR}/src/resources/ids_chess_options.h;${CMAKE_SOURCE_DIR}/src/resources/ids_commands.h;${CMAKE_SOURCE_DIR}/src/resources/ids_main_window.h;${CMAKE_SOURCE_DIR}/src/resources/ids_message_box.h;${CMAKE_SOURCE_DIR}/src/resources/ids_misc_page.h;${CMAKE_SOURCE_DIR}/src/resources/ids_quick_set.h;${CMAKE_SOURCE_DIR}/src/resources/ids_quick_set_page.h;${CMAKE_SOURCE_DIR}/src/resources/ids_sequence_page.h;${CMAKE_SOURCE_DIR}/src/resources/ids_timer_page.h;${CMAKE_SOURCE_DIR}/src/resources/icons/kobu.ico;${CMAKE_SOURCE_DIR}/src/resources/icons/kobu_alt.ico")
+    "${CMAKE_SOURCE_DIR}/src/resources/kobu.manifest;${CMAKE_SOURCE_DIR}/src/resources/message_box.rc;${CMAKE_SOURCE_DIR}/src/resources/quick_set.rc;${CMAKE_SOURCE_DIR}/src/resources/timer_page.rc;${CMAKE_SOURCE_DIR}/src/resources/quick_set_page.rc;${CMAKE_SOURCE_DIR}/src/resources/sequence_page.rc;${CMAKE_SOURCE_DIR}/src/resources/misc_page.rc;${CMAKE_SOURCE_DIR}/src/resources/about.rc;${CMAKE_SOURCE_DIR}/src/resources/chess_options.rc;${CMAKE_SOURCE_DIR}/src/resources/set_time.rc;${CMAKE_SOURCE_DIR}/src/resources/ids_set_time.h;${CMAKE_SOURCE_DIR}/src/resources/ids_about.h;${CMAKE_SOURCE_DIR}/src/resources/ids_chess_options.h;${CMAKE_SOURCE_DIR}/src/resources/ids_commands.h;${CMAKE_SOURCE_DIR}/src/resources/ids_main_window.h;${CMAKE_SOURCE_DIR}/src/resources/ids_message_box.h;${CMAKE_SOURCE_DIR}/src/resources/ids_misc_page.h;${CMAKE_SOURCE_DIR}/src/resources/ids_quick_set.h;${CMAKE_SOURCE_DIR}/src/resources/ids_quick_set_page.h;${CMAKE_SOURCE_DIR}/src/resources/ids_sequence_page.h;${CMAKE_SOURCE_DIR}/src/resources/ids_timer_page.h;${CMAKE_SOURCE_DIR}/src/resources/icons/kobu.ico;${CMAKE_SOURCE_DIR}/src/resources/icons/kobu_alt.ico")
 
 # Shipped beside Kobu.exe.
 foreach(f dWords.txt ReadMe.htm)

@@ -13,6 +13,9 @@ set(KOBU_UNIT_TESTS
     tests/unit/settings_file_test.cpp
     tests/unit/simple_mode_test.cpp
     tests/unit/command_line_test.cpp
+    tests/unit/typed_time_test.cpp
+    tests/unit/local_clock_test.cpp
+    tests/unit/set_time_test.cpp
     tests/unit/data_folder_test.cpp
     tests/unit/word_file_test.cpp
     tests/unit/settings_fields_test.cpp

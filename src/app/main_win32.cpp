@@ -103,6 +103,7 @@ bool handle_key(WPARAM key) {
     case 'A': post(WM_COMMAND, CMD_ADD_MINUTE); return true;
     case 'O': post(WM_COMMAND, CMD_OPTIONS); return true;
     case 'V': post(WM_COMMAND, CMD_REVERSE); return true;
+    case 'T': post(WM_COMMAND, CMD_SET_TIME); return true;
     case 'M':
     case VK_APPS: post(WM_RBUTTONUP, 0); return true;
     case 'Q': post(WM_LBUTTONUP, 0); return true;

@@ -23,8 +23,8 @@ void start_up_read_command_line() {
     st(s.edit_hours, 0);
     st(s.edit_minutes, 0);
     st(s.edit_seconds, 0);
-    read_command_line_switches();
-    if (ld(s.edit_seconds) || ld(s.edit_minutes) || ld(s.edit_hours)) {
+    bool typed = read_command_line_switches();
+    if (typed || ld(s.edit_seconds) || ld(s.edit_minutes) || ld(s.edit_hours)) {
         fill_time_boxes();
     } else {
         // The boxes still show the stored time, and the fields follow the boxes.

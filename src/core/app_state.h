@@ -47,6 +47,16 @@ struct AppState {
     // A +1 minute on a stopped view loaded it: the next Start keeps that time.
     AtomicWord view_loaded[kViewCount] = {};
     AtomicWord warn_stage[kViewCount] = {};  // the warning minutes ahead: see warn_ahead_step
+    // A count to a time of day, while the view counts towards it: the time it ends at as
+    // seconds after midnight plus one (0: none). The local and UTC moments of its end are
+    // read and written only under the view's lock.
+    AtomicWord until_time[kViewCount] = {};
+    uint64_t until_local[kViewCount] = {};
+    uint64_t until_utc[kViewCount] = {};
+    // The command line's time of day for view 0, for start-up's start of it (0: none).
+    uint32_t startup_until_time = 0;
+    uint64_t startup_until_local = 0;
+    uint64_t startup_until_utc = 0;
 
     AtomicWord alarm_view{kNoView};
     AtomicWord step_interval{0};

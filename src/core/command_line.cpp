@@ -5,6 +5,8 @@
 #include "core/app_state.h"
 #include "core/settings_block.h"
 #include "core/text_util.h"
+#include "core/typed_time.h"
+#include "core/local_clock.h"
 #include "platform/system.h"
 
 namespace {
@@ -88,7 +90,41 @@ void take_time_up_text(const char* text) {
     g_app.cmdline_time_up_text = 1;
 }
 
-void examine_argument(const char* arg) {
+// The last readable /t= of the line; it sets all four boxes, whatever /h=, /m= and /s= say.
+struct TypedSwitch {
+    bool given = false;
+    TypedTime time;
+};
+
+void take_typed_time(const char* value, TypedSwitch& typed) {
+    TypedTime t = read_typed_time(value);
+    if (t.kind == TypedKind::none) return;
+    typed.given = true;
+    typed.time = t;
+    g_app.startup_request += 1;
+}
+
+void apply_typed_switch(const TypedSwitch& typed) {
+    uint32_t seconds = typed.time.seconds;
+    g_app.startup_until_time = 0;
+    if (typed.time.kind == TypedKind::time_of_day) {
+        ClockZone zone;
+        plat_clock_zone(&zone);
+        uint64_t now = plat_utc_now();
+        NextMoment m = next_moment_showing(zone, now, typed.time.seconds);
+        seconds = static_cast<uint32_t>((m.utc - now + 1000) / 1000);
+        g_app.startup_until_time = typed.time.seconds + 1;
+        g_app.startup_until_local = m.local;
+        g_app.startup_until_utc = m.utc;
+    }
+    BoxTime b = box_time_of(seconds);
+    st(g_settings.edit_days, b.days);
+    st(g_settings.edit_hours, b.hours);
+    st(g_settings.edit_minutes, b.minutes);
+    st(g_settings.edit_seconds, b.seconds);
+}
+
+void examine_argument(const char* arg, TypedSwitch& typed) {
     size_t length = std::strlen(arg);
     char last = arg[length - 1];
     if (last == 'g' || last == 'G') {
@@ -108,13 +144,18 @@ void examine_argument(const char* arg) {
         g_app.startup_request += 1;
     } else if (std::strncmp(arg, "/a=", 3) == 0) {
         take_time_up_text(value);
+    } else if (std::strncmp(arg, "/t=", 3) == 0) {
+        take_typed_time(value, typed);
     }
 }
 
 } // namespace
 
-void read_command_line_switches() {
+bool read_command_line_switches() {
     char arg[kArgumentSize];
+    TypedSwitch typed;
     for (uint32_t n = 1; read_argument(n, arg) == kArgumentFound; ++n)
-        examine_argument(arg);
+        examine_argument(arg, typed);
+    if (typed.given) apply_typed_switch(typed);
+    return typed.given;
 }

@@ -1,4 +1,4 @@
-// The command line: a go switch and the switches /s=, /m=, /h= and /a= for view 0.
+// The command line: a go switch and the switches /s=, /m=, /h=, /t= and /a= for view 0.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@ enum : int {
 int read_argument_from(const char* line, uint32_t n, char* out);
 // The same on the process's own command line.
 int read_argument(uint32_t n, char* out);
-// Reads every argument: times into edit_seconds/minutes/hours, the request of view 0 into
-// g_app.startup_request, a one-run time-up text into view 0.
-void read_command_line_switches();
+// Reads every argument: times into edit_seconds/minutes/hours (all four boxes for a typed
+// /t=), the request of view 0 into g_app.startup_request, a one-run time-up text into view 0.
+// True when a /t= set the boxes.
+bool read_command_line_switches();

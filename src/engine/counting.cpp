@@ -12,6 +12,7 @@
 #include "resources/ids_commands.h"
 #include "engine/chess.h"
 #include "engine/run_keeping.h"
+#include "engine/count_until.h"
 #include "engine/schedule.h"
 #include "engine/snooze.h"
 #include "engine/sequence.h"
@@ -208,6 +209,7 @@ void tick_view(uint32_t v) {
         add_system_menu_items();
     } else if (ended) {
         if (g_app.sound_end.load() != 0) stop_sound();
+        forget_count_until(v);
         s = view_phase::kEnded;
         // A step of a sequence hands on to the next step instead of restarting itself.
         bool step = sequence_step_view() == v;

@@ -4,6 +4,7 @@
 #include "core/state_changes.h"
 #include "core/states.h"
 #include "engine/actions.h"
+#include "engine/count_until.h"
 #include "engine/random.h"
 #include "engine/run_keeping.h"
 #include "engine/sequence.h"
@@ -128,6 +129,7 @@ void set_view_clock(uint32_t v, uint32_t total) {
     g_app.view_over[v] = 0;
     g_app.view_loaded[v] = 0;
     g_app.warn_stage[v] = 0;
+    forget_count_until(v);
     g_app.view_total[v] = total;
     update_view_text(total, v);
     g_app.view_mark[v] = 0;
@@ -178,6 +180,7 @@ void toggle_view(uint32_t v) {
     uint32_t s = g_app.view_state[v].load();
     if (view_counts(s)) {
         flip_view_mark(v);
+        forget_count_until(v);
         g_app.view_state[v] = view_phase::kStopped;
         guard.release();
         sequence_view_stopped(v);
@@ -248,6 +251,7 @@ void stop_all_views() {
         ViewGuard guard(v);
         if (!view_stopped(g_app.view_state[v].load())) {
             g_app.view_state[v] = view_phase::kStopped;
+            forget_count_until(v);
             flip_view_mark(v);
             stopped = true;
         }
@@ -265,6 +269,7 @@ void reset_view(uint32_t v) {
     if (down) normalise_time_boxes();  // reads the boxes: before the view's lock
     ViewGuard guard(v);
     g_app.view_offset[v] = 0;
+    forget_count_until(v);
     if (!down) {
         if (view_counts(g_app.view_state[v].load())) {
             g_app.view_mark[v] = plat_tick();
@@ -292,6 +297,7 @@ void reverse_view(uint32_t v) {
     ViewGuard guard(v);
     // Past its end a view has no time left to count up from.
     if (g_app.view_over[v].load() == 1) return;
+    forget_count_until(v);
     uint32_t now = plat_tick();
     uint32_t start = g_app.view_mark[v].load();
     uint32_t offset = g_app.view_offset[v].load();

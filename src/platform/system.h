@@ -179,3 +179,22 @@ void plat_cancel_wake_timer();
 bool plat_wake_timer_fired();
 // The system and display stay awake while `awake`; otherwise they may sleep as the user set.
 void plat_keep_awake(bool awake);
+
+// --- the wall clock ------------------------------------------------------------------------
+// Milliseconds since 1601-01-01 00:00 UTC, as the system's clock says now (it may be set).
+uint64_t plat_utc_now();
+// A yearly change of the local clock: the `week`th (1..5, 5 the last) `day_of_week` (0 Sunday)
+// of `month` (1..12) at the given local time; with a `year`, the `week` is that month's day of
+// that year instead. Month 0: the zone has no such change.
+struct ClockChangeRule {
+    uint32_t year, month, day_of_week, week, hour, minute, second, millisecond;
+};
+// The local clock's rules: local time = UTC - bias - standard_bias outside daylight-saving
+// time, UTC - bias - daylight_bias within it (minutes). Daylight-saving time begins at
+// `daylight_begins` (local standard time) and ends at `standard_begins` (local daylight time).
+struct ClockZone {
+    int32_t bias, standard_bias, daylight_bias;
+    ClockChangeRule standard_begins, daylight_begins;
+};
+// The zone the system's local clock follows now; a zone of UTC where it cannot say.
+void plat_clock_zone(ClockZone* out);

@@ -118,3 +118,28 @@ bool plat_real_os_version(uint32_t* major, uint32_t* minor, uint32_t* build) {
     *build = info.dwBuildNumber;
     return true;
 }
+
+uint64_t plat_utc_now() {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return ((uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime) / 10000;
+}
+
+namespace {
+ClockChangeRule rule_of(const SYSTEMTIME& t) {
+    return {t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond,
+            t.wMilliseconds};
+}
+}  // namespace
+
+// Asked afresh each time: the user may change the zone while Kobu runs.
+void plat_clock_zone(ClockZone* out) {
+    *out = ClockZone{};
+    TIME_ZONE_INFORMATION zone;
+    if (GetTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID) return;
+    out->bias = zone.Bias;
+    out->standard_bias = zone.StandardBias;
+    out->daylight_bias = zone.DaylightBias;
+    out->standard_begins = rule_of(zone.StandardDate);
+    out->daylight_begins = rule_of(zone.DaylightDate);
+}

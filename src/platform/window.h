@@ -58,6 +58,7 @@ void plat_show_normal_and_size(uint32_t width, uint32_t height);
 void plat_destroy_main_window();
 void plat_open_help(const char* program_folder);
 void plat_open_options();
+void plat_open_set_time();
 void plat_open_about();
 void plat_open_chess_options();
 void plat_quick_set_popup();

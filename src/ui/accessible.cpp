@@ -7,6 +7,7 @@
 #include "core/view_names.h"
 #include "engine/schedule.h"
 #include "engine/sequence.h"
+#include "engine/count_until.h"
 #include "engine/time_text.h"
 #include "platform/platform.h"
 
@@ -82,6 +83,11 @@ bool describe_accessible_child(uint32_t child, AccessibleView* out) {
               kPhaseText[static_cast<uint32_t>(phase_of(g_app.view_state[v].load()))]);
     if (g_app.view_over[v].load() == 1)
         describe_overtime(over_ms_of(v), out->description, kAccessibleNameSize);
+    char until[kAccessibleNameSize];
+    if (compose_until_text(v, until, sizeof until)) {
+        append_text(out->description, kAccessibleNameSize, " ");
+        append_text(out->description, kAccessibleNameSize, until);
+    }
     uint32_t step, count;
     if (!chess_on() && sequence_step_view() == v && sequence_progress(&step, &count)) {
         append_text(out->description, kAccessibleNameSize, ", step ");

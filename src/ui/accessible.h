@@ -1,6 +1,7 @@
 // What a screen reader is told of the painted display: each shown view is a static text named
 // "Timer 1" to "Timer 4" (the players' names in chess mode), its value the text it shows and
-// its state ("running", "stopped", "alarm") its description. Children are numbered from 1, as
+// its state ("running", "stopped", "alarm", and when it counts to a time of day "running until
+// 17:30") its description. Children are numbered from 1, as
 // the accessibility interfaces number them; 0 is the display itself.
 #pragma once
 
@@ -15,7 +16,7 @@ constexpr uint32_t kNoAccessibleChild = 0xFFFFFFFF;
 struct AccessibleView {
     char name[kAccessibleNameSize];
     char value[kTimeTextSize];
-    char description[kAccessibleNameSize];  // with the step of a running sequence
+    char description[kAccessibleNameSize];  // with "until 17:30" and the step of a sequence
     bool current;  // the view the keys and buttons act on, while several are shown
 };
 

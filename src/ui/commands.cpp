@@ -11,11 +11,13 @@
 #include "engine/chess.h"
 #include "engine/snooze.h"
 #include "engine/sequence.h"
+#include "engine/count_until.h"
 #include "engine/views.h"
 #include "platform/platform.h"
 #include "resources/ids_commands.h"
 #include "resources/ids_main_window.h"
 #include "ui/layout.h"
+#include "ui/set_time.h"
 
 namespace {
 
@@ -72,6 +74,7 @@ void start_up_start_view(uint32_t v) {
     if (!view_stopped(g_app.view_state[v].load())) return;
     toggle_view(v);
     add_system_menu_items();
+    if (v == 0) apply_startup_until();
 }
 
 }  // namespace
@@ -128,6 +131,9 @@ bool run_command(uint32_t id) {
     case CMD_REVERSE: reverse_view(v); return true;
     case CMD_START_SEQUENCE: start_sequence(); return true;
     case CMD_NEXT_STEP: next_sequence_step(); return true;
+    case CMD_SET_TIME:
+        if (set_time_allowed()) plat_open_set_time();
+        return true;
     case CMD_CHESS:
         if (g_app.modal_open.load()) return true;
         if (g_app.chess_mode.load() == chess_phase::kOff) {

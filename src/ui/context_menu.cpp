@@ -155,6 +155,8 @@ MenuTree build_context_menu() {
             submenu("&Text", word_entries(g_app.word_texts, g_app.word_text_count, kTextEntrySize,
                                          kTextEntrySize, CMD_WORD_TEXT_FIRST)));
     if (full && is_on(s.menu_size)) menu.push_back(size_menu());
+    if (!chess_on() && g_app.random_mode.load() == 0)
+        menu.push_back(item(CMD_SET_TIME, "S&et Time..."));
     menu.push_back(item(CMD_OPTIONS, "&Options"));
     append_tail(menu);
     return menu;

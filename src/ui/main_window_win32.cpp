@@ -10,6 +10,7 @@
 #include "core/state_changes.h"
 #include "core/word_file.h"
 #include "platform/actions_win32.h"
+#include "engine/count_until.h"
 #include "engine/counting.h"
 #include "engine/power.h"
 #include "engine/run_keeping.h"
@@ -31,6 +32,7 @@
 #include "ui/taskbar_win32.h"
 #include "ui/tooltips_win32.h"
 #include "ui/tray_win32.h"
+#include "ui/view_tips_win32.h"
 
 HICON g_small_icon;
 HICON g_large_icon;
@@ -199,6 +201,8 @@ void on_apply_dpi(HWND window) {
 void on_setting_change(HWND window, WPARAM wparam) {
     if (wparam == SPI_SETNONCLIENTMETRICS) apply_strip_font(window);
     if (wparam == SPI_SETHIGHCONTRAST) follow_high_contrast(window);
+    // A change of the time zone comes as a setting change, not always as WM_TIMECHANGE.
+    follow_clock_change();
 }
 
 void on_min_max_info(LPARAM lparam) {
@@ -211,6 +215,7 @@ void on_min_max_info(LPARAM lparam) {
 void create_tooltips(HWND window) {
     create_tooltip_window();
     add_tooltips(window, kTips);
+    add_view_tips(window);
 }
 
 void restore_placement(HWND window) {
@@ -306,6 +311,7 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
     case WM_PAINT:
         paint_display(window);
         tell_screen_readers();
+        place_view_tips(window);
         return 0;
     case WM_GETOBJECT: return on_get_object(window, message, wparam, lparam);
     case WM_COMMAND: return on_command(window, message, wparam, lparam);
@@ -333,6 +339,10 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
         if (wparam == PBT_APMRESUMEAUTOMATIC || wparam == PBT_APMRESUMESUSPEND) power_resumed();
         return TRUE;
     case WM_SYSCOLORCHANGE: follow_high_contrast(window); return 0;
+    case WM_TIMECHANGE: follow_clock_change(); return 0;
+    case WM_NOTIFY:
+        if (on_view_tip_notify(lparam)) return 0;
+        return DefWindowProcA(window, message, wparam, lparam);
     default:
         if (is_taskbar_button_created(message)) {
             create_taskbar_list();

@@ -34,6 +34,8 @@ void create_tooltip_window() {
                                 nullptr, g_instance, nullptr);
 }
 
+HWND tooltip_window() { return g_tooltip; }
+
 void add_tooltip(HWND dialog, int control_id, const char* text) {
     TOOLINFOA info = tool_of(GetDlgItem(dialog, control_id));
     info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;

@@ -16,6 +16,8 @@ constexpr UINT kToolInfoSize = 44;
 // Made once the main window shows, with no owner: an owned popup would stop the main window
 // from becoming top-most.
 void create_tooltip_window();
+// That window; null before it is made.
+HWND tooltip_window();
 // Gives one control of `dialog` a tooltip in the program's single tooltip window.
 void add_tooltip(HWND dialog, int control_id, const char* text);
 void add_tooltips(HWND dialog, const Tip* tips, size_t count);

@@ -5,6 +5,7 @@
 #include "core/states.h"
 #include "core/view_names.h"
 #include "engine/sequence.h"
+#include "engine/count_until.h"
 #include "engine/time_text.h"
 
 uint32_t alpha_from_percent(uint32_t percent) {
@@ -46,4 +47,9 @@ void tray_tip_text(char out[kTipSize]) {
         return;
     }
     compose_title_text(v, out, kTipSize);
+    char until[32];
+    if (compose_until_text(v, until, sizeof until)) {
+        append_text(out, kTipSize, " ");
+        append_text(out, kTipSize, until);
+    }
 }

@@ -277,8 +277,8 @@ void check_pointer_outside(HWND main) {
 
 } // namespace
 
-// The sheet's three pages, a message box, the quick-set popup, the chess clock options and the
-// About box.
+// The sheet's three pages, a message box, the quick-set popup, the chess clock options, Set Time
+// and the About box.
 E2E_CASE(dialogs_laid_out) {
     HWND main = start_with_settings(k, SettingsImage::defaults().bytes());
     note("desktop at %d DPI", desktop_dpi());
@@ -322,6 +322,13 @@ E2E_CASE(dialogs_laid_out) {
     check_captions(chess, "chess clock options");
     PostMessageA(chess, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     k.wait_gone(chess, "the chess clock options");
+
+    post_key(main, 'T');
+    HWND set_time = k.wait_dialog("Set Time");
+    check_layout(set_time, "Set Time");
+    check_captions(set_time, "Set Time");
+    PostMessageA(set_time, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    k.wait_gone(set_time, "Set Time");
 
     post_command(main, kAboutCommand);
     HWND about = k.wait_dialog("About Kobu");

@@ -34,6 +34,7 @@ add_executable(kobu_e2e
     tests/e2e/cases_failures_win32.cpp
     tests/e2e/cases_resume_win32.cpp
     tests/e2e/cases_names_win32.cpp
+    tests/e2e/cases_set_time_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/core/settings_defaults.cpp
     src/core/settings_fields.cpp
@@ -291,9 +292,19 @@ set(KOBU_E2E_CASES_NAMES
     sequence_page_pomodoro
     view_name_drawn_and_read
 )
+# tests/e2e/cases_set_time_win32.cpp; the count to a time of day waits a minute or two
+set(KOBU_E2E_CASES_SET_TIME
+    set_time_typed_and_entered
+    set_time_cancelled_keeps_the_file
+    set_time_command_line_duration
+)
+set(KOBU_E2E_CASES_UNTIL
+    set_time_command_line_time_of_day
+)
 set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_NAMES}
     ${KOBU_E2E_CASES_KEYBOARD} ${KOBU_E2E_CASES_ACCESSIBLE} ${KOBU_E2E_CASES_FAILURES}
+    ${KOBU_E2E_CASES_SET_TIME} ${KOBU_E2E_CASES_UNTIL}
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE}
     ${KOBU_E2E_CASES_SETTINGS} ${KOBU_E2E_CASES_FRAME} ${KOBU_E2E_CASES_TIMER}
     ${KOBU_E2E_CASES_ALARM} ${KOBU_E2E_CASES_ALARM_SEQUENCE} ${KOBU_E2E_CASES_AROUND_END}
@@ -313,6 +324,9 @@ if(CMAKE_HOST_WIN32)
     endforeach()
     foreach(case IN LISTS KOBU_E2E_CASES_KILLED_SAVE)
         set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 300)
+    endforeach()
+    foreach(case IN LISTS KOBU_E2E_CASES_UNTIL)
+        set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 240)
     endforeach()
     foreach(case IN LISTS KOBU_E2E_CASES_SOAK KOBU_E2E_CASES_FLOOD)
         set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 480)
@@ -390,8 +404,9 @@ list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE} ${KOBU_E2E_DPI_CASES}
     ${KOBU_E2E_DISPLAY_CASES} ${KOBU_E2E_CONSOLE_CASES} ${KOBU_E2E_CASES_SESSION_END}
     ${KOBU_E2E_CASES_FLOOD} ${KOBU_E2E_CASES_KEYBOARD} ${KOBU_E2E_CASES_CHESS}
-    ${KOBU_E2E_CASES_FAILURES} ${KOBU_E2E_CASES_RESUME})
+    ${KOBU_E2E_CASES_FAILURES} ${KOBU_E2E_CASES_RESUME} ${KOBU_E2E_CASES_UNTIL})
 kobu_e2e_cases(main "" 120 "" ${KOBU_E2E_ORDINARY_CASES})
+kobu_e2e_cases(main "" 240 "" ${KOBU_E2E_CASES_UNTIL})
 # Its snooze counts two minutes before the second alarm.
 set_tests_properties(e2e.snooze_button_counts_n_minutes PROPERTIES TIMEOUT 240)
 # The prefix has one per-user data folder.

@@ -48,6 +48,14 @@ bool fake_has_file(const std::string& path) {
 }
 
 
+void fake_set_utc_now(uint64_t utc) { fake.utc_at_tick_zero = utc - fake.tick.load(); }
+
+uint64_t plat_utc_now() { return fake.utc_at_tick_zero.load() + fake.tick.load(); }
+void plat_clock_zone(ClockZone* out) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    *out = fake.zone;
+}
+
 // --- time and threads ---
 uint32_t plat_tick() {
     if (fake.tick_yields.load()) std::this_thread::yield();

@@ -50,6 +50,11 @@ struct FakePlatform {
     std::atomic<bool> threads_fail{false};  // no thread can be started
     std::atomic<int> ticks_out_of_memory{0}; // the next that many clock reads throw bad_alloc
 
+    // The wall clock moves with the tick: UTC is utc_at_tick_zero + tick (ms since 1601). A
+    // test sets the system's clock by changing utc_at_tick_zero, and the zone it follows.
+    std::atomic<uint64_t> utc_at_tick_zero{0};
+    ClockZone zone{};
+
     std::thread::id main_thread;  // the thread that reset the fake
     std::mutex lock;  // guards everything below
     std::vector<std::string> off_main_thread_calls;  // window operations called elsewhere
@@ -167,3 +172,5 @@ int64_t fake_utc_ms(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, 
                     uint32_t second = 0);
 // Makes the wall clock read that moment now.
 void fake_set_wall_clock(int64_t utc_ms);
+// Sets the wall clock so that UTC now is `utc` (ms since 1601), the tick staying as it is.
+void fake_set_utc_now(uint64_t utc);

@@ -97,6 +97,8 @@ void fake_reset() {
     fake.text_width = nullptr;
     fake.text_measures = 0;
     fake.zone_ms = 0;
+    fake.utc_at_tick_zero = 0;
+    fake.zone = ClockZone{};
     fake.wake_timer_arms.clear();
     fake.wake_timer_cancels = 0;
     fake.wake_timer_refuses = false;
@@ -363,6 +365,11 @@ void plat_open_chess_options() {
     std::lock_guard<std::mutex> guard(fake.lock);
     window_call(guard, "plat_open_chess_options");
     fake.opened.push_back("chess");
+}
+void plat_open_set_time() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    window_call(guard, "plat_open_set_time");
+    fake.opened.push_back("set time");
 }
 void plat_quick_set_popup() {
     std::lock_guard<std::mutex> guard(fake.lock);

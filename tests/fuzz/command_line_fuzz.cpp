@@ -8,6 +8,7 @@
 #include "core/app_state.h"
 #include "core/command_line.h"
 #include "core/settings_file.h"
+#include "core/typed_time.h"
 #include "fake/platform_fake.h"
 #include "fuzz_check.h"
 
@@ -58,6 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } else if (starts(arg, "/a=")) {
             text_given = true;
             last_text = arg + 3;
+        } else if (starts(arg, "/t=") && read_typed_time(arg + 3).kind != TypedKind::none) {
+            request += 1;
+            ++time_switches;
         }
     }
     FUZZ_CHECK(g_app.startup_request.load() == request, "the request counts the switches");

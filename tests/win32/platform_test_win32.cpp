@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "core/local_clock.h"
 #include "platform/platform.h"
 
 // What the seam's other half would give; this program has no main window.
@@ -132,6 +133,47 @@ void com_ready_on_every_thread_that_opens(const std::string& folder) {
     for (int i = 0; i < 100 && !DeleteFileA(batch.c_str()); ++i) Sleep(50);
 }
 
+uint64_t ms_of(const SYSTEMTIME& t) {
+    FILETIME f;
+    SystemTimeToFileTime(&t, &f);
+    return ((uint64_t{f.dwHighDateTime} << 32) | f.dwLowDateTime) / 10000;
+}
+
+SYSTEMTIME system_time_of(uint64_t ms) {
+    uint64_t ticks = ms * 10000;
+    FILETIME f{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    SYSTEMTIME t{};
+    FileTimeToSystemTime(&f, &t);
+    return t;
+}
+
+// The zone the seam reports, read by Kobu's rules, gives the local time the system gives: now,
+// and every half hour of two years, across each change of daylight-saving time.
+void local_clock_follows_the_system() {
+    ClockZone zone;
+    plat_clock_zone(&zone);
+    uint64_t utc = plat_utc_now();
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    int64_t off = static_cast<int64_t>(local_of(zone, utc)) - static_cast<int64_t>(ms_of(now));
+    expect(off > -2000 && off < 2000, "the local time now differs from the system's");
+    std::printf("zone bias %ld, standard %ld, daylight %ld, daylight from month %lu\n",
+                static_cast<long>(zone.bias), static_cast<long>(zone.standard_bias),
+                static_cast<long>(zone.daylight_bias),
+                static_cast<unsigned long>(zone.daylight_begins.month));
+    constexpr uint64_t kHalfHour = 1800000;
+    uint64_t from = utc / kHalfHour * kHalfHour;
+    for (uint64_t t = from; t < from + 2 * 366 * 48 * kHalfHour; t += kHalfHour) {
+        SYSTEMTIME u = system_time_of(t), local{};
+        if (!SystemTimeToTzSpecificLocalTime(nullptr, &u, &local)) continue;
+        if (!expect(local_of(zone, t) == ms_of(local), "a local time differs from the system's")) {
+            std::printf("at %04u-%02u-%02u %02u:%02u UTC\n", u.wYear, u.wMonth, u.wDay, u.wHour,
+                        u.wMinute);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,6 +189,7 @@ int main(int argc, char** argv) {
     else if (name == "find_handle_closed_on_every_path") find_handle_closed_on_every_path(folder);
     else if (name == "com_ready_on_every_thread_that_opens")
         com_ready_on_every_thread_that_opens(folder);
+    else if (name == "local_clock_follows_the_system") local_clock_follows_the_system();
     else g_failure = "no such case";
     if (g_failure.empty()) std::printf("PASS %s\n", name.c_str());
     else std::printf("FAIL %s: %s\n", name.c_str(), g_failure.c_str());

@@ -8,6 +8,9 @@ add_executable(kobu_platform_test
     src/platform/shell_win32.cpp
     src/platform/actions_win32.cpp
     src/platform/main_post_win32.cpp
+    src/platform/system_win32.cpp
+    src/core/local_clock.cpp
+    src/core/text_util.cpp
 )
 target_include_directories(kobu_platform_test PRIVATE src)
 target_compile_definitions(kobu_platform_test PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501 _WIN32_IE=0x0600)
@@ -19,6 +22,7 @@ set(KOBU_PLATFORM_TEST_CASES
     failed_draw_is_reported
     find_handle_closed_on_every_path
     com_ready_on_every_thread_that_opens
+    local_clock_follows_the_system
 )
 if(CMAKE_HOST_WIN32)
     foreach(case IN LISTS KOBU_PLATFORM_TEST_CASES)
@@ -32,3 +36,6 @@ foreach(case IN LISTS KOBU_PLATFORM_TEST_CASES)
                 $<TARGET_FILE:kobu_platform_test> ${case} $<TARGET_FILE_DIR:kobu_platform_test>)
     set_tests_properties(platform.${case} PROPERTIES FIXTURES_REQUIRED wine_consoles TIMEOUT 60)
 endforeach()
+# A zone with daylight-saving time, whatever the machine's own: Wine takes it from TZ.
+set_tests_properties(platform.local_clock_follows_the_system PROPERTIES
+    ENVIRONMENT "TZ=Europe/Berlin")
