@@ -60,6 +60,10 @@ struct AppState {
     Word view_offset[kViewCount] = {};
     Word view_total[kViewCount] = {};
     Word any_view_active{0};
+    // Bit v: view v stands at the time it was last loaded with, not run since.
+    Word views_fresh{0};
+    // Bit v: the user changed a time box since view v was last loaded.
+    Word boxes_edited{0};
 
     Word alarm_view{kNoView};
     Word step_interval{0};

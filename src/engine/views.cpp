@@ -15,6 +15,16 @@ constexpr uint32_t kMaxDays = 49;
 
 bool valid(uint32_t v) { return v < kViewCount; }
 
+// Main thread only: the boxes send their change notices while they are being filled.
+bool g_filling_boxes = false;
+
+void note_view_loaded(uint32_t v) {
+    g_app.views_fresh.fetch_or(1u << v);
+    g_app.boxes_edited.fetch_and(~(1u << v));
+}
+
+void note_view_run(uint32_t v) { g_app.views_fresh.fetch_and(~(1u << v)); }
+
 void stop_sound_if_playing() {
     if (g_app.sound_end.load() != 0) stop_sound();
 }
@@ -32,10 +42,13 @@ void fill_time_boxes() {
         show_change(ui_change::kTimeBoxes);
         return;
     }
+    bool outer = !g_filling_boxes;
+    g_filling_boxes = true;
     plat_set_time_box(IDC_DAYS, ld(g_settings.edit_days));
     plat_set_time_box(IDC_HOURS, ld(g_settings.edit_hours));
     plat_set_time_box(IDC_MINUTES, ld(g_settings.edit_minutes));
     plat_set_time_box(IDC_SECONDS, ld(g_settings.edit_seconds));
+    if (outer) g_filling_boxes = false;
 }
 
 namespace {
@@ -60,8 +73,22 @@ void time_box_edited(uint32_t id, uint32_t value) {
     case IDC_HOURS: st(s.edit_hours, value); break;
     case IDC_MINUTES: st(s.edit_minutes, value); break;
     case IDC_SECONDS: st(s.edit_seconds, value); break;
-    default: break;
+    default: return;
     }
+    if (!g_filling_boxes) g_app.boxes_edited = (1u << kViewCount) - 1;
+}
+
+bool start_takes_time_boxes(uint32_t v) {
+    if (!valid(v) || !view_stopped(g_app.view_state[v].load())) return false;
+    if (g_app.chess_mode.load() != chess_phase::kOff || g_app.random_mode.load() != 0) return false;
+    uint32_t bit = 1u << v;
+    return (g_app.views_fresh.load() & bit) && (g_app.boxes_edited.load() & bit);
+}
+
+void user_toggle_view(uint32_t v) {
+    // Auto Reset loads the boxes at every start anyway.
+    if (ld(g_settings.auto_reset) != 1 && start_takes_time_boxes(v)) load_view_time(v);
+    toggle_view(v);
 }
 
 void flip_view_start(uint32_t v) {
@@ -141,6 +168,7 @@ void set_view_clock(uint32_t v, uint32_t total) {
     update_view_text(total, v);
     g_app.view_start[v] = 0;
     g_app.view_offset[v] = 0;
+    note_view_loaded(v);
 }
 
 // The time the fields hold, once normalise_time_boxes has run.
@@ -183,6 +211,7 @@ void toggle_view(uint32_t v) {
     uint32_t s = g_app.view_state[v].load();
     if (view_counts(s)) {
         flip_view_start(v);
+        note_view_run(v);
         g_app.view_state[v] = view_phase::kStopped;
         guard.release();
         update_any_view_active();
@@ -205,6 +234,7 @@ void toggle_view(uint32_t v) {
             repaint = g_app.any_view_active.load() == 0;
         }
         flip_view_start(v);
+        note_view_run(v);
         g_app.view_state[v] = view_phase::kRunning;
         guard.release();
         if (repaint) plat_invalidate_window(false);
@@ -225,6 +255,7 @@ void start_all_views() {
         ViewGuard guard(v);
         if (view_stopped(g_app.view_state[v].load())) {
             flip_view_start(v);
+            note_view_run(v);
             g_app.view_state[v] = view_phase::kRunning;
             started = true;
         }
@@ -242,6 +273,7 @@ void stop_all_views() {
         if (!view_stopped(g_app.view_state[v].load())) {
             g_app.view_state[v] = view_phase::kStopped;
             flip_view_start(v);
+            note_view_run(v);
         }
     }
     update_any_view_active();
@@ -262,6 +294,7 @@ void reset_view(uint32_t v) {
         } else {
             g_app.view_start[v] = 0;
             set_view_text(v, "0");
+            note_view_loaded(v);
         }
     } else {
         load_view_time_from_fields(v);
@@ -277,6 +310,7 @@ void reset_view(uint32_t v) {
 void reverse_view(uint32_t v) {
     if (!valid(v)) return;
     ViewGuard guard(v);
+    note_view_run(v);
     uint32_t now = plat_tick();
     uint32_t start = g_app.view_start[v].load();
     uint32_t offset = g_app.view_offset[v].load();

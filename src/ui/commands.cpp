@@ -77,7 +77,7 @@ void start_up_start_view(uint32_t v) {
 bool run_command(uint32_t id) {
     uint32_t v = g_app.current_view.load();
     switch (id) {
-    case CMD_START_STOP: toggle_view(v); add_system_menu_items(); return true;
+    case CMD_START_STOP: user_toggle_view(v); add_system_menu_items(); return true;
     case CMD_RESET: reset_view(v); return true;
     case CMD_OPTIONS:
         if (!g_app.options_open.load()) {

@@ -410,9 +410,13 @@ uint32_t plat_get_time_box(uint32_t id) {
 }
 
 void plat_set_time_box(uint32_t id, uint32_t value) {
-    std::lock_guard<std::mutex> guard(fake.lock);
-    window_call(guard, "plat_set_time_box");
-    fake.time_boxes[id] = value;
+    {
+        std::lock_guard<std::mutex> guard(fake.lock);
+        window_call(guard, "plat_set_time_box");
+        fake.time_boxes[id] = value;
+    }
+    // The box tells the main window of its new text at once, as an edit control does.
+    time_box_edited(id, value);
 }
 
 void plat_set_start_caption(const char* text) {
