@@ -98,6 +98,7 @@ struct AppState {
     // What the main thread last showed, so that a pass that changes nothing shows nothing,
     // and the changes that worker threads have noted for it.
     Word caption_shown{0};      // 0 not yet, 1 "Start", 2 "Stop"
+    Word title_view_shown{kNoView};  // the title view when the views last changed state
     Word menu_shown{0};         // 0 not yet, 1 offers Start, 2 offers Stop
     Word ui_pending{0};         // ui_change bits
     Word ui_posted{0};          // a "state changed" message is on its way

@@ -125,6 +125,11 @@ void update_any_view_active() {
         g_app.any_view_active = active;
     } while (views_active() != active);
     update_start_caption();
+    // Whatever thread ends, stops or starts a count: the title and tip follow the title view.
+    uint32_t shown = title_view();
+    if (g_app.title_view_shown.exchange(shown) != shown &&
+        g_app.window_mode.load() != window_phase::kNormal)
+        show_change(ui_change::kTitle);
 }
 
 void normalise_time_boxes() {

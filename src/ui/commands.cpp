@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "core/app_state.h"
+#include "core/state_changes.h"
 #include "core/states.h"
 #include "core/text_util.h"
 #include "core/word_file.h"
@@ -129,6 +130,8 @@ bool run_command(uint32_t id) {
             plat_open_chess_options();
         } else {
             g_app.chess_mode = chess_phase::kOff;
+            update_any_view_active();
+            show_change(ui_change::kTitle);
             update_control_strip();
         }
         return true;

@@ -13,15 +13,22 @@
 #include "ui/accessible.h"
 #include "ui/layout.h"
 #include "ui/taskbar.h"
+#include "ui/tray.h"
 
 namespace {
 
+// A title or tip left at an ended count's last second would tell a stopped Kobu as running.
 void show_title() {
-    uint32_t v = title_view();
-    if (g_app.window_mode.load() != window_phase::kMinimised || v >= kViewCount) return;
-    char text[kTimeTextSize];
-    copy_view_text(v, text, nullptr);
-    plat_set_title(text);
+    uint32_t mode = g_app.window_mode.load();
+    if (mode == window_phase::kMinimised) {
+        char text[kTimeTextSize];
+        minimised_title_text(text);
+        plat_set_title(text);
+    } else if (mode == window_phase::kInTray) {
+        char tip[kTipSize];
+        tray_tip_text(tip);
+        plat_set_tray_tip(tip);
+    }
 }
 
 // The media window belongs to the main thread, so only this thread asks it for its position.

@@ -14,6 +14,12 @@ uint32_t bounded_alpha(uint32_t alpha) { return alpha > 255 ? 255 : alpha; }
 
 uint32_t percent_from_alpha(uint32_t alpha) { return 100 - (bounded_alpha(alpha) * 100 / 255); }
 
+void minimised_title_text(char out[kTimeTextSize]) {
+    uint32_t v = title_view();
+    if (v >= kViewCount) copy_text(out, kTimeTextSize, "Kobu");
+    else copy_view_text(v, out, nullptr);
+}
+
 void tray_tip_text(char out[kTipSize]) {
     uint32_t v = title_view();
     if (v >= kViewCount) {

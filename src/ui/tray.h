@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/app_state.h"
 #include "resources/ids_main_window.h"
 
 constexpr uint32_t kTipSize = 128;
@@ -15,3 +16,5 @@ uint32_t bounded_alpha(uint32_t alpha);
 // The tray tip: the title view's time, or the program's title when no view runs; cut to
 // 127 characters.
 void tray_tip_text(char out[kTipSize]);
+// The minimised window's title: the title view's time, or "Kobu" when no view runs.
+void minimised_title_text(char out[kTimeTextSize]);

@@ -503,6 +503,12 @@ void plat_flash_taskbar_button(bool on) {
     fake.flashes.push_back(on);
 }
 
+void plat_set_tray_tip(const char* text) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    window_call(guard, "plat_set_tray_tip");
+    fake.tray_tip = text;
+}
+
 void plat_tray_notification(const char* title, const char* text) {
     std::lock_guard<std::mutex> guard(fake.lock);
     window_call(guard, "plat_tray_notification");

@@ -57,6 +57,7 @@ struct FakePlatform {
     std::map<uint32_t, uint32_t> time_boxes;
     std::string start_caption;
     std::string title = "Kobu";
+    std::string tray_tip;  // the last tip set on the tray icon
     std::map<uint32_t, FakeControl> controls;
     uint32_t client_width = 155, client_height = 120;
     int invalidations = 0, erasing_invalidations = 0, display_invalidations = 0;
