@@ -1,6 +1,7 @@
 // Dialog 1007, the Misc page: the program-wide switches, the random range, the transparency
 // and the buttons that act at once.
 #include "core/app_state.h"
+#include "core/open_file.h"
 #include "options/options_logic.h"
 #include "options/options_pages_win32.h"
 #include "platform/handles_win32.h"
@@ -90,7 +91,7 @@ void on_command(HWND page, int id, int notification) {
     if (options_page_filling() || notification != BN_CLICKED) return;
     switch (id) {
     case IDC_MISC_HELP:
-        plat_open_help(g_app.program_folder);
+        open_help();
         break;
     case IDC_MISC_RESET:
         if (reset_settings_if_confirmed()) fill_options_page(page);

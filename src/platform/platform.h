@@ -117,7 +117,6 @@ void plat_take_keyboard_back();
 // --- dialogs and window commands the command set reaches -------------------------------
 void plat_show_normal_and_size(uint32_t width, uint32_t height);
 void plat_destroy_main_window();
-void plat_open_help(const char* program_folder);
 void plat_open_options();
 void plat_open_about();
 void plat_open_chess_options();
@@ -128,8 +127,8 @@ void plat_invalidate_chess_bar(uint32_t width, uint32_t height);
 // --- alarm actions -------------------------------------------------------------------------
 void plat_play_wave(const char* path);   // PlaySoundA, asynchronous
 void plat_shell_open(const char* path);  // ShellExecuteA with the default verb
-// The same for a file or folder of Kobu's own (a UTF-8 path).
-void plat_shell_open_path(const char* path);
+// The same for a file or folder of Kobu's own (a UTF-8 path); false when the shell refused.
+bool plat_shell_open_path(const char* path);
 // Opens `path` in a new hidden media window on the main thread and starts it; from another
 // thread the request is posted. Once open, the platform calls media_opened (actions.h) on
 // the main thread with the window (0 for none) and its media's end position.

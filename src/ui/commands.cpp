@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "core/app_state.h"
+#include "core/open_file.h"
 #include "core/state_changes.h"
 #include "core/states.h"
 #include "core/text_util.h"
@@ -86,7 +87,7 @@ bool run_command(uint32_t id) {
             update_control_strip();
         }
         return true;
-    case CMD_HELP: plat_open_help(g_app.program_folder); return true;
+    case CMD_HELP: open_help(); return true;
     case CMD_ABOUT:
         if (!g_app.about_open.load()) plat_open_about();
         return true;

@@ -602,11 +602,6 @@ void plat_destroy_main_window() {
     window_call(guard, "plat_destroy_main_window");
     fake.opened.push_back("destroy");
 }
-void plat_open_help(const char*) {
-    std::lock_guard<std::mutex> guard(fake.lock);
-    window_call(guard, "plat_open_help");
-    fake.opened.push_back("help");
-}
 void plat_open_options() {
     std::lock_guard<std::mutex> guard(fake.lock);
     window_call(guard, "plat_open_options");
@@ -645,9 +640,10 @@ void plat_shell_open(const char* path) {
     std::lock_guard<std::mutex> guard(fake.lock);
     fake.actions.push_back(std::string("open ") + path);
 }
-void plat_shell_open_path(const char* path) {
+bool plat_shell_open_path(const char* path) {
     std::lock_guard<std::mutex> guard(fake.lock);
     fake.actions.push_back(std::string("open path ") + path);
+    return fake.shell_refuses.count(path) == 0;
 }
 // Both are posted to the main thread when called elsewhere, so any thread may call them.
 void plat_media_play(const char* path) {

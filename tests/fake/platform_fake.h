@@ -88,6 +88,7 @@ struct FakePlatform {
 
     uint32_t sound_position = 0;
     std::vector<std::string> actions;  // waves played, files opened, media windows
+    std::set<std::string> shell_refuses;  // paths of Kobu's own that the shell cannot open
     // A path shown to the user comes out as this prefix and the path.
     std::string display_prefix;
     uint32_t media_end = 0, media_windows = 0;
