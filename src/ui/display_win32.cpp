@@ -84,6 +84,11 @@ void draw_views(HDC dc, uint32_t w, uint32_t h, const RECT& area) {
         if (IntersectRect(&hit, &rect, &area))
             draw_view(dc, shown == 1 ? kNoMarker : v, v, rect, texts[v], heights[v]);
     }
+    Rect lines[kMostDividers];
+    uint32_t count = view_dividers(shown, w, h, lines);
+    for (uint32_t i = 0; i < count; ++i)
+        fill(dc, RECT{lines[i].left, lines[i].top, lines[i].right, lines[i].bottom},
+             divider_colour());
 }
 
 // The number of the move being played, small, right of the arrow that the bar's font (selected

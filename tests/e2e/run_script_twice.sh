@@ -30,3 +30,5 @@ read -r width height <<<"$size"
 [ "$width" -lt 1024 ] && [ "$height" -lt 768 ] ||
     fail "the screenshot is ${width}x${height}: the whole screen, not the window"
 echo "two runs; the screenshot is ${width}x${height}"
+# The prefix is large; a failed run keeps everything to look at.
+rm -rf "$folder"
