@@ -10,6 +10,7 @@ add_executable(Kobu WIN32
     src/ui/display_win32.cpp
     src/ui/accessible_win32.cpp
     src/ui/box_names_win32.cpp
+    src/ui/focus_win32.cpp
     src/ui/high_contrast_win32.cpp
     src/engine/actions_win32.cpp
     src/ui/window_ops_win32.cpp

@@ -24,6 +24,7 @@
 #include "ui/layout.h"
 #include "ui/attention.h"
 #include "ui/box_names_win32.h"
+#include "ui/focus_win32.h"
 #include "ui/state_changes.h"
 #include "ui/taskbar.h"
 #include "ui/taskbar_win32.h"
@@ -308,9 +309,17 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
         create_taskbar_list();
         return 0;
     case WM_ACTIVATE:
-        if (LOWORD(wparam) != WA_INACTIVE) main_window_activated();
+        if (LOWORD(wparam) == WA_INACTIVE) {
+            keep_focus(window);
+        } else {
+            main_window_activated();
+            if (!HIWORD(wparam) && restore_focus(window)) return 0;
+        }
         return DefWindowProcA(window, message, wparam, lparam);
-    case WM_ENABLE: keep_main_window_disabled(window, wparam != 0); return 0;
+    case WM_ENABLE:
+        if (!wparam) keep_focus(window);
+        keep_main_window_disabled(window, wparam != 0);
+        return 0;
     case WM_GETMINMAXINFO: on_min_max_info(lparam); return 0;
     case kWmDpiChanged: on_dpi_changed(window, wparam, lparam); return 0;
     case WM_SETTINGCHANGE: on_setting_change(window, wparam); return 0;
