@@ -8,6 +8,7 @@
 #include "engine/chess.h"
 #include "engine/time_text.h"
 #include "platform/platform.h"
+#include "ui/chess_bar.h"
 #include "ui/gdi_win32.h"
 #include "ui/high_contrast.h"
 #include "ui/layout.h"
@@ -91,34 +92,6 @@ void draw_views(HDC dc, uint32_t w, uint32_t h, const RECT& area) {
              divider_colour());
 }
 
-// The number of the move being played, small, right of the arrow that the bar's font (selected
-// in `dc`) drew centred in the middle third, in the room the right player's name leaves; at a
-// smaller size where half the bar's font does not fit there, and not at all where none does.
-void draw_move_number(HDC dc, const char* arrow, const char* right_name, const RECT& middle,
-                      int right_end, uint32_t height) {
-    SIZE arrow_size{}, name_size{};
-    if (!GetTextExtentPoint32A(dc, arrow, lstrlenA(arrow), &arrow_size) ||
-        !GetTextExtentPoint32A(dc, right_name, lstrlenA(right_name), &name_size))
-        return;
-    int gap = static_cast<int>(height / 8);
-    int left = (middle.left + middle.right + arrow_size.cx) / 2 + gap;
-    int room = static_cast<int>(right_end - middle.right - name_size.cx) / 2;
-    int name_left = middle.right + std::max(0, room);
-    char number[16] = "";
-    append_number(number, sizeof number, chess_move_number());
-    for (uint32_t part : {2u, 3u}) {
-        GdiObject<HFONT> font(make_font(height / part, g_settings.font_face[0]));
-        if (!font) return;
-        Selection selected(dc, font.get());
-        SIZE size{};
-        if (!GetTextExtentPoint32A(dc, number, lstrlenA(number), &size)) return;
-        if (left + size.cx > name_left - gap) continue;
-        RECT box = {left, middle.top, left + size.cx, middle.bottom};
-        DrawTextA(dc, number, -1, &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-        return;
-    }
-}
-
 void draw_chess_bar(HDC window_dc) {
     int w = static_cast<int>(g_app.display_width.load());
     int bar = static_cast<int>(strip_pixels());
@@ -137,15 +110,23 @@ void draw_chess_bar(HDC window_dc) {
         copy_text(left, sizeof left, g_settings.chess_left_name);
         copy_text(right, sizeof right, g_settings.chess_right_name);
         const char* arrow = g_app.chess_turn.load() == 0 ? "<<<<<<" : ">>>>>>";
-        int t = w / 3;
-        uint32_t height = static_cast<uint32_t>(scale_px(kChessFontHeight, layout_dpi()));
-        GdiObject<HFONT> font(make_font(height, g_settings.font_face[0]));
+        char number[16] = "";
+        append_number(number, sizeof number, chess_move_number());
+        ChessBarLayout place =
+            chess_bar_layout(static_cast<uint32_t>(w), static_cast<uint32_t>(bar), layout_dpi(),
+                             g_settings.font_face[0], left, arrow, number, right);
+        GdiObject<HFONT> font(make_font(place.font_height, g_settings.font_face[0]));
         if (font) {
             Selection selected(dc, font.get());
-            draw_line(dc, left, RECT{0, 0, t, bar});
-            draw_line(dc, arrow, RECT{t, 0, 2 * t, bar});
-            draw_move_number(dc, arrow, right, RECT{t, 0, 2 * t, bar}, w, height);
-            draw_line(dc, right, RECT{2 * t, 0, w, bar});
+            constexpr UINT kName = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
+            auto draw = [dc](const char* text, const Rect& r, UINT format) {
+                RECT box = {r.left, r.top, r.right, r.bottom};
+                if (box.right > box.left) DrawTextA(dc, text, -1, &box, format | DT_NOPREFIX);
+            };
+            draw(left, place.left, kName);
+            draw(arrow, place.arrow, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            draw(number, place.number, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+            draw(right, place.right, kName);
         }
 
         BitBlt(window_dc, 0, 0, w, bar, dc, 0, 0, SRCCOPY);
