@@ -408,3 +408,39 @@ E2E_CASE(screen_reader_reads_views) {
     check(FAILED(object->get_accChildCount(&count)), "the object still answers after the close");
     object->Release();
 }
+
+// Each time box has its name, whatever text lies near it; at Medium its unit letter shows right
+// of its spinner, at Small, where the strip has no room, none.
+E2E_CASE(time_boxes_named) {
+    k.put_file(kSettings, SettingsImage::defaults().bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    const struct {
+        int box;
+        const char* name;
+        const char* letter;
+    } boxes[] = {{kDaysBox, "Days", "d"},
+                 {kHoursBox, "Hours", "h"},
+                 {kMinutesBox, "Minutes", "m"},
+                 {kSecondsBox, "Seconds", "s"}};
+    post_command(main, kSmallSizeCommand + 1);  // Medium
+    wait_until([&] { return item_visible(main, kDaysBox + 300); }, "the unit letters at Medium");
+    for (const auto& b : boxes) {
+        IAccessible* object = client_object(item(main, b.box));
+        check_text(read_child(object, CHILDID_SELF).name, b.name, "a time box's accessible name");
+        object->Release();
+        HWND letter = item(main, b.box + 300);
+        check(IsWindowVisible(letter), "the letter %s is hidden at Medium", b.letter);
+        check_text(window_text(letter), b.letter, "a time box's unit letter");
+        RECT l{}, spin{};
+        GetWindowRect(letter, &l);
+        GetWindowRect(item(main, b.box + 100), &spin);
+        check(l.left >= spin.right, "the letter %s lies over its spinner", b.letter);
+    }
+    post_command(main, kSmallSizeCommand);
+    wait_until([&] { return !item_visible(main, kSecondsBox + 300); }, "the letters to go at Small");
+    IAccessible* object = client_object(item(main, kMinutesBox));
+    check_text(read_child(object, CHILDID_SELF).name, "Minutes", "the minutes box's name at Small");
+    object->Release();
+    k.close();
+}

@@ -78,6 +78,7 @@ set(KOBU_E2E_CASES_TIMER
     keys_move_current_view
     view_colours
     time_boxes_saved_normalised
+    start_takes_typed_minutes
 )
 # tests/e2e/cases_alarm_win32.cpp
 set(KOBU_E2E_CASES_ALARM
@@ -107,6 +108,7 @@ set(KOBU_E2E_CASES_MENU
     quick_set_odd_presets
     tray_icon_restore_and_exit
     taskbar_title_shows_time
+    minimised_title_after_alarm_ok
 )
 # tests/e2e/cases_measure_win32.cpp: figures reported in the test's output
 set(KOBU_E2E_CASES_MEASURE
@@ -117,6 +119,7 @@ set(KOBU_E2E_CASES_DIALOGS
     options_sheet_stores_timer_page
     options_in_simple_mode_asks_first
     about_box_pages
+    help_missing_is_told
 )
 # tests/e2e/cases_chess_win32.cpp
 set(KOBU_E2E_CASES_CHESS
@@ -226,6 +229,7 @@ set(KOBU_E2E_CASES_KEYBOARD
 # tests/e2e/cases_access_win32.cpp too
 set(KOBU_E2E_CASES_ACCESSIBLE
     screen_reader_reads_views
+    time_boxes_named
 )
 set(KOBU_E2E_CASES
     ${KOBU_E2E_CASES_KEYBOARD} ${KOBU_E2E_CASES_ACCESSIBLE}
