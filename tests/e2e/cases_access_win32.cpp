@@ -204,6 +204,30 @@ E2E_CASE(keys_after_alarm_window) {
     k.close();
 }
 
+// The keyboard in the minutes box as the alarm window opens: when it closes, the minutes box has
+// it again, not the main window itself.
+E2E_CASE(focus_back_after_alarm_window) {
+    k.put_file(kSettings, SettingsImage::defaults().bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    HWND minutes = item(main, kMinutesBox);
+    type_time(main, 0, 0, 0, 3);
+    press_reset(main);
+    SetForegroundWindow(main);
+    wait_until([&] { return GetForegroundWindow() == main; }, "the main window in front");
+    // Tab through the strip, as a user would, to the minutes box.
+    type_until(main, press_and_release(VK_TAB), [&] { return focus_of(main) == minutes; },
+               "Tab to the minutes box");
+    press_start(main);
+    HWND box = k.wait_dialog(kMessageCaption, 5000);
+    wait_until([&] { return GetForegroundWindow() == box; }, "the alarm window in front");
+    type_until(box, press_and_release(VK_RETURN), [&] { return !IsWindow(box); },
+               "Enter to close the alarm window");
+    wait_until([&] { return GetForegroundWindow() == main && focus_of(main) == minutes; },
+               "the minutes box to have the keyboard again");
+    k.close();
+}
+
 // --- What a screen reader reads ------------------------------------------------------------------
 
 namespace {

@@ -225,6 +225,7 @@ set(KOBU_E2E_CASES_KEYBOARD
     options_sheet_access_keys
     about_box_escape_key
     keys_after_alarm_window
+    focus_back_after_alarm_window
 )
 # tests/e2e/cases_access_win32.cpp too
 set(KOBU_E2E_CASES_ACCESSIBLE
