@@ -43,7 +43,8 @@ bool load_oleacc() {
         g_oleacc.tried = true;
         if (auto co_initialize = system_function<CoInitializeFn>("ole32.dll", "CoInitialize"))
             co_initialize(nullptr);
-        g_oleacc.create_std = system_function<CreateStdFn>("oleacc.dll", "CreateStdAccessibleObject");
+        g_oleacc.create_std =
+            system_function<CreateStdFn>("oleacc.dll", "CreateStdAccessibleObject");
         g_oleacc.lresult_from_object =
             system_function<LresultFromObjectFn>("oleacc.dll", "LresultFromObject");
         g_oleacc.alloc_string = system_function<SysAllocStringFn>("oleaut32.dll", "SysAllocString");
@@ -83,8 +84,8 @@ class NamedBox final : public IAccessible {
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
         return E_NOTIMPL;
     }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*,
-                                     EXCEPINFO*, UINT*) override {
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                     UINT*) override {
         return E_NOTIMPL;
     }
 
@@ -185,13 +186,13 @@ LRESULT CALLBACK box_procedure(HWND control, UINT message, WPARAM wparam, LPARAM
     return CallWindowProcA(box->old_procedure, control, message, wparam, lparam);
 }
 
-}  // namespace
+} // namespace
 
 void name_time_boxes(HWND window) {
     for (Box& b : g_boxes) {
         HWND control = GetDlgItem(window, b.id);
         if (!control || b.old_procedure) continue;
-        b.old_procedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
-            control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(box_procedure)));
+        b.old_procedure = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(box_procedure)));
     }
 }

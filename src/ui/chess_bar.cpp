@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint32_t kSmallestHeight = 8;  // at kBaseDpi
+constexpr uint32_t kSmallestHeight = 8; // at kBaseDpi
 constexpr int kMostShrinks = 16;
 
 int text_width(const char* face, uint32_t height, const char* text) {
@@ -20,11 +20,11 @@ int least_name_width(const char* face, uint32_t height, const char* name) {
     return std::min(text_width(face, height, name), text_width(face, height, shortest));
 }
 
-}  // namespace
+} // namespace
 
-ChessBarLayout chess_bar_layout(uint32_t width, uint32_t bar_height, uint32_t dpi,
-                                const char* face, const char* left, const char* arrow,
-                                const char* number, const char* right) {
+ChessBarLayout chess_bar_layout(uint32_t width, uint32_t bar_height, uint32_t dpi, const char* face,
+                                const char* left, const char* arrow, const char* number,
+                                const char* right) {
     int w = static_cast<int>(width), bar = static_cast<int>(bar_height);
     uint32_t height = static_cast<uint32_t>(scale_px(static_cast<int>(kChessFontHeight), dpi));
     uint32_t smallest = static_cast<uint32_t>(scale_px(static_cast<int>(kSmallestHeight), dpi));
@@ -34,8 +34,8 @@ ChessBarLayout chess_bar_layout(uint32_t width, uint32_t bar_height, uint32_t dp
         n = text_width(face, height, number);
         gap = static_cast<int>(height / 4);
         // The middle is centred, so each side needs room for the longer of the two.
-        int side = std::max(least_name_width(face, height, left),
-                            least_name_width(face, height, right));
+        int side =
+            std::max(least_name_width(face, height, left), least_name_width(face, height, right));
         int need = 2 * side + a + (n ? gap + n : 0) + 4 * gap + 2;
         if (need <= w || height <= smallest) break;
         uint32_t smaller = static_cast<uint32_t>(static_cast<int64_t>(height) * w / need);

@@ -2,7 +2,7 @@
 
 namespace {
 HWND g_kept = nullptr;
-}  // namespace
+} // namespace
 
 void keep_focus(HWND main_window) {
     HWND focus = GetFocus();

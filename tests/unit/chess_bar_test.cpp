@@ -15,8 +15,12 @@ class ChessBarTest : public ::testing::Test {
     void SetUp() override { fake_reset(); }
 };
 
-int width_of(const Rect& r) { return r.right - r.left; }
-bool apart(const Rect& a, const Rect& b) { return a.right <= b.left; }
+int width_of(const Rect& r) {
+    return r.right - r.left;
+}
+bool apart(const Rect& a, const Rect& b) {
+    return a.right <= b.left;
+}
 
 // The bar's width at Small, Medium and Large, at each DPI.
 struct BarCase {
@@ -34,10 +38,11 @@ TEST_F(ChessBarTest, NamesArrowAndMoveNumberNeverOverlap) {
     for (const BarCase& c : kBars)
         for (auto& pair : names)
             for (const char* number : {"1", "128"}) {
-                std::string what = std::string(c.name) + " " + pair[0] + "/" + pair[1] + " " + number;
+                std::string what =
+                    std::string(c.name) + " " + pair[0] + "/" + pair[1] + " " + number;
                 uint32_t bar = static_cast<uint32_t>(scale_px(60, c.dpi));
-                ChessBarLayout p =
-                    chess_bar_layout(c.width, bar, c.dpi, "Arial", pair[0], ">>>>>>", number, pair[1]);
+                ChessBarLayout p = chess_bar_layout(c.width, bar, c.dpi, "Arial", pair[0], ">>>>>>",
+                                                    number, pair[1]);
                 uint32_t h = p.font_height;
                 EXPECT_GE(p.left.left, 0) << what;
                 EXPECT_TRUE(apart(p.left, p.arrow)) << what;
@@ -45,7 +50,8 @@ TEST_F(ChessBarTest, NamesArrowAndMoveNumberNeverOverlap) {
                 EXPECT_TRUE(apart(p.number, p.right)) << what;
                 EXPECT_LE(p.right.right, static_cast<int>(c.width)) << what;
                 // The arrow and the number whole, in the names' font.
-                EXPECT_GE(width_of(p.arrow), static_cast<int>(plat_text_width("Arial", h, ">>>>>>")))
+                EXPECT_GE(width_of(p.arrow),
+                          static_cast<int>(plat_text_width("Arial", h, ">>>>>>")))
                     << what;
                 EXPECT_GE(width_of(p.number), static_cast<int>(plat_text_width("Arial", h, number)))
                     << what;
@@ -78,4 +84,4 @@ TEST_F(ChessBarTest, TheBarsFontShrinksOnlyWhereItMust) {
     EXPECT_EQ(width_of(large.number), static_cast<int>(plat_text_width("Arial", 40, "7")));
 }
 
-}  // namespace
+} // namespace
