@@ -33,18 +33,18 @@ ChessBarLayout chess_bar_layout(uint32_t width, uint32_t bar_height, uint32_t dp
         a = text_width(face, height, arrow);
         n = text_width(face, height, number);
         gap = static_cast<int>(height / 4);
-        // The middle is centred, so each side needs room for the longer of the two.
-        int side =
-            std::max(least_name_width(face, height, left), least_name_width(face, height, right));
-        int need = 2 * side + a + (n ? gap + n : 0) + 4 * gap + 2;
+        // The arrow is centred, so each half beside it needs room for its side's texts.
+        int half = std::max(least_name_width(face, height, left) + 2 * gap,
+                            least_name_width(face, height, right) + (n ? n + gap : 0) + 2 * gap);
+        int need = 2 * half + a + 2;
         if (need <= w || height <= smallest) break;
         uint32_t smaller = static_cast<uint32_t>(static_cast<int64_t>(height) * w / need);
         height = std::max(smallest, std::min(smaller, height - 1));
     }
     ChessBarLayout out{};
     out.font_height = height;
-    int middle = a + (n ? gap + n : 0);
-    int middle_left = std::max(0, (w - middle) / 2);
+    // The arrow keeps its place as the move number grows.
+    int middle_left = std::max(0, (w - a) / 2);
     out.arrow = {middle_left, 0, middle_left + a, bar};
     if (n) out.number = {out.arrow.right + gap, 0, out.arrow.right + gap + n, bar};
     int middle_right = n ? out.number.right : out.arrow.right;
