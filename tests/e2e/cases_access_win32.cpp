@@ -216,8 +216,13 @@ E2E_CASE(focus_back_after_alarm_window) {
     SetForegroundWindow(main);
     wait_until([&] { return GetForegroundWindow() == main; }, "the main window in front");
     // Tab through the strip, as a user would, to the minutes box.
-    type_until(main, press_and_release(VK_TAB), [&] { return focus_of(main) == minutes; },
-               "Tab to the minutes box");
+    for (int i = 0; i < 16 && focus_of(main) != minutes; ++i) {
+        HWND before = focus_of(main);
+        std::vector<INPUT> tab = press_and_release(VK_TAB);
+        check(SendInput(2, tab.data(), sizeof(INPUT)) == 2, "cannot type Tab");
+        holds_within(deadline_ms() / 4, [&] { return focus_of(main) != before; });
+    }
+    check(focus_of(main) == minutes, "Tab never reached the minutes box");
     press_start(main);
     HWND box = k.wait_dialog(kMessageCaption, 5000);
     wait_until([&] { return GetForegroundWindow() == box; }, "the alarm window in front");
