@@ -91,10 +91,10 @@ void user_toggle_view(uint32_t v) {
     toggle_view(v);
 }
 
-void flip_view_start(uint32_t v) {
+void flip_view_mark(uint32_t v) {
     if (!valid(v)) return;
     ViewGuard guard(v);
-    g_app.view_start[v] = plat_tick() - g_app.view_start[v].load();
+    g_app.view_mark[v] = plat_tick() - g_app.view_mark[v].load();
 }
 
 void update_start_caption() {
@@ -171,7 +171,7 @@ void set_view_clock(uint32_t v, uint32_t total) {
     ViewGuard guard(v);
     g_app.view_total[v] = total;
     update_view_text(total, v);
-    g_app.view_start[v] = 0;
+    g_app.view_mark[v] = 0;
     g_app.view_offset[v] = 0;
     note_view_loaded(v);
 }
@@ -215,7 +215,7 @@ void toggle_view(uint32_t v) {
     ViewGuard guard(v);
     uint32_t s = g_app.view_state[v].load();
     if (view_counts(s)) {
-        flip_view_start(v);
+        flip_view_mark(v);
         note_view_run(v);
         g_app.view_state[v] = view_phase::kStopped;
         guard.release();
@@ -238,7 +238,7 @@ void toggle_view(uint32_t v) {
             load_view_time_from_fields(v);
             repaint = g_app.any_view_active.load() == 0;
         }
-        flip_view_start(v);
+        flip_view_mark(v);
         note_view_run(v);
         g_app.view_state[v] = view_phase::kRunning;
         guard.release();
@@ -259,7 +259,7 @@ void start_all_views() {
     for (uint32_t v = 0; v <= shown_extra_views(); ++v) {
         ViewGuard guard(v);
         if (view_stopped(g_app.view_state[v].load())) {
-            flip_view_start(v);
+            flip_view_mark(v);
             note_view_run(v);
             g_app.view_state[v] = view_phase::kRunning;
             started = true;
@@ -277,7 +277,7 @@ void stop_all_views() {
         ViewGuard guard(v);
         if (!view_stopped(g_app.view_state[v].load())) {
             g_app.view_state[v] = view_phase::kStopped;
-            flip_view_start(v);
+            flip_view_mark(v);
             note_view_run(v);
         }
     }
@@ -295,15 +295,15 @@ void reset_view(uint32_t v) {
     g_app.view_offset[v] = 0;
     if (!down) {
         if (view_counts(g_app.view_state[v].load())) {
-            g_app.view_start[v] = plat_tick();
+            g_app.view_mark[v] = plat_tick();
         } else {
-            g_app.view_start[v] = 0;
+            g_app.view_mark[v] = 0;
             set_view_text(v, "0");
             note_view_loaded(v);
         }
     } else {
         load_view_time_from_fields(v);
-        if (view_counts(g_app.view_state[v].load())) g_app.view_start[v] = plat_tick();
+        if (view_counts(g_app.view_state[v].load())) g_app.view_mark[v] = plat_tick();
     }
     bool running = view_counts(g_app.view_state[v].load());
     guard.release();
@@ -317,7 +317,7 @@ void reverse_view(uint32_t v) {
     ViewGuard guard(v);
     note_view_run(v);
     uint32_t now = plat_tick();
-    uint32_t start = g_app.view_start[v].load();
+    uint32_t start = g_app.view_mark[v].load();
     uint32_t offset = g_app.view_offset[v].load();
     uint32_t total = g_app.view_total[v].load();
     bool down = ld(g_settings.counts_down[v]) == 1;
@@ -330,7 +330,7 @@ void reverse_view(uint32_t v) {
             st(g_settings.counts_down[v], 0);
             g_app.view_offset[v] = total - (now - start);
         }
-        g_app.view_start[v] = now;
+        g_app.view_mark[v] = now;
         guard.release();
         plat_wake_counting();
     } else {
@@ -342,7 +342,7 @@ void reverse_view(uint32_t v) {
             st(g_settings.counts_down[v], 0);
             g_app.view_offset[v] = total - start;
         }
-        g_app.view_start[v] = 0;
+        g_app.view_mark[v] = 0;
     }
     guard.release();
     show_change(ui_change::kStrip);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-void flip_view_start(uint32_t v);
+void flip_view_mark(uint32_t v);
 void toggle_view(uint32_t v);
 void start_all_views();
 void stop_all_views();

@@ -337,10 +337,10 @@ TEST_F(Alarm, AtTimeEndShorterThanItsStepsAlarmsAtEveryEndWithOneWaiting) {
         // Passes go on while a window is open, as the counting thread does beside it.
         auto passes_until = [&](uint32_t deadline) {
             while (static_cast<int32_t>(deadline - plat_tick()) > 0) {
-                uint32_t mark = g_app.view_start[0].load();
+                uint32_t mark = g_app.view_mark[0].load();
                 advance(500);
                 counting_pass(cs);
-                if (g_app.view_start[0].load() != mark) ++ends;
+                if (g_app.view_mark[0].load() != mark) ++ends;
                 std::lock_guard<std::mutex> guard(fake.lock);
                 most_waiting = std::max(most_waiting, fake.deferred_threads.size());
             }

@@ -16,8 +16,8 @@ using Views = EngineTest;
 // The time a running or stopped view shows, from its clock.
 uint32_t shown_ms(uint32_t v) {
     uint32_t elapsed = g_app.view_state[v] >= 10
-                           ? fake.tick - g_app.view_start[v] + g_app.view_offset[v]
-                           : g_app.view_start[v] + g_app.view_offset[v];
+                           ? fake.tick - g_app.view_mark[v] + g_app.view_offset[v]
+                           : g_app.view_mark[v] + g_app.view_offset[v];
     return g_settings.counts_down[v] ? g_app.view_total[v] - elapsed : elapsed;
 }
 
@@ -47,7 +47,7 @@ TEST_F(Views, StartStopKeepsTheElapsedTimeAcrossAPause) {
     toggle_view(0);
     EXPECT_EQ(state(0), 0u);
     EXPECT_EQ(fake.start_caption, "Start");
-    EXPECT_EQ(g_app.view_start[0], 20000u) << "a stopped view holds its elapsed time";
+    EXPECT_EQ(g_app.view_mark[0], 20000u) << "a stopped view holds its elapsed time";
     advance(50000);
     toggle_view(0);
     advance(1000);
@@ -167,9 +167,9 @@ TEST_F(Views, ResetInEachState) {
     EXPECT_EQ(g_app.view_total[0], 120000u);
 
     g_settings.counts_down[1] = 0;
-    g_app.view_start[1] = 777;
+    g_app.view_mark[1] = 777;
     reset_view(1);
-    EXPECT_EQ(g_app.view_start[1], 0u);
+    EXPECT_EQ(g_app.view_mark[1], 0u);
     EXPECT_EQ(text(1), "0");
 }
 
