@@ -10,6 +10,8 @@ add_executable(Kobu WIN32
     src/ui/main_window_win32.cpp
     src/ui/display_win32.cpp
     src/ui/accessible_win32.cpp
+    src/ui/box_names_win32.cpp
+    src/ui/focus_win32.cpp
     src/ui/high_contrast_win32.cpp
     src/platform/actions_win32.cpp
     src/platform/main_post_win32.cpp
@@ -76,11 +78,23 @@ endif()
 include(${CMAKE_SOURCE_DIR}/tests/bench/bench.cmake)
 
 # The release: `cmake --build --preset cross --target package` makes Kobu-1.5.zip with the
-# program and the two files it keeps beside itself, at the top of the zip.
+# program and the two files it keeps beside itself, in a folder "Kobu-1.5/" of the zip, so that
+# unpacking it among other files keeps them together.
 install(TARGETS Kobu RUNTIME DESTINATION .)
 install(FILES src/resources/dWords.txt src/resources/ReadMe.htm DESTINATION .)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME "Kobu-${PROJECT_VERSION}")
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_PACKAGE_VENDOR "Valtor")
 include(CPack)
+add_test(NAME package_in_its_folder
+    COMMAND ${CMAKE_COMMAND} -DBINARY_DIR=${CMAKE_BINARY_DIR} -DCPACK=${CMAKE_CPACK_COMMAND}
+            -DOUT=${CMAKE_BINARY_DIR}/package-check -DFOLDER=Kobu-${PROJECT_VERSION}
+            -P ${CMAKE_SOURCE_DIR}/cmake/check_package.cmake)
+set_tests_properties(package_in_its_folder PROPERTIES TIMEOUT 120)
+if(NOT CMAKE_HOST_WIN32)
+    add_test(NAME run_script_saves_settings
+        COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_script_twice.sh
+                ${CMAKE_BINARY_DIR}/run-script-check $<TARGET_FILE_DIR:Kobu>)
+    set_tests_properties(run_script_saves_settings PROPERTIES TIMEOUT 300)
+endif()

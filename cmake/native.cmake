@@ -33,6 +33,7 @@ set(KOBU_UNIT_TESTS
     tests/unit/random_file_test.cpp
     tests/unit/time_text_test.cpp
     tests/unit/layout_test.cpp
+    tests/unit/chess_bar_test.cpp
     tests/unit/view_fonts_test.cpp
     tests/unit/layout_dpi_test.cpp
     tests/unit/context_menu_test.cpp

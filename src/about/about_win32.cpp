@@ -6,6 +6,7 @@
 #include "about/about.h"
 #include "core/app_state.h"
 #include "core/message_box.h"
+#include "ui/open_file.h"
 #include "platform/handles_win32.h"
 #include "platform/platform.h"
 #include "platform/shell_win32.h"
@@ -77,8 +78,8 @@ void on_command(HWND dialog, int id) {
         break;
     }
     case IDC_ABOUT_OPEN_DIRS:
-        shell_open_path(dialog, g_app.program_folder);
-        shell_open_path(dialog, g_app.data_folder);
+        open_or_tell(g_app.program_folder, "The folder could not be opened.");
+        open_or_tell(g_app.data_folder, "The folder could not be opened.");
         show_about_page(dialog, kAboutPageProgDirs);
         break;
     case IDC_ABOUT_EMAIL_US: {

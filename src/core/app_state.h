@@ -57,6 +57,10 @@ struct AppState {
     uint32_t startup_until_time = 0;
     uint64_t startup_until_local = 0;
     uint64_t startup_until_utc = 0;
+    // Bit v: view v stands at the time it was last loaded with, not run since.
+    AtomicWord views_fresh{0};
+    // Bit v: the user changed a time box since view v was last loaded.
+    AtomicWord boxes_edited{0};
 
     AtomicWord alarm_view{kNoView};
     AtomicWord step_interval{0};
@@ -106,6 +110,7 @@ struct AppState {
     // What the main thread last showed, so that a pass that changes nothing shows nothing,
     // and the changes that worker threads have noted for it.
     AtomicWord caption_shown{0};      // 0 not yet, 1 "Start", 2 "Stop"
+    AtomicWord title_view_shown{kNoView};  // the title view when the views last changed state
     AtomicWord menu_shown{0};         // 0 not yet, 1 offers Start, 2 offers Stop
     AtomicWord ui_pending{0};         // ui_change and main_task bits
     AtomicWord ui_posted{0};          // a "state changed" message is on its way

@@ -17,6 +17,16 @@ constexpr uint32_t kMaxDays = 49;
 
 bool valid(uint32_t v) { return v < kViewCount; }
 
+// Main thread only: the boxes send their change notices while they are being filled.
+bool g_filling_boxes = false;
+
+void note_view_loaded(uint32_t v) {
+    g_app.views_fresh.fetch_or(1u << v);
+    g_app.boxes_edited.fetch_and(~(1u << v));
+}
+
+void note_view_run(uint32_t v) { g_app.views_fresh.fetch_and(~(1u << v)); }
+
 void stop_sound_if_playing() {
     if (g_app.sound_end.load() != 0) stop_sound();
 }
@@ -53,12 +63,30 @@ uint32_t* time_box_field(uint32_t box) {
 }  // namespace
 
 void time_box_edited(uint32_t box, uint32_t value) {
-    if (uint32_t* field = time_box_field(box)) st(*field, value);
+    uint32_t* field = time_box_field(box);
+    if (!field) return;
+    st(*field, value);
+    if (!g_filling_boxes) g_app.boxes_edited = (1u << kViewCount) - 1;
 }
+
+void set_filling_time_boxes(bool filling) { g_filling_boxes = filling; }
 
 uint32_t time_box_value(uint32_t box) {
     uint32_t* field = time_box_field(box);
     return field ? ld(*field) : 0;
+}
+
+bool start_takes_time_boxes(uint32_t v) {
+    if (!valid(v) || !view_stopped(g_app.view_state[v].load())) return false;
+    if (g_app.chess_mode.load() != chess_phase::kOff || g_app.random_mode.load() != 0) return false;
+    uint32_t bit = 1u << v;
+    return (g_app.views_fresh.load() & bit) && (g_app.boxes_edited.load() & bit);
+}
+
+void user_toggle_view(uint32_t v) {
+    // Auto Reset loads the boxes at every start anyway.
+    if (ld(g_settings.auto_reset) != 1 && start_takes_time_boxes(v)) load_view_time(v);
+    toggle_view(v);
 }
 
 void flip_view_mark(uint32_t v) {
@@ -92,6 +120,11 @@ void update_any_view_active() {
         g_app.any_view_active = active;
     } while (views_active() != active);
     update_start_caption();
+    // Whatever thread ends, stops or starts a count: the title and tip follow the title view.
+    uint32_t shown = title_view();
+    if (g_app.title_view_shown.exchange(shown) != shown &&
+        g_app.window_mode.load() != window_phase::kNormal)
+        show_change(ui_change::kTitle);
 }
 
 void normalise_time_boxes() {
@@ -134,6 +167,7 @@ void set_view_clock(uint32_t v, uint32_t total) {
     update_view_text(total, v);
     g_app.view_mark[v] = 0;
     g_app.view_offset[v] = 0;
+    note_view_loaded(v);
 }
 
 // The time the fields hold, once normalise_time_boxes has run.
@@ -181,6 +215,7 @@ void toggle_view(uint32_t v) {
     if (view_counts(s)) {
         flip_view_mark(v);
         forget_count_until(v);
+        note_view_run(v);
         g_app.view_state[v] = view_phase::kStopped;
         guard.release();
         sequence_view_stopped(v);
@@ -205,6 +240,7 @@ void toggle_view(uint32_t v) {
         }
         g_app.view_loaded[v] = 0;
         flip_view_mark(v);
+        note_view_run(v);
         g_app.view_state[v] = view_phase::kRunning;
         guard.release();
         if (repaint) plat_invalidate_window(false);
@@ -232,6 +268,7 @@ void start_all_views() {
             // A view stopped past its end starts from its time again, as Start does.
             if (g_app.view_over[v].load() == 1) load_view_time_from_fields(v);
             flip_view_mark(v);
+            note_view_run(v);
             g_app.view_state[v] = view_phase::kRunning;
             started = true;
         }
@@ -253,6 +290,7 @@ void stop_all_views() {
             g_app.view_state[v] = view_phase::kStopped;
             forget_count_until(v);
             flip_view_mark(v);
+            note_view_run(v);
             stopped = true;
         }
     }
@@ -276,6 +314,7 @@ void reset_view(uint32_t v) {
         } else {
             g_app.view_mark[v] = 0;
             set_view_text(v, "0");
+            note_view_loaded(v);
         }
     } else {
         load_view_time_from_fields(v);
@@ -298,6 +337,7 @@ void reverse_view(uint32_t v) {
     // Past its end a view has no time left to count up from.
     if (g_app.view_over[v].load() == 1) return;
     forget_count_until(v);
+    note_view_run(v);
     uint32_t now = plat_tick();
     uint32_t start = g_app.view_mark[v].load();
     uint32_t offset = g_app.view_offset[v].load();

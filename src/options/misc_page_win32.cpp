@@ -2,6 +2,7 @@
 // and the buttons that act at once.
 #include "core/app_state.h"
 #include "core/settings_offsets.h"
+#include "ui/open_file.h"
 #include "options/options_logic.h"
 #include "options/options_pages_win32.h"
 #include "options/page_fields_win32.h"
@@ -89,7 +90,7 @@ void on_command(HWND page, int id, int notification) {
     if (options_page_filling() || notification != BN_CLICKED) return;
     switch (id) {
     case IDC_MISC_HELP:
-        plat_open_help(g_app.program_folder);
+        open_help();
         break;
     case IDC_MISC_RESET:
         if (reset_settings_if_confirmed()) fill_options_page(page);

@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "core/closing.h"
 #include "core/message_box.h"
+#include "ui/open_file.h"
 #include "core/settings_file.h"
 #include "core/simple_mode.h"
 #include "core/states.h"
@@ -174,5 +175,5 @@ void edit_word_file() {
     char path[kFolderPathSize];
     copy_text(path, sizeof path, g_app.data_folder);
     append_text(path, sizeof path, kWordFileName);
-    plat_shell_open_path(path);
+    open_or_tell(path, "The word file could not be opened.");
 }

@@ -42,12 +42,15 @@ void shell_open_text(HWND owner, const char* text) {
     ShellExecuteA(owner, nullptr, text, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void shell_open_path(HWND owner, const char* path) {
+bool shell_open_path(HWND owner, const char* path) {
     prepare_com();
     SystemPath name(path, false);
-    if (!name.ok()) return;
-    if (wide_files()) ShellExecuteW(owner, nullptr, name.wide(), nullptr, nullptr, SW_SHOWNORMAL);
-    else ShellExecuteA(owner, nullptr, name.ansi(), nullptr, nullptr, SW_SHOWNORMAL);
+    if (!name.ok()) return false;
+    HINSTANCE result =
+        wide_files() ? ShellExecuteW(owner, nullptr, name.wide(), nullptr, nullptr, SW_SHOWNORMAL)
+                     : ShellExecuteA(owner, nullptr, name.ansi(), nullptr, nullptr, SW_SHOWNORMAL);
+    // Anything up to 32 is an error code.
+    return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
 void release_thread_com() {
@@ -55,4 +58,4 @@ void release_thread_com() {
     set_thread_com(0);
 }
 
-void plat_shell_open_path(const char* path) { shell_open_path(nullptr, path); }
+bool plat_shell_open_path(const char* path) { return shell_open_path(nullptr, path); }

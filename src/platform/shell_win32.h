@@ -7,7 +7,7 @@
 
 // A text in the ANSI code page: an alarm file, a mail link, a web address.
 void shell_open_text(HWND owner, const char* text);
-// A file or folder of Kobu's own, in UTF-8.
-void shell_open_path(HWND owner, const char* path);
+// A file or folder of Kobu's own, in UTF-8; false when the shell refused.
+bool shell_open_path(HWND owner, const char* path);
 // Called by every thread Kobu started, as it ends.
 void release_thread_com();

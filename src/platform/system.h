@@ -111,8 +111,8 @@ uint32_t plat_sound_position(uint32_t window);
 // --- alarm actions -------------------------------------------------------------------------
 void plat_play_wave(const char* path);   // PlaySoundA, asynchronous
 void plat_shell_open(const char* path);  // ShellExecuteA with the default verb
-// The same for a file or folder of Kobu's own (a UTF-8 path).
-void plat_shell_open_path(const char* path);
+// The same for a file or folder of Kobu's own (a UTF-8 path); false when the shell refused.
+bool plat_shell_open_path(const char* path);
 // Opens `path` in a new hidden media window on the main thread and starts it; from another
 // thread the request is posted. Once open, the platform calls `opened` on the main thread with
 // the window (0 for none) and its media's end position.

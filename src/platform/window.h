@@ -47,6 +47,8 @@ void plat_set_taskbar_value(uint32_t percent);
 void plat_flash_taskbar_button(bool on);
 // A notification from the tray icon, without a sound of its own (main thread).
 void plat_tray_notification(const char* title, const char* text);
+// The tray icon's tip, while the icon is shown (main thread).
+void plat_set_tray_tip(const char* text);
 // The foreground window is one of Kobu's. Only a question, so safe from every thread.
 bool plat_kobu_in_front();
 // After an alarm window that had the front while Kobu's main window was in front: the main
@@ -56,7 +58,6 @@ void plat_take_keyboard_back();
 // --- dialogs and window commands the command set reaches -------------------------------
 void plat_show_normal_and_size(uint32_t width, uint32_t height);
 void plat_destroy_main_window();
-void plat_open_help(const char* program_folder);
 void plat_open_options();
 void plat_open_set_time();
 void plat_open_about();

@@ -18,5 +18,10 @@
 #define IDC_MINUTES_SPIN 1102
 #define IDC_SECONDS_SPIN 1103
 #define IDC_DAYS_SPIN 1105
+/* The unit letters right of the spinners: box id + 300 */
+#define IDC_HOURS_UNIT 1301
+#define IDC_MINUTES_UNIT 1302
+#define IDC_SECONDS_UNIT 1303
+#define IDC_DAYS_UNIT 1305
 
 #endif

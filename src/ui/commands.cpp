@@ -4,6 +4,8 @@
 #include <initializer_list>
 
 #include "core/app_state.h"
+#include "ui/open_file.h"
+#include "core/state_changes.h"
 #include "core/states.h"
 #include "core/text_util.h"
 #include "core/word_file.h"
@@ -82,7 +84,7 @@ void start_up_start_view(uint32_t v) {
 bool run_command(uint32_t id) {
     uint32_t v = g_app.current_view.load();
     switch (id) {
-    case CMD_START_STOP: toggle_view(v); add_system_menu_items(); return true;
+    case CMD_START_STOP: user_toggle_view(v); add_system_menu_items(); return true;
     case CMD_RESET: reset_view(v); return true;
     case CMD_ADD_MINUTE: add_minute(v); return true;
     case CMD_OPTIONS:
@@ -91,7 +93,7 @@ bool run_command(uint32_t id) {
             update_control_strip();
         }
         return true;
-    case CMD_HELP: plat_open_help(g_app.program_folder); return true;
+    case CMD_HELP: open_help(); return true;
     case CMD_ABOUT:
         if (!g_app.about_open.load()) plat_open_about();
         return true;
@@ -140,6 +142,8 @@ bool run_command(uint32_t id) {
             plat_open_chess_options();
         } else {
             g_app.chess_mode = chess_phase::kOff;
+            update_any_view_active();
+            show_change(ui_change::kTitle);
             update_control_strip();
         }
         return true;

@@ -9,6 +9,7 @@
 #include "engine/chess.h"
 #include "engine/time_text.h"
 #include "platform/platform.h"
+#include "ui/chess_bar.h"
 #include "ui/gdi_win32.h"
 #include "ui/high_contrast.h"
 #include "ui/layout.h"
@@ -166,37 +167,11 @@ void draw_views(HDC dc, uint32_t w, uint32_t h, const RECT& area) {
         if (IntersectRect(&hit, &rect, &area))
             draw_view(dc, shown == 1 ? kNoMarker : v, v, rect, texts[v], heights[v]);
     }
-}
-
-// The number of the move being played, small, right of the arrow that the bar's font (selected
-// in `dc`) drew centred in the middle third, in the room the right player's name leaves; at a
-// smaller size where half the bar's font does not fit there, and not at all where none does.
-void draw_move_number(HDC dc, const char* arrow, const char* right_name, const RECT& middle,
-                      int right_end, uint32_t height) {
-    SIZE arrow_size{}, name_size{};
-    if (!GetTextExtentPoint32A(dc, arrow, lstrlenA(arrow), &arrow_size) ||
-        !GetTextExtentPoint32A(dc, right_name, lstrlenA(right_name), &name_size))
-        return;
-    int gap = static_cast<int>(height / 8);
-    int left = (middle.left + middle.right + arrow_size.cx) / 2 + gap;
-    int room = static_cast<int>(right_end - middle.right - name_size.cx) / 2;
-    int name_left = middle.right + std::max(0, room);
-    // Wide, for the middle dot before the stage, which not every code page has.
-    wchar_t number[32];
-    uint32_t stage = chess_stage_shown();
-    if (stage != 0) wsprintfW(number, L"%u \u00B7 %u", chess_move_number(), stage);
-    else wsprintfW(number, L"%u", chess_move_number());
-    for (uint32_t part : {2u, 3u}) {
-        GdiObject<HFONT> font(make_font(height / part, g_settings.font_face[0]));
-        if (!font) return;
-        Selection selected(dc, font.get());
-        SIZE size{};
-        if (!GetTextExtentPoint32W(dc, number, lstrlenW(number), &size)) return;
-        if (left + size.cx > name_left - gap) continue;
-        RECT box = {left, middle.top, left + size.cx, middle.bottom};
-        DrawTextW(dc, number, -1, &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-        return;
-    }
+    Rect lines[kMostDividers];
+    uint32_t count = view_dividers(shown, w, h, lines);
+    for (uint32_t i = 0; i < count; ++i)
+        fill(dc, RECT{lines[i].left, lines[i].top, lines[i].right, lines[i].bottom},
+             divider_colour());
 }
 
 void draw_chess_bar(HDC window_dc) {
@@ -217,15 +192,38 @@ void draw_chess_bar(HDC window_dc) {
         copy_text(left, sizeof left, g_settings.chess_left_name);
         copy_text(right, sizeof right, g_settings.chess_right_name);
         const char* arrow = g_app.chess_turn.load() == 0 ? "<<<<<<" : ">>>>>>";
-        int t = w / 3;
-        uint32_t height = static_cast<uint32_t>(scale_px(kChessFontHeight, layout_dpi()));
-        GdiObject<HFONT> font(make_font(height, g_settings.font_face[0]));
+        // The player to move's stage, when the game has stages, after a middle dot ("41 · 2"):
+        // measured in the code page's text, drawn wide, as not every code page has the dot.
+        char number[24] = "";
+        append_number(number, sizeof number, chess_move_number());
+        uint32_t stage = chess_stage_shown();
+        wchar_t wide_number[24];
+        if (stage != 0) {
+            append_text(number, sizeof number, " \xB7 ");
+            append_number(number, sizeof number, stage);
+            wsprintfW(wide_number, L"%u \u00B7 %u", chess_move_number(), stage);
+        } else {
+            wsprintfW(wide_number, L"%u", chess_move_number());
+        }
+        ChessBarLayout place =
+            chess_bar_layout(static_cast<uint32_t>(w), static_cast<uint32_t>(bar), layout_dpi(),
+                             g_settings.font_face[0], left, arrow, number, right);
+        GdiObject<HFONT> font(make_font(place.font_height, g_settings.font_face[0]));
         if (font) {
             Selection selected(dc, font.get());
-            draw_line(dc, left, RECT{0, 0, t, bar});
-            draw_line(dc, arrow, RECT{t, 0, 2 * t, bar});
-            draw_move_number(dc, arrow, right, RECT{t, 0, 2 * t, bar}, w, height);
-            draw_line(dc, right, RECT{2 * t, 0, w, bar});
+            constexpr UINT kName = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
+            auto draw = [dc](const char* text, const Rect& r, UINT format) {
+                RECT box = {r.left, r.top, r.right, r.bottom};
+                if (box.right > box.left) DrawTextA(dc, text, -1, &box, format | DT_NOPREFIX);
+            };
+            draw(left, place.left, kName);
+            draw(arrow, place.arrow, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            RECT number_box = {place.number.left, place.number.top, place.number.right,
+                               place.number.bottom};
+            if (number_box.right > number_box.left)
+                DrawTextW(dc, wide_number, -1, &number_box,
+                          DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            draw(right, place.right, kName);
         }
 
         BitBlt(window_dc, 0, 0, w, bar, dc, 0, 0, SRCCOPY);

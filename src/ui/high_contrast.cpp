@@ -10,6 +10,21 @@ SystemColours g_system{};
 
 }  // namespace
 
+uint32_t view_dividers(uint32_t shown, uint32_t w, uint32_t h, Rect lines[kMostDividers]) {
+    if (!g_on || shown < 2 || shown > 4) return 0;
+    uint32_t count = 0;
+    int W = static_cast<int>(w), H = static_cast<int>(h);
+    // Every view right of another begins at a boundary; the grid's lower row adds one more.
+    for (uint32_t v = 1; v < shown; ++v) {
+        Rect r = view_rect(v, shown, w, h);
+        if (r.left > 0 && r.top == 0) lines[count++] = {r.left, 0, r.left + 1, H};
+    }
+    if (shown == 4) lines[count++] = {0, H / 2, W, H / 2 + 1};
+    return count;
+}
+
+uint32_t divider_colour() { return g_system.window_text; }
+
 void set_high_contrast(bool on, const SystemColours& colours) {
     g_on = on;
     g_system = colours;

@@ -25,3 +25,11 @@ struct ChessBarColours {
     uint32_t fill, text, text_back;
 };
 ChessBarColours chess_bar_colours();
+
+// Under high contrast every view has the same colours, so the views of a display of w x h run
+// together: one-pixel lines in the window-text colour part them, the first column or row of the
+// view right of or below each boundary. Gives how many it wrote to `lines` (at most 3); none
+// with one view or without high contrast.
+constexpr uint32_t kMostDividers = 3;
+uint32_t view_dividers(uint32_t shown, uint32_t w, uint32_t h, Rect lines[kMostDividers]);
+uint32_t divider_colour();

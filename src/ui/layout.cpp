@@ -21,6 +21,7 @@ constexpr uint32_t kWideDisplay = 210; // wider than this, the days box has room
 constexpr uint32_t kBoxLeft = 3;
 constexpr uint32_t kNarrowestBox = 40, kWidestBox = 95; // with the spinner
 constexpr int kSpinOverlap = 2;
+constexpr uint32_t kUnitIdOffset = IDC_HOURS_UNIT - IDC_HOURS;
 constexpr uint32_t kMarkerRoom = 100;
 constexpr uint32_t kLargestDpi = 8 * kBaseDpi;
 constexpr uint32_t kSmallestDpi = kBaseDpi / 2;
@@ -65,6 +66,12 @@ void place_time_boxes(uint32_t width) {
     TimeBoxPlaces p = time_box_places(width, dpi);
     int top = scale_px(kBoxTop, dpi), height = scale_px(kBoxHeight, dpi);
     int spin = scale_px(kSpinWidth, dpi);
+    for (int i = 0; i < 4; ++i) {
+        uint32_t letter = kBoxes[i] + kUnitIdOffset;
+        bool shown = p.units_shown && strip_shown() && (i > 0 || p.days_shown);
+        if (shown) plat_move_control(letter, p.unit_left[i], top, scale_px(kUnitRoom, dpi), height);
+        plat_show_control(letter, shown);
+    }
     if (!p.days_shown) {
         plat_show_control(IDC_DAYS, false);
         plat_show_control(IDC_DAYS_SPIN, false);
@@ -172,12 +179,18 @@ TimeBoxPlaces time_box_places(uint32_t display_width, uint32_t dpi) {
     TimeBoxPlaces p{};
     p.days_shown = wide;
     p.box_width = static_cast<int>(c) - scale_px(kSpinWidth, dpi);
-    int x = scale_px(kBoxLeft, dpi);
-    for (int i = wide ? 0 : 1; i < 4; ++i) {
-        p.box_left[i] = x;
-        // the spinner covers the box's last two pixels
-        p.spin_left[i] = x + p.box_width - scale_px(kSpinOverlap, dpi);
-        x += p.box_width + scale_px(kBoxGap, dpi);
+    int unit = scale_px(kUnitRoom, dpi), spin = scale_px(kSpinWidth, dpi);
+    for (bool units : {true, false}) {
+        int x = scale_px(kBoxLeft, dpi);
+        for (int i = wide ? 0 : 1; i < 4; ++i) {
+            p.box_left[i] = x;
+            // the spinner covers the box's last two pixels
+            p.spin_left[i] = x + p.box_width - scale_px(kSpinOverlap, dpi);
+            p.unit_left[i] = p.spin_left[i] + spin;
+            x += p.box_width + scale_px(kBoxGap, dpi) + (units ? unit : 0);
+        }
+        p.units_shown = units;
+        if (!units || p.unit_left[3] + unit <= static_cast<int>(display_width)) break;
     }
     return p;
 }
@@ -283,8 +296,11 @@ void update_control_strip() {
     for (uint32_t id : kBoxes)
         plat_show_control(id, visible);
     // Outside chess mode the layout shows the buttons that fit.
-    if (chess_on())
+    if (chess_on()) {
         for (const StripButton& b : kStripButtons) plat_show_control(b.id, false);
+        for (uint32_t id : {IDC_DAYS_UNIT, IDC_HOURS_UNIT, IDC_MINUTES_UNIT, IDC_SECONDS_UNIT})
+            plat_show_control(id, false);
+    }
     layout_display();
     if (!chess_on()) plat_invalidate_window(true);
 }

@@ -53,11 +53,18 @@ uint32_t plausible_dpi(uint32_t x_dpi, uint32_t y_dpi);
 Rect window_after_dpi_change(const Rect* suggested, Rect current, uint32_t old_dpi,
                              uint32_t new_dpi, Rect monitor, Rect work_area);
 
+// The room of a unit letter right of its spinner, at kBaseDpi.
+constexpr int kUnitRoom = 12;
+
 struct TimeBoxPlaces {
     bool days_shown;
     int box_width;
     int box_left[4];   // days, hours, minutes, seconds (days meaningless when hidden)
     int spin_left[4];
+    // The letters "d", "h", "m", "s": only where every shown box's letter fits in the width, the
+    // next box moved right to make room; otherwise none, and the boxes where they were.
+    bool units_shown;
+    int unit_left[4];
 };
 
 TimeBoxPlaces time_box_places(uint32_t display_width, uint32_t dpi = kBaseDpi);

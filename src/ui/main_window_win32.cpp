@@ -27,6 +27,8 @@
 #include "ui/high_contrast_win32.h"
 #include "ui/layout.h"
 #include "ui/attention.h"
+#include "ui/box_names_win32.h"
+#include "ui/focus_win32.h"
 #include "ui/state_changes.h"
 #include "ui/taskbar.h"
 #include "ui/taskbar_win32.h"
@@ -47,6 +49,8 @@ constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP;
 constexpr DWORD kBoxStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_NUMBER;
 constexpr DWORD kSpinStyle = WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT |
                              UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
+// Shown by the layout where there is room.
+constexpr DWORD kUnitStyle = WS_CHILD | SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX;
 
 struct ChildControl {
     int id;
@@ -74,6 +78,11 @@ const ChildControl kControls[] = {
     {IDC_MINUTES_SPIN, UPDOWN_CLASSA, nullptr, kSpinStyle, 0, 2, 30, 35, 22, 99},
     {IDC_SECONDS, "Edit", "", kBoxStyle, WS_EX_CLIENTEDGE, 86, 30, 40, 22, 0},
     {IDC_SECONDS_SPIN, UPDOWN_CLASSA, nullptr, kSpinStyle, 0, 2, 30, 35, 22, 99},
+    // After every box, so that no box is named after a letter.
+    {IDC_DAYS_UNIT, "Static", "d", kUnitStyle, 0, 0, 30, 12, 22, 0},
+    {IDC_HOURS_UNIT, "Static", "h", kUnitStyle, 0, 0, 30, 12, 22, 0},
+    {IDC_MINUTES_UNIT, "Static", "m", kUnitStyle, 0, 0, 30, 12, 22, 0},
+    {IDC_SECONDS_UNIT, "Static", "s", kUnitStyle, 0, 0, 30, 12, 22, 0},
 };
 
 const Tip kTips[] = {
@@ -235,6 +244,7 @@ bool on_create(HWND window) {
     take_dpi(window, window_dpi(window));
     follow_high_contrast(nullptr);
     create_controls(window);
+    name_time_boxes(window);
     apply_strip_font(window);
     show_time_boxes();  // before the window is first shown
     PostMessageA(window, WM_KOBU_AFTER_SHOW, 0, 0);
@@ -328,9 +338,17 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
         create_taskbar_list();
         return 0;
     case WM_ACTIVATE:
-        if (LOWORD(wparam) != WA_INACTIVE) main_window_activated();
+        if (LOWORD(wparam) == WA_INACTIVE) {
+            keep_focus(window);
+        } else {
+            main_window_activated();
+            if (!HIWORD(wparam) && restore_focus(window)) return 0;
+        }
         return DefWindowProcA(window, message, wparam, lparam);
-    case WM_ENABLE: keep_main_window_disabled(window, wparam != 0); return 0;
+    case WM_ENABLE:
+        if (!wparam) keep_focus(window);
+        keep_main_window_disabled(window, wparam != 0);
+        return 0;
     case WM_GETMINMAXINFO: on_min_max_info(lparam); return 0;
     case kWmDpiChanged: on_dpi_changed(window, wparam, lparam); return 0;
     case WM_KOBU_APPLY_DPI: on_apply_dpi(window); return 0;

@@ -20,12 +20,18 @@
 
 namespace {
 
+// A title or tip left at an ended count's last second would tell a stopped Kobu as running.
 void show_title() {
-    uint32_t v = title_view();
-    if (g_app.window_mode.load() != window_phase::kMinimised || v >= kViewCount) return;
-    char text[kTipSize];
-    compose_title_text(v, text, sizeof text);
-    plat_set_title(text);
+    uint32_t mode = g_app.window_mode.load();
+    if (mode == window_phase::kMinimised) {
+        char text[kTipSize];
+        minimised_title_text(text);
+        plat_set_title(text);
+    } else if (mode == window_phase::kInTray) {
+        char tip[kTipSize];
+        tray_tip_text(tip);
+        plat_set_tray_tip(tip);
+    }
 }
 
 // The media window belongs to the main thread, so only this thread asks it for its position.

@@ -7,6 +7,7 @@
 #include "platform/handles_win32.h"
 #include "platform/platform.h"
 #include "platform/system_functions_win32.h"
+#include "ui/focus_win32.h"
 #include "ui/taskbar.h"
 
 namespace {
@@ -89,6 +90,7 @@ void plat_take_keyboard_back() {
     if (front && front != g_main_window) return;
     if (!front) SetForegroundWindow(g_main_window);
     HWND focus = GetFocus();
-    if (!focus || (focus != g_main_window && !IsChild(g_main_window, focus)))
+    if ((!focus || (focus != g_main_window && !IsChild(g_main_window, focus))) &&
+        !restore_focus(g_main_window))
         SetFocus(g_main_window);
 }

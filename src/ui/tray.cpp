@@ -40,6 +40,12 @@ void compose_title_text(uint32_t v, char* out, size_t cap) {
     }
 }
 
+void minimised_title_text(char out[kTipSize]) {
+    uint32_t v = title_view();
+    if (v >= kViewCount) copy_text(out, kTipSize, "Kobu");
+    else compose_title_text(v, out, kTipSize);
+}
+
 void tray_tip_text(char out[kTipSize]) {
     uint32_t v = title_view();
     if (v >= kViewCount) {

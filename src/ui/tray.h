@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/app_state.h"
 #include "resources/ids_main_window.h"
 
 constexpr uint32_t kTipSize = 128;
@@ -20,3 +21,5 @@ void compose_title_text(uint32_t v, char* out, size_t cap);
 // The tray tip: the title view's time, or the program's title when no view runs; cut to
 // 127 characters.
 void tray_tip_text(char out[kTipSize]);
+// The minimised window's title: the title view's time, or "Kobu" when no view runs.
+void minimised_title_text(char out[kTipSize]);

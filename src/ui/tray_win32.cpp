@@ -36,6 +36,11 @@ void plat_tray_notification(const char* title, const char* text) {
     Shell_NotifyIconA(NIM_MODIFY, &data);
 }
 
+void plat_set_tray_tip(const char* text) {
+    if (g_app.window_mode.load() != window_phase::kInTray) return;
+    notify_tray(g_main_window, g_small_icon, 0, WM_KOBU_TRAY, text, NIM_MODIFY);
+}
+
 void remove_tray_icon() {
     notify_tray(g_main_window, g_small_icon, 0, WM_KOBU_TRAY, "", NIM_DELETE);
 }

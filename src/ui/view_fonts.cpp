@@ -136,11 +136,11 @@ void view_font_heights(const ViewText* views, uint32_t shown, uint32_t w, uint32
         Rect r = view_rect(v, shown, w, h);
         uint32_t vw = static_cast<uint32_t>(r.right - r.left);
         uint32_t vh = static_cast<uint32_t>(r.bottom - r.top);
-        // A low display keeps its rule, one and a half times the display's own height. With
-        // several views the fit, not the weight, keeps each text inside its narrower view: the
-        // weight would make a long count's digits smaller than its view allows.
+        // A low display keeps its rule, one and a half times the display's own height; the fit,
+        // not the weight, keeps each text inside its view: the weight would make a long count's
+        // digits smaller than its view allows.
         bool low = h < px(kFixedFontThreshold, dpi);
-        uint32_t weight = low && shown > 1 ? 0 : views[v].weight;
+        uint32_t weight = low ? 0 : views[v].weight;
         modes[v] = ld(g_settings.text_size_mode[v]);
         heights[v] = font_height(modes[v], ld(g_settings.font_size[v]), weight, vw, low ? h : vh,
                                  dpi);

@@ -120,11 +120,4 @@ void plat_show_normal_and_size(uint32_t width, uint32_t height) {
 
 void plat_destroy_main_window() { DestroyWindow(g_main_window); }
 
-void plat_open_help(const char* program_folder) {
-    char path[kFolderPathSize];
-    copy_text(path, sizeof path, program_folder);
-    append_text(path, sizeof path, "ReadMe.htm");
-    shell_open_path(nullptr, path);
-}
-
 void plat_toggle_transparent() { toggle_transparent(); }

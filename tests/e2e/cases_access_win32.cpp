@@ -198,6 +198,35 @@ E2E_CASE(keys_after_alarm_window) {
     k.close();
 }
 
+// The keyboard in the minutes box as the alarm window opens: when it closes, the minutes box has
+// it again, not the main window itself.
+E2E_CASE(focus_back_after_alarm_window) {
+    k.put_file(kSettings, SettingsImage::defaults().bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    HWND minutes = item(main, kMinutesBox);
+    type_time(main, 0, 0, 0, 3);
+    press_reset(main);
+    SetForegroundWindow(main);
+    wait_until([&] { return GetForegroundWindow() == main; }, "the main window in front");
+    // Tab through the strip, as a user would, to the minutes box.
+    for (int i = 0; i < 16 && focus_of(main) != minutes; ++i) {
+        HWND before = focus_of(main);
+        std::vector<INPUT> tab = press_and_release(VK_TAB);
+        check(SendInput(2, tab.data(), sizeof(INPUT)) == 2, "cannot type Tab");
+        holds_within(deadline_ms() / 4, [&] { return focus_of(main) != before; });
+    }
+    check(focus_of(main) == minutes, "Tab never reached the minutes box");
+    press_start(main);
+    HWND box = k.wait_dialog(kMessageCaption, 5000);
+    wait_until([&] { return GetForegroundWindow() == box; }, "the alarm window in front");
+    type_until(box, press_and_release(VK_RETURN), [&] { return !IsWindow(box); },
+               "Enter to close the alarm window");
+    wait_until([&] { return GetForegroundWindow() == main && focus_of(main) == minutes; },
+               "the minutes box to have the keyboard again");
+    k.close();
+}
+
 // --- What a screen reader reads ------------------------------------------------------------------
 
 namespace {
@@ -399,4 +428,40 @@ E2E_CASE(screen_reader_reads_views) {
     long count = 0;
     check(FAILED(object->get_accChildCount(&count)), "the object still answers after the close");
     object->Release();
+}
+
+// Each time box has its name, whatever text lies near it; at Medium its unit letter shows right
+// of its spinner, at Small, where the strip has no room, none.
+E2E_CASE(time_boxes_named) {
+    k.put_file(kSettings, SettingsImage::defaults().bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    const struct {
+        int box;
+        const char* name;
+        const char* letter;
+    } boxes[] = {{kDaysBox, "Days", "d"},
+                 {kHoursBox, "Hours", "h"},
+                 {kMinutesBox, "Minutes", "m"},
+                 {kSecondsBox, "Seconds", "s"}};
+    post_command(main, kSmallSizeCommand + 1);  // Medium
+    wait_until([&] { return item_visible(main, kDaysBox + 300); }, "the unit letters at Medium");
+    for (const auto& b : boxes) {
+        IAccessible* object = client_object(item(main, b.box));
+        check_text(read_child(object, CHILDID_SELF).name, b.name, "a time box's accessible name");
+        object->Release();
+        HWND letter = item(main, b.box + 300);
+        check(IsWindowVisible(letter), "the letter %s is hidden at Medium", b.letter);
+        check_text(window_text(letter), b.letter, "a time box's unit letter");
+        RECT l{}, spin{};
+        GetWindowRect(letter, &l);
+        GetWindowRect(item(main, b.box + 100), &spin);
+        check(l.left >= spin.right, "the letter %s lies over its spinner", b.letter);
+    }
+    post_command(main, kSmallSizeCommand);
+    wait_until([&] { return !item_visible(main, kSecondsBox + 300); }, "the letters to go at Small");
+    IAccessible* object = client_object(item(main, kMinutesBox));
+    check_text(read_child(object, CHILDID_SELF).name, "Minutes", "the minutes box's name at Small");
+    object->Release();
+    k.close();
 }

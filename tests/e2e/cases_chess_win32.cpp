@@ -148,7 +148,9 @@ Shot wait_arrow(HWND main, Arrow want, const char* what) {
 
 // The picture of the move number: of the bar's four texts (the names, the arrow and the
 // number), the one right of the arrow.
-std::vector<COLORREF> move_number_picture(HWND main) {
+// The picture of one of the bar's four texts: 0 the left name, 1 the arrow, 2 the move number,
+// 3 the right name.
+std::vector<COLORREF> bar_text_picture(HWND main, size_t index) {
     Shot bar = settled_shot(main, RECT{0, 0, client_rect(main).right, kStripHeight},
                             "the chess bar to settle");
     std::vector<std::pair<int, int>> boxes = text_boxes(bar);
@@ -156,10 +158,12 @@ std::vector<COLORREF> move_number_picture(HWND main) {
           "move number", boxes.size());
     std::vector<COLORREF> picture;
     for (int y = 0; y < bar.height; ++y)
-        for (int x = boxes[2].first; x <= boxes[2].second; ++x)
+        for (int x = boxes[index].first; x <= boxes[index].second; ++x)
             picture.push_back(bar.at(x, y));
     return picture;
 }
+
+std::vector<COLORREF> move_number_picture(HWND main) { return bar_text_picture(main, 2); }
 
 // A clock's text and back colours, as the settings file gives them.
 struct ClockColours {
@@ -274,19 +278,21 @@ E2E_CASE(chess_game_space_moves) {
     wait_until(
         [&] { return !item_visible(main, kStartButton) && !item_visible(main, kMinutesBox); },
         "chess mode to hide the buttons and time boxes");
-    Shot left = wait_arrow(main, Arrow::left, "after Start");
+    wait_arrow(main, Arrow::left, "after Start");
+    // The arrow alone: the move number beside it changes with the moves.
+    std::vector<COLORREF> left = bar_text_picture(main, 1);
     std::vector<COLORREF> first_move = move_number_picture(main);
     check_only_clock_runs(main, file, 0, 1, k.folder());
 
     post_key(main, VK_SPACE);
-    Shot right = wait_arrow(main, Arrow::right, "after a Space");
-    check(right.pixels != left.pixels, "the arrow's picture did not change");
+    wait_arrow(main, Arrow::right, "after a Space");
+    check(bar_text_picture(main, 1) != left, "the arrow's picture did not change");
     check(move_number_picture(main) == first_move, "White's move changed the move number");
     check_only_clock_runs(main, file, 1, 0, k.folder());
 
     post_key(main, VK_SPACE);
-    Shot back = wait_arrow(main, Arrow::left, "after a second Space");
-    check(back.pixels == left.pixels, "the arrow after two moves differs from the first");
+    wait_arrow(main, Arrow::left, "after a second Space");
+    check(bar_text_picture(main, 1) == left, "the arrow after two moves differs from the first");
     check(move_number_picture(main) != first_move, "Black's move left the move number as it was");
     if (g_leftovers) note("%d pictures of a clock held another window's pixels", g_leftovers);
 

@@ -368,3 +368,19 @@ E2E_CASE(about_box_pages) {
 }
 
 } // namespace
+
+// F1 with the help file gone: the message box says so, with the file's path.
+E2E_CASE(help_missing_is_told) {
+    std::string help = k.folder() + "ReadMe.htm";
+    DeleteFileW(wide_path(help).c_str());
+    check(!file_exists(help), "ReadMe.htm is still there");
+    k.put_file(kSettings, SettingsImage::defaults().bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    post_key(main, VK_F1);
+    HWND box = wait_message_box(k, {{"The help could not be opened.", help.c_str(), "", ""}}, false);
+    press(box, IDOK);
+    k.wait_gone(box, "the message box to close");
+    check(k.running(), "Kobu ended");
+    k.close();
+}

@@ -168,8 +168,9 @@ void check_views(HWND main, int top, int shown, const int views[], const char* w
                     }
     }
     note("%s:%s", what, figures.c_str());
-    // One view keeps the size rule's height, checked against it by the caller.
-    if (shown == 1) return;
+    // One view in a display of 100 px or more keeps the size rule's height, checked against it by
+    // the caller; in a lower one (Small) it fills its view as several views do.
+    if (shown == 1 && shot.height >= scaled(100)) return;
     if (highest - lowest > 2 || !fills) shot.save_bmp(picture);
     check(highest - lowest <= 2, "%s: the digits' ink is %d to %d px high", what, lowest, highest);
     check(fills, "%s: no view's digits span 70 %% of its width or 50 %% of its height", what);
@@ -189,7 +190,7 @@ SettingsImage views_file() {
 
 // At Small and Medium, one, two and four views of different text lengths, then the two chess
 // clocks: the digits read alike, fill the view that bounds them and keep to their own views;
-// one view keeps the height it had.
+// one view at Medium keeps the height it had, one at Small fills its view.
 E2E_CASE(digits_fill_their_views) {
     HWND main = start_with_settings(k, views_file().bytes());
     // Alone on its desktop: a place clear of the tray window, wholly on the screen at Medium.
@@ -216,6 +217,7 @@ E2E_CASE(digits_fill_their_views) {
             if (shown != 1) continue;
             RECT c = client_rect(main);
             uint32_t w = c.right, h = c.bottom - strip;
+            if (h < static_cast<uint32_t>(scaled(100))) continue;
             int old = drawn_ink_height(kTexts[0], old_rule_height(kWeights[0], w, h, 1), w, h);
             Shot shot = settled_display(main, strip, 1, what);
             int shown_ink = ink_in(shot, view_place(0, 1, shot.width, shot.height)).height();

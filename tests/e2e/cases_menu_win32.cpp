@@ -527,4 +527,38 @@ E2E_CASE(taskbar_title_shows_time) {
     k.close();
 }
 
+// Minimised, a 6 s count runs to its alarm: from its end, and after the alarm window's OK, the
+// title (which is also the window's accessible name) reads "Kobu", never the count's last second.
+E2E_CASE(minimised_title_after_alarm_ok) {
+    k.put_file(kSettings, SettingsImage::defaults().bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    type_time(main, 0, 0, 0, 6);
+    press_reset(main);
+    press_start(main);
+    wait_start_caption(main, "Stop");
+    minimise(main);
+    wait_until([&] { return IsIconic(main) != 0; }, "the window to minimise");
+    wait_until(
+        [&] {
+            std::string t = window_text(main);
+            return t.size() == 1 && t[0] >= '1' && t[0] <= '5';
+        },
+        "the title to show the running seconds");
+    HWND box = k.wait_dialog(kMessageCaption, 7000);
+    wait_until([&] { return window_text(main) == "Kobu"; }, "the title to leave the ended count");
+    press(box, IDOK);
+    k.wait_gone(box, "the alarm window to close");
+    wait_start_caption(main, "Start");
+    // Over more than one of the counting thread's passes the title stays.
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < 1500) {
+        check_text(window_text(main), "Kobu", "title after the alarm window's OK");
+        Sleep(50);
+    }
+    PostMessageA(main, WM_SYSCOMMAND, SC_RESTORE, 0);
+    wait_until([&] { return !IsIconic(main); }, "the window to restore");
+    k.close();
+}
+
 } // namespace

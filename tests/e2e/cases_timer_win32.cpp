@@ -211,4 +211,30 @@ E2E_CASE(time_boxes_saved_normalised) {
     check_settings(k.file(kSettings), want);
 }
 
+// A newcomer types 25 into the minutes box of a view that still stands at its 5:00 and presses
+// Start: the view counts from 25:00. Stopped part-way, Start goes on from where it stopped.
+E2E_CASE(start_takes_typed_minutes) {
+    ScreenSlot slot;
+    HWND main = start_placed(k, slot);
+    ViewReader view(main, 0, 1, kBlack);
+    for (unsigned s : {1500u, 1499u, 1498u, 1497u, 300u})
+        view.learn(s);
+    check_text(time_boxes(main), "0 0 5 0", "time boxes");
+    set_item_text(main, kMinutesBox, "25");
+    press_start(main);
+    wait_start_caption(main, "Stop");
+    view.wait_reads("1499", "the view to count from 25:00");
+    press_start(main);
+    wait_start_caption(main, "Start");
+    std::string stopped = view.read_stable();
+    check(stopped == "1499" || stopped == "1498", "stopped, the view reads %s", stopped.c_str());
+    press_start(main);
+    wait_start_caption(main, "Stop");
+    std::string resumed = view.read_stable();
+    check(resumed != "1500", "Start after a stop loaded the boxes again");
+    press_start(main);
+    wait_start_caption(main, "Start");
+    k.close();
+}
+
 } // namespace

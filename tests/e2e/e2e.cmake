@@ -97,6 +97,7 @@ set(KOBU_E2E_CASES_TIMER
     keys_move_current_view
     view_colours
     time_boxes_saved_normalised
+    start_takes_typed_minutes
 )
 # tests/e2e/cases_alarm_win32.cpp
 set(KOBU_E2E_CASES_ALARM
@@ -134,6 +135,7 @@ set(KOBU_E2E_CASES_MENU
     quick_set_odd_presets
     tray_icon_restore_and_exit
     taskbar_title_shows_time
+    minimised_title_after_alarm_ok
 )
 # tests/e2e/cases_measure_win32.cpp: figures reported in the test's output
 set(KOBU_E2E_CASES_MEASURE
@@ -144,6 +146,7 @@ set(KOBU_E2E_CASES_DIALOGS
     options_sheet_stores_timer_page
     options_in_simple_mode_asks_first
     about_box_pages
+    help_missing_is_told
 )
 # tests/e2e/cases_chess_win32.cpp
 set(KOBU_E2E_CASES_CHESS
@@ -271,10 +274,12 @@ set(KOBU_E2E_CASES_KEYBOARD
     options_sheet_access_keys
     about_box_escape_key
     keys_after_alarm_window
+    focus_back_after_alarm_window
 )
 # tests/e2e/cases_access_win32.cpp too
 set(KOBU_E2E_CASES_ACCESSIBLE
     screen_reader_reads_views
+    time_boxes_named
 )
 # tests/e2e/cases_failures_win32.cpp: one case a system function that the test build of Kobu.exe
 # (tests/failures/) fails at its N-th call

@@ -347,9 +347,10 @@ void plat_shell_open(const char* path) {
     std::lock_guard<std::mutex> guard(fake.lock);
     fake.actions.push_back(std::string("open ") + path);
 }
-void plat_shell_open_path(const char* path) {
+bool plat_shell_open_path(const char* path) {
     std::lock_guard<std::mutex> guard(fake.lock);
     fake.actions.push_back(std::string("open path ") + path);
+    return fake.shell_refuses.count(path) == 0;
 }
 // Both are posted to the main thread when called elsewhere, so any thread may call them.
 void plat_media_play(const char* path, MediaOpened opened, uint32_t volume) {

@@ -63,6 +63,7 @@ struct FakePlatform {
     std::map<uint32_t, uint32_t> time_boxes;
     std::string start_caption;
     std::string title = "Kobu";
+    std::string tray_tip;  // the last tip set on the tray icon
     std::map<uint32_t, FakeControl> controls;
     uint32_t client_width = 155, client_height = 120;
     int invalidations = 0, erasing_invalidations = 0, display_invalidations = 0;
@@ -95,6 +96,7 @@ struct FakePlatform {
 
     uint32_t sound_position = 0;
     std::vector<std::string> actions;  // waves played, files opened, media windows
+    std::set<std::string> shell_refuses;  // paths of Kobu's own that the shell cannot open
     // A path shown to the user comes out as this prefix and the path.
     std::string display_prefix;
     uint32_t media_end = 0, media_windows = 0;

@@ -178,9 +178,14 @@ uint32_t plat_get_time_box(uint32_t id) {
 }
 
 void plat_set_time_box(uint32_t id, uint32_t value) {
-    std::lock_guard<std::mutex> guard(fake.lock);
-    window_call(guard, "plat_set_time_box");
-    fake.time_boxes[id] = value;
+    {
+        std::lock_guard<std::mutex> guard(fake.lock);
+        window_call(guard, "plat_set_time_box");
+        fake.time_boxes[id] = value;
+    }
+    // The box tells the main window of its new text at once, as an edit control does.
+    for (uint32_t box = 0; box < time_box::kCount; ++box)
+        if (time_box_control(box) == id) time_box_edited(box, value);
 }
 
 void plat_set_start_caption(const char* text) {
@@ -267,6 +272,12 @@ void plat_flash_taskbar_button(bool on) {
     fake.flashes.push_back(on);
 }
 
+void plat_set_tray_tip(const char* text) {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    window_call(guard, "plat_set_tray_tip");
+    fake.tray_tip = text;
+}
+
 void plat_tray_notification(const char* title, const char* text) {
     std::lock_guard<std::mutex> guard(fake.lock);
     window_call(guard, "plat_tray_notification");
@@ -345,11 +356,6 @@ void plat_destroy_main_window() {
     std::lock_guard<std::mutex> guard(fake.lock);
     window_call(guard, "plat_destroy_main_window");
     fake.opened.push_back("destroy");
-}
-void plat_open_help(const char*) {
-    std::lock_guard<std::mutex> guard(fake.lock);
-    window_call(guard, "plat_open_help");
-    fake.opened.push_back("help");
 }
 void plat_open_options() {
     std::lock_guard<std::mutex> guard(fake.lock);

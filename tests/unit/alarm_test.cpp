@@ -5,7 +5,9 @@
 #include <cstring>
 #include <thread>
 
+#include "core/states.h"
 #include "engine/alarm.h"
+#include "engine/chess.h"
 #include "engine/counting.h"
 #include "engine/views.h"
 #include "fake/engine_fixture.h"
@@ -154,6 +156,57 @@ TEST_F(Alarm, RestartModesEndStates) {
             EXPECT_GT(fake.invalidations, invalidations_before)
                 << "the stopped view is repainted in its normal colours";
         }
+    }
+}
+
+// Minimised, the title follows every change of state, and with no view running reads "Kobu";
+// in the tray the tip does the same.
+TEST_F(Alarm, TheMinimisedTitleAndTheTipFollowEveryChangeOfState) {
+    for (uint32_t mode : {window_phase::kMinimised, window_phase::kInTray}) {
+        SCOPED_TRACE(mode);
+        SetUp();
+        g_settings.show_window = 1;
+        g_app.window_mode = mode;
+        bool tray = mode == window_phase::kInTray;
+        auto shown = [&] {
+            pump();
+            return tray ? fake.tray_tip : fake.title;
+        };
+        const std::string none = tray ? "Kobu 1.5" : "Kobu";
+
+        run_to_end(0, 4);
+        EXPECT_EQ(shown(), none) << "the end of the count";
+        answer_after(1000);
+        fake_run_deferred_threads();
+        EXPECT_EQ(shown(), none) << "the alarm window's OK";
+
+        start_view(0, 30);
+        advance(2000);
+        counting_pass(cs);
+        EXPECT_EQ(shown(), "28") << "running";
+        run_command(CMD_START_STOP);
+        EXPECT_EQ(shown(), none) << "Stop";
+
+        run_command(CMD_START_STOP);
+        EXPECT_NE(shown(), none);
+        run_command(CMD_STOP_ALL);
+        EXPECT_EQ(shown(), none) << "Stop All";
+
+        run_command(CMD_VIEWS_FIRST + 1);  // Double; view 1 becomes current
+        start_view(1, 50);
+        EXPECT_EQ(shown(), "50");
+        run_command(CMD_VIEWS_FIRST);  // Single: view 1 runs on out of sight
+        EXPECT_EQ(shown(), none) << "a change of views";
+
+        start_chess_game(0);
+        pump();
+        advance(3000);
+        counting_pass(cs);
+        run_command(CMD_CHESS);  // leaves the game; the mover's clock runs on as a count
+        EXPECT_EQ(state(0), view_phase::kRunning);
+        EXPECT_EQ(shown(), text(0)) << "the chess game's end";
+        run_command(CMD_STOP_ALL);
+        EXPECT_EQ(shown(), none);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "core/app_state.h"
 #include "core/settings_file.h"
@@ -71,6 +72,31 @@ TEST_F(HighContrast, TheChessBarTakesTheThemesWindowColours) {
 }
 
 // The theme changes nothing stored: the user's colours return with it off.
+// Lines part the views under high contrast, on their boundaries; nothing otherwise.
+TEST_F(HighContrast, OneLinePartsEachTwoViewsUnderTheTheme) {
+    struct Case {
+        uint32_t shown;
+        std::vector<std::vector<int>> lines;
+    } const cases[] = {
+        {1, {}},
+        {2, {{200, 0, 201, 300}}},
+        {3, {{133, 0, 134, 300}, {266, 0, 267, 300}}},
+        {4, {{200, 0, 201, 300}, {0, 150, 400, 151}}},
+    };
+    for (bool on : {false, true}) {
+        set_high_contrast(on, kTheme);
+        for (const Case& c : cases) {
+            Rect lines[kMostDividers];
+            uint32_t n = view_dividers(c.shown, 400, 300, lines);
+            std::vector<std::vector<int>> got;
+            for (uint32_t i = 0; i < n; ++i)
+                got.push_back({lines[i].left, lines[i].top, lines[i].right, lines[i].bottom});
+            EXPECT_EQ(got, on ? c.lines : std::vector<std::vector<int>>{}) << c.shown << on;
+        }
+    }
+    EXPECT_EQ(divider_colour(), kTheme.window_text);
+}
+
 TEST_F(HighContrast, TheStoredColoursStayAndComeBack) {
     SettingsBlock before;
     std::memcpy(&before, &g_settings, sizeof before);

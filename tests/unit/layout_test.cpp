@@ -28,16 +28,21 @@ struct BoxCase {
     int box_width;
     bool days;
     int box[4], spin[4]; // days, hours, minutes, seconds
+    int unit[4];         // the unit letters' left edges; all 0: no letters
 };
 
+// Where every letter fits, each moves the next box 12 px right; elsewhere the boxes keep their
+// places and no letter shows.
 const BoxCase kBoxCases[] = {
-    {100, 25, false, {0, 3, 42, 81}, {0, 26, 65, 104}},
-    {155, 36, false, {0, 3, 53, 103}, {0, 37, 87, 137}},
-    {210, 55, false, {0, 3, 72, 141}, {0, 56, 125, 194}},
-    {211, 37, true, {3, 54, 105, 156}, {38, 89, 140, 191}},
-    {300, 60, true, {3, 77, 151, 225}, {61, 135, 209, 283}},
-    {400, 80, true, {3, 97, 191, 285}, {81, 175, 269, 363}},
-    {800, 80, true, {3, 97, 191, 285}, {81, 175, 269, 363}},
+    {100, 25, false, {0, 3, 42, 81}, {0, 26, 65, 104}, {}},
+    {155, 36, false, {0, 3, 53, 103}, {0, 37, 87, 137}, {}},
+    {210, 55, false, {0, 3, 72, 141}, {0, 56, 125, 194}, {}},
+    {211, 37, true, {3, 54, 105, 156}, {38, 89, 140, 191}, {}},
+    {300, 60, true, {3, 77, 151, 225}, {61, 135, 209, 283}, {}},
+    {400, 80, true, {3, 97, 191, 285}, {81, 175, 269, 363}, {}},
+    {425, 80, true, {3, 97, 191, 285}, {81, 175, 269, 363}, {}},
+    {426, 80, true, {3, 109, 215, 321}, {81, 187, 293, 399}, {96, 202, 308, 414}},
+    {800, 80, true, {3, 109, 215, 321}, {81, 187, 293, 399}, {96, 202, 308, 414}},
 };
 
 TEST_F(LayoutTest, TimeBoxesFollowTheDisplayWidth) {
@@ -57,6 +62,13 @@ TEST_F(LayoutTest, TimeBoxesFollowTheDisplayWidth) {
             EXPECT_EQ(spin.y, 30);
             EXPECT_EQ(spin.width, 15);
             EXPECT_EQ(spin.height, 22);
+            const FakeControl& unit = control(kIds[i] + 300);
+            EXPECT_EQ(unit.visible, c.unit[i] != 0) << c.width << " letter " << kIds[i] + 300;
+            if (c.unit[i]) {
+                EXPECT_EQ(unit.x, c.unit[i]) << c.width;
+                EXPECT_LE(unit.x + unit.width, static_cast<int>(c.width));
+                EXPECT_EQ(unit.y, 30);
+            }
         }
         EXPECT_EQ(control(IDC_DAYS).visible, c.days) << c.width;
         EXPECT_EQ(control(IDC_DAYS_SPIN).visible, c.days) << c.width;
@@ -80,6 +92,34 @@ TEST_F(LayoutTest, DaysStayHiddenWhileButtonsHideForAnActiveView) {
     layout_display();
     EXPECT_FALSE(control(IDC_DAYS).visible);
     EXPECT_EQ(control(IDC_DAYS).x, 3); // still placed for when the strip returns
+}
+
+// The letters go where their boxes go: hidden with the strip, in chess mode, and at a width
+// without room, however wide the window was before.
+TEST_F(LayoutTest, UnitLettersHideWithTheirBoxes) {
+    auto letters_shown = [] {
+        int n = 0;
+        for (uint32_t id : {IDC_DAYS_UNIT, IDC_HOURS_UNIT, IDC_MINUTES_UNIT, IDC_SECONDS_UNIT})
+            n += control(id).visible ? 1 : 0;
+        return n;
+    };
+    client(800, 300);
+    update_control_strip();
+    EXPECT_EQ(letters_shown(), 4);
+    g_settings.hide_buttons = 1;
+    g_app.any_view_active = 1;
+    update_control_strip();
+    EXPECT_EQ(letters_shown(), 0) << "the strip hides while a view runs";
+    g_app.any_view_active = 0;
+    update_control_strip();
+    EXPECT_EQ(letters_shown(), 4);
+    g_app.chess_mode = 2;
+    update_control_strip();
+    EXPECT_EQ(letters_shown(), 0) << "chess mode";
+    g_app.chess_mode = 0;
+    client(300, 300);
+    update_control_strip();
+    EXPECT_EQ(letters_shown(), 0) << "no room";
 }
 
 TEST_F(LayoutTest, LayoutSetsTheDisplayAreaAndRepaintsWithoutErasing) {

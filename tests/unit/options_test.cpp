@@ -7,6 +7,7 @@
 
 #include "core/app_state.h"
 #include "core/message_box.h"
+#include "ui/open_file.h"
 #include "core/settings_file.h"
 #include "core/states.h"
 #include "fake/platform_fake.h"
@@ -154,6 +155,36 @@ TEST_F(OptionsTest, OpenWordFileOpensTheDataFoldersCopy) {
     ASSERT_EQ(fake.actions.size(), 1u);
     // A path of Kobu's own folders, opened as such (UTF-8), not as a text of the settings.
     EXPECT_EQ(fake.actions[0], "open path C:\\Data\\dWords.txt");
+}
+
+// Help, the word file's Edit and the About box's folders: a refusal of the shell is told, with
+// the path, once for each file; an opened file tells nothing.
+TEST_F(OptionsTest, AFileTheShellCannotOpenIsTold) {
+    std::strcpy(g_app.program_folder, "C:\\Kobu\\");
+    struct Case {
+        const char* path;
+        bool (*open)();
+        const char* told;
+    } const cases[] = {
+        {"C:\\Kobu\\ReadMe.htm", open_help, "The help could not be opened."},
+        {"C:\\Data\\dWords.txt", [] { edit_word_file(); return true; },
+         "The word file could not be opened."},
+        {"C:\\Kobu\\", [] { return open_or_tell(g_app.program_folder, "The folder could not be opened."); },
+         "The folder could not be opened."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        fake.messages.clear();
+        fake.shell_refuses.clear();
+        c.open();
+        EXPECT_TRUE(fake.messages.empty()) << "opened: nothing to tell";
+        fake.shell_refuses.insert(c.path);
+        c.open();
+        ASSERT_EQ(fake.messages.size(), 1u);
+        EXPECT_EQ(fake.messages[0].msg_kind, 0u);
+        EXPECT_EQ(line(fake.messages[0].msg_line1), c.told);
+        EXPECT_EQ(line(fake.messages[0].msg_line2), c.path);
+    }
 }
 
 // --- "Test" ---------------------------------------------------------------------------------

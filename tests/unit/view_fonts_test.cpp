@@ -64,7 +64,9 @@ TEST_F(ViewFontsTest, OneViewThatFitsKeepsTheSizeRulesHeight) {
         for (uint32_t mode : {0u, 1u})
             for (const ViewText& t : {kLong, kShort, kSeconds}) {
                 g_settings.text_size_mode[0] = mode;
-                uint32_t rule = font_height(mode, 50, t.weight, s.w, s.h, s.dpi);
+                // A low display's rule is its height and a half, whatever the weight.
+                bool low = s.h < static_cast<uint32_t>(scale_px(100, s.dpi));
+                uint32_t rule = font_height(mode, 50, low ? 0 : t.weight, s.w, s.h, s.dpi);
                 bool fits = rule <= tallest_cell(s.h, s.dpi) &&
                             pattern_width(t.text, rule) <= s.w * kFitWidthPercent / 100;
                 uint32_t got = heights({t}, s.w, s.h, s.dpi)[0];
@@ -73,9 +75,26 @@ TEST_F(ViewFontsTest, OneViewThatFitsKeepsTheSizeRulesHeight) {
                 else
                     EXPECT_LT(got, rule) << s.name << " mode " << mode << " " << t.text;
             }
-    // The default settings at Small and Medium: as before.
-    EXPECT_EQ(heights({kShort}, 147, 33)[0], 24u);
     EXPECT_EQ(heights({kShort}, 472, 233)[0], 184u);
+}
+
+// One view at Small fills its view as each half of Double does, at every DPI: its cell is the
+// low display's height and a half (the digits are about 60 % of it), not that divided by the
+// text's groups.
+TEST_F(ViewFontsTest, OneViewAtSmallFillsItsView) {
+    for (const SizeCase& s : kSizes) {
+        if (std::string(s.name).rfind("Small", 0) != 0) continue;
+        for (const ViewText& t : {kShort, kSeconds, kLong}) {
+            uint32_t one = heights({t}, s.w, s.h, s.dpi)[0];
+            uint32_t room = s.w * kFitWidthPercent / 100;
+            // Its cell or its width bounds it, nothing else.
+            EXPECT_TRUE(one == tallest_cell(s.h, s.dpi) || pattern_width(t.text, one + 1) > room)
+                << s.name << " " << t.text << ": " << one;
+            EXPECT_LE(pattern_width(t.text, one), room) << s.name << " " << t.text;
+            EXPECT_GE(one, heights({t, t}, s.w, s.h, s.dpi)[0]) << s.name << " " << t.text;
+        }
+    }
+    EXPECT_EQ(heights({kShort}, 147, 33)[0], 49u);  // 24 before: 10 px of ink in 33
 }
 
 // Side by side, every view at one height, no text wider or taller than its view allows, and the

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/states.h"
 #include "engine/counting.h"
 #include "engine/views.h"
 #include "fake/engine_fixture.h"
@@ -66,6 +67,64 @@ TEST_F(Views, StartWithAutoResetLoadsTheBoxesAndAutoMinimiseMinimises) {
     fake_show_changes();
     EXPECT_EQ(g_app.view_total[0], 42000u);
     EXPECT_EQ(fake.minimised, 1);
+}
+
+// Start takes the time just typed only from a view that still stands at its loaded time.
+TEST_F(Views, StartTakesTheTypedTimeOnlyFromAViewAtItsLoadedTime) {
+    enum Before { kNothing, kRanPartWay, kChess, kRandom, kAutoReset };
+    struct Case {
+        const char* name;
+        Before before;
+        bool typed;
+        uint32_t total;  // after the Start
+    } const cases[] = {
+        {"fresh view, boxes changed", kNothing, true, 1500000},
+        {"fresh view, boxes unchanged", kNothing, false, 300000},
+        {"stopped part-way, boxes changed", kRanPartWay, true, 300000},
+        {"chess clock, boxes changed", kChess, true, 300000},
+        {"random mode, boxes changed", kRandom, true, 300000},
+        {"Auto Reset on, boxes changed", kAutoReset, true, 1500000},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        load_all_view_times();  // as the counting thread begins: the boxes' 5 minutes
+        fill_time_boxes();      // the program's own filling is not the user's typing
+        if (c.before == kRanPartWay) {
+            run_command(CMD_START_STOP);
+            advance(20000);
+            run_command(CMD_START_STOP);
+        }
+        if (c.before == kChess) g_app.chess_mode = chess_phase::kRunning;
+        if (c.before == kRandom) g_app.random_mode = 1;
+        if (c.before == kAutoReset) g_settings.auto_reset = 1;
+        if (c.typed) fake_set_time_boxes(0, 0, 25, 0);
+        run_command(CMD_START_STOP);
+        EXPECT_EQ(state(0), view_phase::kRunning) << c.name;
+        EXPECT_EQ(g_app.view_total[0], c.total) << c.name;
+        if (c.before == kRanPartWay) {
+            EXPECT_EQ(shown_ms(0), 280000u) << c.name;
+        }
+    }
+}
+
+// Typing once is not typing for good: once loaded, a later Start leaves the view's time alone.
+TEST_F(Views, ALoadedViewStartsWithItsOwnTimeUntilTheNextTyping) {
+    load_all_view_times();
+    fake_set_time_boxes(0, 0, 25, 0);
+    reset_view(0);  // takes the 25 minutes
+    fake_set_time_boxes(0, 0, 0, 0);
+    fake_set_time_boxes(0, 0, 25, 0);  // back to what the view holds
+    run_command(CMD_START_STOP);
+    advance(2000);
+    run_command(CMD_START_STOP);
+    run_command(CMD_START_STOP);  // resumed, not reloaded
+    EXPECT_EQ(shown_ms(0), 1498000u);
+    // Start-up's start takes the command line's time through its own reset, never the boxes.
+    SetUp();
+    load_all_view_times();
+    fake_set_time_boxes(0, 0, 7, 0);
+    run_command(CMD_START_UP_START_FIRST);
+    EXPECT_EQ(g_app.view_total[0], 300000u);
 }
 
 TEST_F(Views, StartStopDuringAnAlarmEndsItAndReloadsTheBoxes) {

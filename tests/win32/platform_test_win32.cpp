@@ -94,7 +94,8 @@ void find_handle_closed_on_every_path(const std::string& folder) {
 
 // After the shell has opened something on a thread, COM is initialised there apartment-threaded,
 // so initialising it the same way again only counts up (S_FALSE).
-HRESULT com_after_shell_open(void (*open)(const char*), const char* what) {
+template <typename Open>
+HRESULT com_after_shell_open(Open open, const char* what) {
     open(what);
     HRESULT again = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     if (SUCCEEDED(again)) CoUninitialize();
