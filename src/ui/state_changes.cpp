@@ -43,9 +43,12 @@ void watch_media() {
 
 }  // namespace
 
+// The boxes tell of the new texts as they are set: that is the program's filling, not typing.
 void show_time_boxes() {
+    set_filling_time_boxes(true);
     for (uint32_t box = 0; box < time_box::kCount; ++box)
         plat_set_time_box(time_box_control(box), time_box_value(box));
+    set_filling_time_boxes(false);
 }
 
 namespace {
