@@ -54,20 +54,18 @@ uint32_t header_version(const uint8_t* data, size_t size) {
     return value;
 }
 
-// The last bytes of the text fields, which the loader forces to 0 to close them.
+// The last bytes of the text fields, which the loader forces to 0 to close them: every text
+// element of the field table.
 const bool* text_ends() {
     static bool ends[kBlock];
     static bool made = false;
     if (!made) {
-        auto mark = [](size_t start, size_t size, size_t count) {
-            for (size_t i = 0; i < count; ++i) ends[start + (i + 1) * size - 1] = true;
-        };
-        mark(offsetof(SettingsBlock, alarm_file), kPathSize, 4);
-        mark(offsetof(SettingsBlock, time_up_text), kPathSize, 4);
-        mark(offsetof(SettingsBlock, font_face), kPathSize, 4);
-        mark(offsetof(SettingsBlock, chess_left_name), 16, 1);
-        mark(offsetof(SettingsBlock, chess_right_name), 16, 1);
-        mark(offsetof(SettingsBlock, chess_alarm_file), kPathSize, 1);
+        const SettingsField* fields = settings_fields();
+        for (uint32_t f = 0; f < settings_field_count(); ++f) {
+            if (fields[f].kind != FieldKind::text) continue;
+            for (uint32_t e = 0; e < fields[f].elements; ++e)
+                ends[fields[f].offset + (e + 1) * fields[f].element_size() - 1] = true;
+        }
         made = true;
     }
     return ends;
