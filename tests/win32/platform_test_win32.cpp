@@ -12,11 +12,8 @@
 #include <new>
 #include <string>
 
-#include "platform/platform.h"
-
-// What the seam's other half would give; this program has no main window.
-bool plat_on_main_thread() { return true; }
-void media_opened(uint32_t, uint32_t) {}
+// The system side links on its own: this program has nothing of the window side.
+#include "platform/system.h"
 
 namespace {
 
