@@ -10,6 +10,8 @@
 using AtomicWord = std::atomic<uint32_t>;
 
 constexpr uint32_t kNoView = 99;
+// What the Start/Stop caption and the system menu's entry offer (caption_shown, menu_shown).
+constexpr uint32_t kOffersStart = 1, kOffersStop = 2;
 constexpr uint32_t kTimeTextSize = 64;
 constexpr uint32_t kSequenceSteps = 16;
 // A folder of Kobu's own in UTF-8: up to MAX_PATH UTF-16 characters take up to three bytes each.
@@ -109,9 +111,9 @@ struct AppState {
 
     // What the main thread last showed, so that a pass that changes nothing shows nothing,
     // and the changes that worker threads have noted for it.
-    AtomicWord caption_shown{0};      // 0 not yet, 1 "Start", 2 "Stop"
+    AtomicWord caption_shown{0};      // 0 not yet, then kOffersStart or kOffersStop
     AtomicWord title_view_shown{kNoView};  // the title view when the views last changed state
-    AtomicWord menu_shown{0};         // 0 not yet, 1 offers Start, 2 offers Stop
+    AtomicWord menu_shown{0};         // the same for the system menu's entry
     AtomicWord ui_pending{0};         // ui_change and main_task bits
     AtomicWord ui_posted{0};          // a "state changed" message is on its way
 

@@ -45,7 +45,7 @@ bool system_menu_offers_stop() { return view_counts(current_view_state()); }
 
 // Noted only when the entry it shows changes: it is asked at every tick.
 void add_system_menu_items() {
-    uint32_t wanted = system_menu_offers_stop() ? 2 : 1;
+    uint32_t wanted = system_menu_offers_stop() ? kOffersStop : kOffersStart;
     if (g_app.menu_shown.load() != wanted) show_change(ui_change::kSystemMenu);
 }
 
@@ -99,7 +99,7 @@ bool start_caption_offers_start() { return view_stopped(current_view_state()); }
 
 void update_start_caption() {
     if (g_app.chess_mode.load() != chess_phase::kOff) return;
-    uint32_t wanted = start_caption_offers_start() ? 1 : 2;
+    uint32_t wanted = start_caption_offers_start() ? kOffersStart : kOffersStop;
     if (g_app.caption_shown.load() != wanted) show_change(ui_change::kCaption);
 }
 

@@ -55,14 +55,14 @@ namespace {
 
 void show_start_caption() {
     if (g_app.chess_mode.load() != chess_phase::kOff) return;
-    bool start = start_caption_offers_start();
-    if (g_app.caption_shown.exchange(start ? 1 : 2) != (start ? 1u : 2u))
-        plat_set_start_caption(start ? "Start" : "Stop");
+    uint32_t wanted = start_caption_offers_start() ? kOffersStart : kOffersStop;
+    if (g_app.caption_shown.exchange(wanted) != wanted)
+        plat_set_start_caption(wanted == kOffersStart ? "Start" : "Stop");
 }
 
 void show_system_menu() {
-    bool stop = system_menu_offers_stop();
-    if (g_app.menu_shown.exchange(stop ? 2 : 1) != (stop ? 2u : 1u)) plat_rebuild_system_menu(stop);
+    uint32_t wanted = system_menu_offers_stop() ? kOffersStop : kOffersStart;
+    if (g_app.menu_shown.exchange(wanted) != wanted) plat_rebuild_system_menu(wanted == kOffersStop);
 }
 
 void show_on_top() {

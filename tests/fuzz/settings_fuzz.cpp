@@ -64,7 +64,8 @@ uint32_t header_version(const uint8_t* data, size_t size) {
     return value;
 }
 
-// The last bytes of the text fields, which the loader forces to 0 to close them.
+// The last bytes of the text fields, which the loader forces to 0 to close them: every text
+// element of the field table.
 const bool* text_ends() {
     static bool ends[kBlock];
     static bool made = false;

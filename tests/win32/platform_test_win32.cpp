@@ -12,12 +12,10 @@
 #include <new>
 #include <string>
 
+// The system side links on its own: this program has nothing of the window side.
 #include "core/local_clock.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 
-// What the seam's other half would give; this program has no main window.
-bool plat_on_main_thread() { return true; }
-void media_opened(uint32_t, uint32_t) {}
 
 namespace {
 
