@@ -5,7 +5,10 @@
 #include "core/data_folder.h"
 #include "core/settings_file.h"
 #include "engine/counting.h"
+#include "engine/start_request.h"
 #include "engine/views.h"
+#include "platform/platform.h"
+#include "resources/ids_commands.h"
 
 void start_up_load() {
     set_before_save(normalise_time_boxes);
@@ -14,19 +17,8 @@ void start_up_load() {
 }
 
 void start_up_read_command_line() {
-    SettingsBlock& s = g_settings;
-    uint32_t kept[3] = {ld(s.edit_hours), ld(s.edit_minutes), ld(s.edit_seconds)};
-    st(s.edit_hours, 0);
-    st(s.edit_minutes, 0);
-    st(s.edit_seconds, 0);
-    read_command_line_switches();
-    if (ld(s.edit_seconds) || ld(s.edit_minutes) || ld(s.edit_hours)) {
-        fill_time_boxes();
-    } else {
-        // The boxes still show the stored time, and the fields follow the boxes.
-        st(s.edit_hours, kept[0]);
-        st(s.edit_minutes, kept[1]);
-        st(s.edit_seconds, kept[2]);
-    }
+    read_start_line(plat_command_line());
     publish_startup_request();
+    // Once the window shows: what is posted now runs after the window's own first steps.
+    if (take_set_time_asked()) plat_post_command(CMD_SET_TIME);
 }

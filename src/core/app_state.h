@@ -31,6 +31,7 @@ private:
 };
 
 constexpr uint32_t kNoView = 99;
+constexpr uint32_t kStartRequestTaken = 2;
 constexpr uint32_t kTimeTextSize = 64;
 // A folder of Kobu's own in UTF-8: up to MAX_PATH UTF-16 characters take up to three bytes each.
 constexpr uint32_t kFolderSize = 800;
@@ -50,7 +51,8 @@ struct AppState {
     uint32_t cmdline_time_up_text = 0;
     char saved_time_up_text[kPathSize] = {};
 
-    // The command line's request for view 0, and the signal that it is complete.
+    // The command line's request for view 0, and the signal that it is complete (1) and that
+    // the counting thread has taken it (kStartRequestTaken).
     Word startup_request{0};
     Word startup_request_ready{0};
 

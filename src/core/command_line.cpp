@@ -77,6 +77,8 @@ int read_argument(uint32_t n, char* out) {
 
 namespace {
 
+uint32_t g_set_time_asked = 0;
+
 void take_time_up_text(const char* text) {
     // A second /a= must not overwrite the saved copy with the first one's text, or the
     // settings file would keep a text that was meant for this run only.
@@ -108,13 +110,23 @@ void examine_argument(const char* arg) {
         g_app.startup_request += 1;
     } else if (std::strncmp(arg, "/a=", 3) == 0) {
         take_time_up_text(value);
+    } else if (std::strcmp(arg, "/settime") == 0) {
+        g_set_time_asked = 1;
     }
 }
 
 } // namespace
 
-void read_command_line_switches() {
+void read_command_line_switches_from(const char* line) {
     char arg[kArgumentSize];
-    for (uint32_t n = 1; read_argument(n, arg) == kArgumentFound; ++n)
+    for (uint32_t n = 1; read_argument_from(line, n, arg) == kArgumentFound; ++n)
         examine_argument(arg);
+}
+
+void read_command_line_switches() { read_command_line_switches_from(plat_command_line()); }
+
+bool take_set_time_asked() {
+    bool asked = g_set_time_asked != 0;
+    g_set_time_asked = 0;
+    return asked;
 }

@@ -21,3 +21,7 @@ int read_argument(uint32_t n, char* out);
 // Reads every argument: times into edit_seconds/minutes/hours, the request of view 0 into
 // g_app.startup_request, a one-run time-up text into view 0.
 void read_command_line_switches();
+// The same on a command line given whole, its argument 0 the program's path.
+void read_command_line_switches_from(const char* line);
+// True once after a line asked for the Set Time dialog ("/settime").
+bool take_set_time_asked();

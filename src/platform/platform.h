@@ -43,6 +43,9 @@ bool plat_appdata_folder(char* out, uint32_t cap);
 // A path of Kobu's own as the user is shown it: in the ANSI code page, as well as it can spell it.
 void plat_path_for_display(const char* path, char* out, uint32_t cap);
 const char* plat_command_line();
+// The folder as the system resolves it (its final path: long names, links followed), in UTF-8;
+// false where the system cannot say.
+bool plat_final_folder_path(const char* folder, char* out, uint32_t cap);
 
 // --- system description ------------------------------------------------------------------
 struct OsVersion {
@@ -101,6 +104,8 @@ uint32_t plat_sound_position(uint32_t window);
 // whole percent passed. Nothing happens where the system has no taskbar list.
 void plat_set_taskbar_state(uint32_t state);
 void plat_set_taskbar_value(uint32_t percent);
+// Shows the preview's buttons as thumb_buttons() gives them; false while the taskbar has none.
+bool plat_update_thumb_buttons();
 // Flashes the taskbar button until the main window comes to the front, or stops it (main
 // thread).
 void plat_flash_taskbar_button(bool on);

@@ -344,6 +344,13 @@ bool plat_appdata_folder(char* out, uint32_t cap) {
 
 const char* plat_command_line() { return fake.command_line.c_str(); }
 
+bool plat_final_folder_path(const char* folder, char* out, uint32_t cap) {
+    auto found = fake.final_paths.find(folder);
+    if (found == fake.final_paths.end() || found->second.size() + 1 > cap) return false;
+    std::memcpy(out, found->second.c_str(), found->second.size() + 1);
+    return true;
+}
+
 int plat_os_version(OsVersion* out) {
     *out = fake.os;
     return fake.os_kind;
@@ -485,6 +492,13 @@ void plat_set_taskbar_state(uint32_t state) {
     std::lock_guard<std::mutex> guard(fake.lock);
     window_call(guard, "plat_set_taskbar_state");
     fake.taskbar.push_back("state " + std::to_string(state));
+}
+
+bool plat_update_thumb_buttons() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    window_call(guard, "plat_update_thumb_buttons");
+    ++fake.thumb_updates;
+    return true;
 }
 
 void plat_set_taskbar_value(uint32_t percent) {
