@@ -10,11 +10,12 @@
 #include "platform/platform.h"
 #include "resources/ids_commands.h"
 
-void start_up_load() {
+void start_up_choose_folder() {
     set_before_save(normalise_time_boxes);
     choose_data_folder();
-    load_settings();
 }
+
+void start_up_load_settings() { load_settings(); }
 
 void start_up_read_command_line() {
     read_start_line(plat_command_line());

@@ -23,10 +23,14 @@ struct OptionsPage {
     void (*command)(HWND page, int id, int notification);
     void (*store)(HWND page);  // every control into the settings, as the page is left
     void (*paint)(HWND page);  // null when the page draws nothing of its own
+    // True when the page cannot be left as it stands (it has told the user why); null when it
+    // always can.
+    bool (*refuse)(HWND page) = nullptr;
 };
 extern const OptionsPage kTimerPage;
 extern const OptionsPage kQuickSetPage;
 extern const OptionsPage kMiscPage;
+extern const OptionsPage kDesktopPage;
 
 // Sets every control of the page from the settings, then its enabling rules.
 void fill_options_page(HWND page);

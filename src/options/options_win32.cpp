@@ -18,7 +18,7 @@ namespace {
 
 int g_filling = 0;
 
-const OptionsPage* const kPages[] = {&kTimerPage, &kQuickSetPage, &kMiscPage};
+const OptionsPage* const kPages[] = {&kTimerPage, &kQuickSetPage, &kDesktopPage, &kMiscPage};
 constexpr UINT kPageCount = sizeof kPages / sizeof kPages[0];
 
 const OptionsPage* page_table(HWND page) {
@@ -88,7 +88,7 @@ bool options_page_filling() {
 
 namespace {
 
-// Fills on activation and stores on leaving, never refusing.
+// Fills on activation and stores on leaving, unless the page refuses to be left.
 bool on_page_notify(HWND page, LPARAM lparam, const OptionsPage& table) {
     const auto* header = reinterpret_cast<const NMHDR*>(lparam);
     switch (header->code) {
@@ -96,6 +96,10 @@ bool on_page_notify(HWND page, LPARAM lparam, const OptionsPage& table) {
         fill_options_page(page);
         break;
     case PSN_KILLACTIVE:
+        if (table.refuse && table.refuse(page)) {
+            SetWindowLongA(page, DWL_MSGRESULT, TRUE);
+            return true;
+        }
         table.store(page);
         break;
     default:

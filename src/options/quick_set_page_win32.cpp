@@ -4,6 +4,7 @@
 #include "options/options_pages_win32.h"
 #include "platform/handles_win32.h"
 #include "resources/ids_quick_set_page.h"
+#include "ui/jump_list_win32.h"
 #include "ui/tooltips_win32.h"
 
 namespace {
@@ -68,6 +69,7 @@ void store_quick_set_page(HWND page) {
         st(g_settings.quick_set_value[k], read_number(page, value_id(k)));
         st(g_settings.quick_set_period[k], read_selection(page, period_id(k)));
     }
+    build_jump_list();
 }
 
 } // namespace

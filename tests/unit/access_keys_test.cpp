@@ -92,7 +92,8 @@ struct RcFile {
 TEST(AccessKeys, EveryLabelAndButtonOfTheDialogsMarksAKeyOfItsOwn) {
     const RcFile files[] = {{"timer_page.rc", 1},   {"misc_page.rc", 1},
                             {"quick_set_page.rc", 1}, {"chess_options.rc", 1},
-                            {"about.rc", 1},        {"message_box.rc", 1}};
+                            {"about.rc", 1},        {"message_box.rc", 1},
+                            {"desktop_page.rc", 1}};
     for (const RcFile& f : files) {
         std::vector<Dialog> dialogs = read_dialogs(f.file);
         ASSERT_EQ(dialogs.size(), f.dialogs) << f.file;
