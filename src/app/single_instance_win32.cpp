@@ -49,7 +49,9 @@ HWND wait_for_window(const char* folder_name) {
         if (HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, name)) {
             HWND window = nullptr;
             if (void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof(LONG))) {
-                LONG value = InterlockedCompareExchange(static_cast<volatile LONG*>(view), 0, 0);
+                // A read-only view: an interlocked read would write. The first writes the whole
+                // word at once, so the read sees all of it or none.
+                LONG value = *static_cast<const volatile LONG*>(view);
                 window = reinterpret_cast<HWND>(static_cast<LONG_PTR>(value));
                 UnmapViewOfFile(view);
             }

@@ -138,7 +138,7 @@ E2E_CASE(options_sheet_access_keys) {
 
     // To the Misc page as a click on its tab goes there, the keyboard going to the tabs. Left
     // in a control of the hidden page, it would make this Wine look for the key there first.
-    HWND misc = show_page(sheet, 2);
+    HWND misc = show_page(sheet, kMiscPageIndex);
     HWND tabs = item(sheet, 12320);
     RECT area{};
     GetClientRect(tabs, &area);

@@ -287,8 +287,8 @@ E2E_CASE(dialogs_laid_out) {
 
     post_command(main, kOptionsCommand);
     HWND sheet = wait_options_sheet(k);
-    const char* pages[] = {"Timer page", "Quick Set page", "Misc page"};
-    for (int i = 0; i < 3; ++i) {
+    const char* pages[] = {"Timer page", "Quick Set page", "Desktop page", "Misc page"};
+    for (int i = 0; i < 4; ++i) {
         send(sheet, PSM_SETCURSEL, static_cast<WPARAM>(i), 0);
         HWND page = nullptr;
         wait_until(
@@ -810,7 +810,7 @@ E2E_CASE(main_window_disabled_under_sheet) {
     post_command(main, kOptionsCommand);
     HWND sheet = wait_options_sheet(k);
     check(!IsWindowEnabled(main), "the main window is enabled while the sheet is open");
-    HWND page = show_sheet_page(sheet, 2, "the Misc page");
+    HWND page = show_sheet_page(sheet, kMiscPageIndex, "the Misc page");
     for (int button : {kMiscSimple, kMiscReset, kMiscSimple}) {
         PostMessageA(page, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                      reinterpret_cast<LPARAM>(item(page, button)));
@@ -875,8 +875,8 @@ int take_screenshots(const std::string& folder, const char* program_dir) {
 
         post_command(main, kOptionsCommand);
         HWND sheet = wait_options_sheet(k);
-        const char* pages[] = {"sheet-timer", "sheet-quick-set", "sheet-misc"};
-        for (int i = 0; i < 3; ++i) {
+        const char* pages[] = {"sheet-timer", "sheet-quick-set", "sheet-desktop", "sheet-misc"};
+        for (int i = 0; i < 4; ++i) {
             show_sheet_page(sheet, i, pages[i]);
             save_window_picture(sheet, path(pages[i]));
         }

@@ -315,7 +315,7 @@ E2E_CASE(word_file_opened_from_a_folder_outside_the_code_page) {
         post_command(main, kOptionsCommand);
         HWND sheet = nullptr;
         wait_until([&] { return (sheet = find_sheet(run)) != nullptr; }, "the options sheet");
-        send(sheet, PSM_SETCURSEL, 2, 0);
+        send(sheet, PSM_SETCURSEL, kMiscPageIndex, 0);
         HWND page = nullptr;
         wait_until(
             [&] {

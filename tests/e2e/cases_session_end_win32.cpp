@@ -75,7 +75,7 @@ void end_session_with(Kobu& k, const std::function<void(HWND main)>& open) {
 
 E2E_CASE(session_end_with_reset_question) {
     end_session_with(k, [&](HWND main) {
-        press(open_options_page(k, main, 2), kMiscReset);
+        press(open_options_page(k, main, kMiscPageIndex), kMiscReset);
         wait_message_box(k, {{"This will reset all settings to default.", "",
                               "Are you sure that you want to do this?", ""}},
                          true);
