@@ -3,8 +3,10 @@
 
 icons/button_start.ico, button_stop.ico, button_reset.ico and button_add_minute.ico: a play
 triangle, a square, a turning arrow and "+1", white on a dark rim so that they read on light
-and dark taskbars alike. Sizes 16, 20, 24, 32, 40 and 48 pixels (the button's 16 at every DPI
-up to twice 96), drawn in a 16-pixel design scaled to each size.
+and dark taskbars alike. Sizes 16, 24, 32 and 48 pixels (the button's 16 at 96, 144, 192 and
+288 DPI; a size between is scaled from the next larger), drawn in a 16-pixel design. Every
+image is stored as PNG: only Windows 7 and later show these buttons, and they read PNG icons,
+at a fraction of a bitmap's size.
 
 Uses the shapes, paints and file writers of make_icons.py beside it. Usage:
     scripts/make_button_icons.py [--out DIR]
@@ -17,7 +19,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import make_icons as mi  # noqa: E402
 
-SIZES = (16, 20, 24, 32, 40, 48)
+SIZES = (16, 24, 32, 48)
 WHITE = mi.solid("ffffff")
 RIM = mi.solid("202020", 0.85)
 
@@ -66,6 +68,7 @@ def main():
     parser.add_argument("--out", type=pathlib.Path, default=here / "src" / "resources" / "icons")
     args = parser.parse_args()
     mi.design_size = lambda size: 16
+    mi.PNG_FROM = 0
     args.out.mkdir(parents=True, exist_ok=True)
     for name, draw in (("start", START), ("stop", STOP), ("reset", RESET), ("add_minute", ADD_MINUTE)):
         (args.out / f"button_{name}.ico").write_bytes(mi.ico_file([draw(s) for s in SIZES]))

@@ -69,15 +69,18 @@ void hand_over(HWND window) {
     using AllowForeground = BOOL(WINAPI*)(DWORD);
     if (auto allow = system_function<AllowForeground>("user32.dll", "AllowSetForegroundWindow"))
         allow(process);
-    const auto* arguments =
-        reinterpret_cast<const wchar_t*>(arguments_after_program(
-            reinterpret_cast<const char16_t*>(GetCommandLineW())));
-    static wchar_t text[kHandOverMaxUnits];
-    lstrcpynW(text, arguments, kHandOverMaxUnits);
+    auto* arguments = const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(
+        arguments_after_program(reinterpret_cast<const char16_t*>(GetCommandLineW()))));
+    // A longer line is cut: the process's own copy of it, which nothing reads afterwards.
+    int units = lstrlenW(arguments);
+    if (units >= static_cast<int>(kHandOverMaxUnits)) {
+        units = kHandOverMaxUnits - 1;
+        arguments[units] = 0;
+    }
     COPYDATASTRUCT data = {};
     data.dwData = kHandOverKind;
-    data.cbData = static_cast<DWORD>((lstrlenW(text) + 1) * sizeof(wchar_t));
-    data.lpData = text;
+    data.cbData = static_cast<DWORD>((units + 1) * sizeof(wchar_t));
+    data.lpData = arguments;
     DWORD_PTR result = 0;
     SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
                         SMTO_ABORTIFHUNG | SMTO_BLOCK, kSendTimeoutMs, &result);

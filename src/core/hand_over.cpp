@@ -104,15 +104,17 @@ bool several_copies_allowed() {
     uint32_t word = 0;
     // Only a file of the format that has the field; the rest of it is not needed.
     if (header == kHeaderCurrent) {
-        static uint8_t block[sizeof(SettingsBlock)];
-        uint32_t filled = 0;
-        while (filled < sizeof block) {
-            uint32_t got = plat_read(file, block + filled, sizeof block - filled);
-            if (got == 0) break;
-            filled += got;
-        }
         constexpr uint32_t at = offsetof(SettingsBlock, allow_several_copies);
-        if (filled >= at + 4) std::memcpy(&word, block + at, 4);
+        uint8_t chunk[512];
+        uint32_t position = 0;
+        while (position < at + 4) {
+            uint32_t want = at + 4 - position < sizeof chunk ? at + 4 - position : sizeof chunk;
+            uint32_t got = plat_read(file, chunk, want);
+            if (got == 0) break;
+            for (uint32_t i = 0; i < got; ++i, ++position)
+                if (position >= at) reinterpret_cast<uint8_t*>(&word)[position - at] = chunk[i];
+        }
+        if (position < at + 4) word = 0;
     }
     plat_close(file);
     return word != 0;

@@ -5,6 +5,7 @@
 
 #include "core/app_state.h"
 #include "core/message_box.h"
+#include "core/text_util.h"
 #include "options/options_pages_win32.h"
 #include "resources/ids_desktop_page.h"
 #include "ui/hot_keys.h"
@@ -83,7 +84,8 @@ bool refuse_desktop_page(HWND page) {
     if (repeated == kHotKeyCount) return false;
     char name[kHotKeyNameSize], line[kHotKeyNameSize + 40];
     hot_key_name(words[repeated], name);
-    wsprintfA(line, "%s is given to two actions.", name);
+    copy_text(line, sizeof line, name);
+    append_text(line, sizeof line, " is given to two actions.");
     MessageRequest box;
     box.msg_line1 = line;
     box.msg_line2 = "Give each hot key a combination of its own.";

@@ -1,10 +1,10 @@
 #include "ui/hot_keys.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "core/app_state.h"
 #include "core/states.h"
+#include "core/text_util.h"
 #include "resources/ids_commands.h"
 
 namespace {
@@ -28,25 +28,30 @@ const KeyName kNamedKeys[] = {
     {0xDB, "["},         {0xDC, "\\"},      {0xDD, "]"},        {0xDE, "'"},
 };
 
+// Appends the key's name.
 void key_name(uint32_t key, char* out, size_t cap) {
     if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) {
-        std::snprintf(out, cap, "%c", static_cast<char>(key));
+        const char letter[2] = {static_cast<char>(key), 0};
+        append_text(out, cap, letter);
         return;
     }
     if (key >= 0x60 && key <= 0x69) {
-        std::snprintf(out, cap, "Num %u", key - 0x60);
+        append_text(out, cap, "Num ");
+        append_number(out, cap, key - 0x60);
         return;
     }
     if (key >= 0x70 && key <= 0x87) {
-        std::snprintf(out, cap, "F%u", key - 0x6F);
+        append_text(out, cap, "F");
+        append_number(out, cap, key - 0x6F);
         return;
     }
     for (const KeyName& k : kNamedKeys)
         if (k.key == key) {
-            std::snprintf(out, cap, "%s", k.name);
+            append_text(out, cap, k.name);
             return;
         }
-    std::snprintf(out, cap, "Key %u", key);
+    append_text(out, cap, "Key ");
+    append_number(out, cap, key);
 }
 
 } // namespace
@@ -80,11 +85,11 @@ bool hot_key_usable(uint32_t word) {
 
 void hot_key_name(uint32_t word, char out[kHotKeyNameSize]) {
     uint32_t flags = word >> 8 & kModifiersKnown;
-    char key[16];
-    key_name(word & 0xFF, key, sizeof key);
-    std::snprintf(out, kHotKeyNameSize, "%s%s%s%s", flags & hot_key_flag::kControl ? "Ctrl+" : "",
-                  flags & hot_key_flag::kAlt ? "Alt+" : "",
-                  flags & hot_key_flag::kShift ? "Shift+" : "", key);
+    out[0] = 0;
+    if (flags & hot_key_flag::kControl) append_text(out, kHotKeyNameSize, "Ctrl+");
+    if (flags & hot_key_flag::kAlt) append_text(out, kHotKeyNameSize, "Alt+");
+    if (flags & hot_key_flag::kShift) append_text(out, kHotKeyNameSize, "Shift+");
+    key_name(word & 0xFF, out, kHotKeyNameSize);
 }
 
 uint32_t repeated_hot_key(const uint32_t words[kHotKeyCount]) {

@@ -1,10 +1,10 @@
 #include "ui/hot_keys_win32.h"
 
-#include <cstdio>
 #include <initializer_list>
 
 #include "core/app_state.h"
 #include "core/message_box.h"
+#include "core/text_util.h"
 #include "platform/handles_win32.h"
 #include "resources/ids_commands.h"
 #include "ui/hand_over_win32.h"
@@ -32,7 +32,8 @@ bool try_register(int id, uint32_t word, DWORD& error) {
 void tell_taken(uint32_t word) {
     char name[kHotKeyNameSize], line[kHotKeyNameSize + 40];
     hot_key_name(word, name);
-    std::snprintf(line, sizeof line, "%s is taken by another program.", name);
+    copy_text(line, sizeof line, name);
+    append_text(line, sizeof line, " is taken by another program.");
     MessageRequest box;
     box.msg_line1 = line;
     box.msg_line2 = "Choose another on the Desktop page.";

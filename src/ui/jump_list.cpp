@@ -1,8 +1,7 @@
 #include "ui/jump_list.h"
 
-#include <cstdio>
-
 #include "core/settings_block.h"
+#include "core/text_util.h"
 
 uint32_t jump_list_tasks(JumpTask out[kJumpTaskMax]) {
     uint32_t n = 0;
@@ -10,11 +9,14 @@ uint32_t jump_list_tasks(JumpTask out[kJumpTaskMax]) {
         if (ld(g_settings.quick_set_value[k]) == 0) continue;
         char label[kQuickSetLabelSize];
         quick_set_label(k, label);
-        std::snprintf(out[n].title, kJumpTextSize, "Start %s", label);
-        std::snprintf(out[n].arguments, kJumpTextSize, "/t=%s g", label);
+        copy_text(out[n].title, kJumpTextSize, "Start ");
+        append_text(out[n].title, kJumpTextSize, label);
+        copy_text(out[n].arguments, kJumpTextSize, "/t=");
+        append_text(out[n].arguments, kJumpTextSize, label);
+        append_text(out[n].arguments, kJumpTextSize, " g");
         ++n;
     }
-    std::snprintf(out[n].title, kJumpTextSize, "Set Time...");
-    std::snprintf(out[n].arguments, kJumpTextSize, "/settime");
+    copy_text(out[n].title, kJumpTextSize, "Set Time...");
+    copy_text(out[n].arguments, kJumpTextSize, "/settime");
     return n + 1;
 }
