@@ -134,6 +134,27 @@ E2E_CASE(second_start_hands_over_arguments) {
           saved.u32(kViewDuration));
 }
 
+// While a modal window of Kobu's is open, what a second start hands over waits for it to close.
+E2E_CASE(second_start_waits_for_options_sheet) {
+    k.put_file(kSettings, SettingsImage::defaults().bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    post_command(main, kOptionsCommand);
+    HWND sheet = wait_options_sheet(k);
+    {
+        Start again(k.folder(), "/m=3 g");
+        DWORD code = again.wait_end_without_window();
+        check(code == 0, "the second start ended with %lu", code);
+    }
+    check_text(start_caption(main), "Start", "the Start button while the sheet is open");
+    check_text(time_boxes(main), "0 0 5 0", "the time boxes while the sheet is open");
+    press(sheet, IDCANCEL);
+    k.wait_gone(sheet, "the options sheet");
+    wait_start_caption(main, "Stop");
+    check_text(time_boxes(main), "0 0 3 0", "the time boxes after the sheet");
+    k.close();
+}
+
 // A second start with nothing brings back a Kobu minimised to the taskbar or to the tray.
 E2E_CASE(second_start_restores_minimised) {
     for (uint32_t tray : {0u, 1u}) {
@@ -420,6 +441,21 @@ E2E_CASE(hot_keys_run_their_commands) {
     wait_until([&] { return IsIconic(main) != 0; }, "Ctrl+Alt+H to put Kobu away again");
     k.close();
     check(!held(MOD_CONTROL | MOD_ALT, 'K'), "Kobu's hot key outlived it");
+}
+
+// While the alarm window is open, the Start/Stop hot key presses its OK.
+E2E_CASE(hot_key_closes_alarm_window) {
+    SettingsImage file = SettingsImage::defaults();
+    file.set_u32(at::kHotKeys + 0, ctrl_alt('K'));
+    k.put_file(kSettings, file.bytes());
+    k.start("/s=1 g");
+    HWND main = k.wait_main_window();
+    wait_held('K', "Kobu to hold Ctrl+Alt+K");
+    HWND alarm = k.wait_dialog(kMessageCaption, 3000);
+    press_ctrl_alt('K');
+    k.wait_gone(alarm, "Ctrl+Alt+K to close the alarm window");
+    wait_start_caption(main, "Start");
+    k.close();
 }
 
 // A combination another program holds is told once; the other keys still work, the Desktop

@@ -229,11 +229,13 @@ set(KOBU_E2E_CASES_KEYBOARD
 # one at a time, on a desktop of their own.
 set(KOBU_E2E_REACH_CASES
     second_start_hands_over_arguments
+    second_start_waits_for_options_sheet
     second_start_restores_minimised
     several_copies_and_other_folders_run_apart
     thumb_buttons_follow_and_reset
     jump_list_tasks
     hot_keys_run_their_commands
+    hot_key_closes_alarm_window
     hot_key_taken_is_told_once
 )
 # tests/e2e/cases_access_win32.cpp too
