@@ -64,16 +64,14 @@ void on_command(HWND, int, int) {}
 void store_desktop_page(HWND page) {
     uint32_t words[kHotKeyCount];
     read_hot_keys(page, words);
-    bool changed = false;
-    for (uint32_t k = 0; k < kHotKeyCount; ++k) {
-        changed = changed || ld(g_settings.hot_keys[k]) != words[k];
+    for (uint32_t k = 0; k < kHotKeyCount; ++k)
         st(g_settings.hot_keys[k], words[k]);
-    }
     st(g_settings.allow_several_copies, read_check(page, IDC_DESK_SEVERAL_COPIES));
     st(g_settings.no_resume, read_check(page, IDC_DESK_RESUME) ? 0 : 1);
     st(g_settings.wake_for_alarms, read_check(page, IDC_DESK_WAKE));
     st(g_settings.keep_awake, read_check(page, IDC_DESK_KEEP_AWAKE));
-    if (changed) register_hot_keys();
+    // Again even when unchanged: a key another program held may be free by now.
+    register_hot_keys();
 }
 
 // Two keys of one combination: the system would give it to one of them only.
