@@ -26,7 +26,9 @@ void read_start_line(const char* line) {
     }
 }
 
-bool start_request_taken() { return g_app.startup_request_ready.load() == kStartRequestTaken; }
+bool start_request_taken() {
+    return g_app.startup_request_ready.load() == kStartRequestTaken;
+}
 
 void take_handed_over_arguments(const char* arguments) {
     if (g_app.chess_mode.load() != chess_phase::kOff) return;

@@ -1,6 +1,7 @@
 // Dialog 1710, the Desktop page: the five global hot keys, one Kobu per settings folder, and
 // what Kobu does about the computer's sleep.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include "core/app_state.h"
@@ -14,7 +15,9 @@
 
 namespace {
 
-int hot_key_id(uint32_t k) { return IDC_DESK_HOT_KEY_FIRST + static_cast<int>(k); }
+int hot_key_id(uint32_t k) {
+    return IDC_DESK_HOT_KEY_FIRST + static_cast<int>(k);
+}
 
 const Tip kTips[] = {
     {IDC_DESK_HOT_KEY_FIRST + 0, "Starts or stops the current timer from any program"},
@@ -52,9 +55,9 @@ void fill_desktop_page(HWND page) {
 
 void read_hot_keys(HWND page, uint32_t words[kHotKeyCount]) {
     for (uint32_t k = 0; k < kHotKeyCount; ++k) {
-        uint32_t word = static_cast<uint32_t>(
-                            SendDlgItemMessageA(page, hot_key_id(k), HKM_GETHOTKEY, 0, 0)) &
-                        0xFFFF;
+        uint32_t word =
+            static_cast<uint32_t>(SendDlgItemMessageA(page, hot_key_id(k), HKM_GETHOTKEY, 0, 0)) &
+            0xFFFF;
         words[k] = hot_key_usable(word) ? word : 0;
     }
 }

@@ -19,14 +19,17 @@ constexpr UINT kHandOverPollMs = 200;
 char g_waiting[kCommandLineCopySize];
 bool g_is_waiting = false;
 
-bool can_take_now() { return g_app.modal_open.load() == 0 && start_request_taken(); }
+bool can_take_now() {
+    return g_app.modal_open.load() == 0 && start_request_taken();
+}
 
 BOOL CALLBACK find_alarm_window(HWND w, LPARAM param) {
     DWORD process = 0;
     DWORD thread = GetWindowThreadProcessId(w, &process);
     char cls[16];
-    if (process == GetCurrentProcessId() && thread != GetWindowThreadProcessId(g_main_window, nullptr) &&
-        IsWindowVisible(w) && GetClassNameA(w, cls, sizeof cls) && std::strcmp(cls, "#32770") == 0) {
+    if (process == GetCurrentProcessId() &&
+        thread != GetWindowThreadProcessId(g_main_window, nullptr) && IsWindowVisible(w) &&
+        GetClassNameA(w, cls, sizeof cls) && std::strcmp(cls, "#32770") == 0) {
         *reinterpret_cast<HWND*>(param) = w;
         return FALSE;
     }
@@ -37,7 +40,8 @@ BOOL CALLBACK find_alarm_window(HWND w, LPARAM param) {
 
 LRESULT on_copy_data(HWND window, LPARAM lparam) {
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
-    if (!data || !hand_over_acceptable(static_cast<uint32_t>(data->dwData), data->cbData, data->lpData))
+    if (!data ||
+        !hand_over_acceptable(static_cast<uint32_t>(data->dwData), data->cbData, data->lpData))
         return FALSE;
     // The reader keeps no more than its working copy; the rest would be cut there anyway.
     const auto* text = static_cast<const wchar_t*>(data->lpData);
@@ -78,10 +82,13 @@ void show_or_hide_kobu(HWND window) {
     HWND front = GetForegroundWindow();
     DWORD process = 0;
     if (front) GetWindowThreadProcessId(front, &process);
-    bool in_front = process == GetCurrentProcessId() && IsWindowVisible(window) && !IsIconic(window);
+    bool in_front =
+        process == GetCurrentProcessId() && IsWindowVisible(window) && !IsIconic(window);
     // Minimising sends Kobu to the tray where its window mode says so.
-    if (in_front) ShowWindow(window, SW_MINIMIZE);
-    else bring_kobu_to_front(window);
+    if (in_front)
+        ShowWindow(window, SW_MINIMIZE);
+    else
+        bring_kobu_to_front(window);
 }
 
 HWND alarm_window() {

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr uint32_t kModifiersKnown = hot_key_flag::kShift | hot_key_flag::kControl |
-                                     hot_key_flag::kAlt;
+constexpr uint32_t kModifiersKnown =
+    hot_key_flag::kShift | hot_key_flag::kControl | hot_key_flag::kAlt;
 
 struct KeyName {
     uint32_t key;
@@ -18,14 +18,13 @@ struct KeyName {
 };
 
 const KeyName kNamedKeys[] = {
-    {0x08, "Backspace"}, {0x09, "Tab"},     {0x0D, "Enter"},    {0x13, "Pause"},
-    {0x1B, "Esc"},       {0x20, "Space"},   {0x21, "Page Up"},  {0x22, "Page Down"},
-    {0x23, "End"},       {0x24, "Home"},    {0x25, "Left"},     {0x26, "Up"},
-    {0x27, "Right"},     {0x28, "Down"},    {0x2D, "Insert"},   {0x2E, "Delete"},
-    {0x6A, "Num *"},     {0x6B, "Num +"},   {0x6D, "Num -"},    {0x6E, "Num ."},
-    {0x6F, "Num /"},     {0xBA, ";"},       {0xBB, "="},        {0xBC, ","},
-    {0xBD, "-"},         {0xBE, "."},       {0xBF, "/"},        {0xC0, "`"},
-    {0xDB, "["},         {0xDC, "\\"},      {0xDD, "]"},        {0xDE, "'"},
+    {0x08, "Backspace"}, {0x09, "Tab"},     {0x0D, "Enter"},     {0x13, "Pause"}, {0x1B, "Esc"},
+    {0x20, "Space"},     {0x21, "Page Up"}, {0x22, "Page Down"}, {0x23, "End"},   {0x24, "Home"},
+    {0x25, "Left"},      {0x26, "Up"},      {0x27, "Right"},     {0x28, "Down"},  {0x2D, "Insert"},
+    {0x2E, "Delete"},    {0x6A, "Num *"},   {0x6B, "Num +"},     {0x6D, "Num -"}, {0x6E, "Num ."},
+    {0x6F, "Num /"},     {0xBA, ";"},       {0xBB, "="},         {0xBC, ","},     {0xBD, "-"},
+    {0xBE, "."},         {0xBF, "/"},       {0xC0, "`"},         {0xDB, "["},     {0xDC, "\\"},
+    {0xDD, "]"},         {0xDE, "'"},
 };
 
 // Appends the key's name.

@@ -12,11 +12,11 @@
 
 namespace {
 
-constexpr DWORD kHeldElsewhere = 1409;  // ERROR_HOTKEY_ALREADY_REGISTERED
+constexpr DWORD kHeldElsewhere = 1409; // ERROR_HOTKEY_ALREADY_REGISTERED
 
 bool g_later_copy = false;
 bool g_registered[kHotKeyCount] = {};
-uint32_t g_told[kHotKeyCount] = {};  // the combination last told as taken, per key
+uint32_t g_told[kHotKeyCount] = {}; // the combination last told as taken, per key
 
 bool try_register(int id, uint32_t word, DWORD& error) {
     // MOD_NOREPEAT is Windows 7's: an older system refuses the flag, not the key.
@@ -40,7 +40,9 @@ void tell_taken(uint32_t word) {
     show_message(true, box);
 }
 
-void post(UINT id) { PostMessageA(g_main_window, WM_COMMAND, id, 0); }
+void post(UINT id) {
+    PostMessageA(g_main_window, WM_COMMAND, id, 0);
+}
 
 } // namespace
 
@@ -75,14 +77,18 @@ void unregister_hot_keys() {
     }
 }
 
-void set_hot_keys_held_by_earlier_copy(bool later) { g_later_copy = later; }
+void set_hot_keys_held_by_earlier_copy(bool later) {
+    g_later_copy = later;
+}
 
 void on_hot_key(HWND window, WPARAM id) {
     bool modal = g_app.modal_open.load() != 0;
     switch (id) {
     case 1:
-        if (!modal) post(CMD_START_STOP);
-        else press_in_alarm_window(IDOK);
+        if (!modal)
+            post(CMD_START_STOP);
+        else
+            press_in_alarm_window(IDOK);
         return;
     case 2:
         if (!modal) post(CMD_RESET);
@@ -90,12 +96,15 @@ void on_hot_key(HWND window, WPARAM id) {
     case 3:
         if (!modal) post(start_or_stop_all_command());
         return;
-    case 4: show_or_hide_kobu(window); return;
+    case 4:
+        show_or_hide_kobu(window);
+        return;
     case 5:
         if (modal) return;
         bring_kobu_to_front(window);
         post(CMD_SET_TIME);
         return;
-    default: return;
+    default:
+        return;
     }
 }

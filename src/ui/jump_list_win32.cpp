@@ -7,6 +7,7 @@
 #include "ui/jump_list_win32.h"
 
 #include <windows.h>
+
 #include <objbase.h>
 #include <propsys.h>
 #include <shobjidl.h>
@@ -35,7 +36,7 @@ constexpr PROPERTYKEY kTitle = {
 // The tasks as the list takes them. Kobu's own, not the system's object collection, which not
 // every system that has the list has.
 class TaskArray final : public IObjectArray {
-public:
+  public:
     ~TaskArray() {
         for (UINT i = 0; i < count_; ++i)
             links_[i]->Release();
@@ -62,7 +63,7 @@ public:
         return links_[i]->QueryInterface(iid, out);
     }
 
-private:
+  private:
     IShellLinkW* links_[kJumpTaskMax] = {};
     UINT count_ = 0;
     ULONG refs_ = 1;
@@ -86,7 +87,8 @@ void set_title(IShellLinkW* link, const wchar_t* title) {
 
 IShellLinkW* make_task(const wchar_t* program, const JumpTask& task) {
     void* made = nullptr;
-    if (FAILED(CoCreateInstance(kShellLinkClass, nullptr, CLSCTX_INPROC_SERVER, kShellLinkW, &made)))
+    if (FAILED(
+            CoCreateInstance(kShellLinkClass, nullptr, CLSCTX_INPROC_SERVER, kShellLinkW, &made)))
         return nullptr;
     auto* link = static_cast<IShellLinkW*>(made);
     wchar_t title[kJumpTextSize], arguments[kJumpTextSize];
@@ -122,8 +124,10 @@ void build_jump_list() {
         list->SetAppID(L"Kobu.Timer");
         if (SUCCEEDED(list->BeginList(&slots, kObjectArray, &removed))) {
             if (removed) static_cast<IUnknown*>(removed)->Release();
-            if (SUCCEEDED(list->AddUserTasks(&array))) list->CommitList();
-            else list->AbortList();
+            if (SUCCEEDED(list->AddUserTasks(&array)))
+                list->CommitList();
+            else
+                list->AbortList();
         }
         list->Release();
     }

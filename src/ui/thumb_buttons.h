@@ -7,9 +7,9 @@
 constexpr uint32_t kThumbButtonCount = 3;
 
 struct ThumbButton {
-    uint32_t id;        // the command it runs
+    uint32_t id; // the command it runs
     const char* tip;
-    bool stop;          // the first button: "Stop" instead of "Start"
+    bool stop; // the first button: "Stop" instead of "Start"
     bool enabled;
 };
 

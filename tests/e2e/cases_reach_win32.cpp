@@ -32,7 +32,9 @@ constexpr UINT kThumbClicked = 0x1800;
 constexpr int kQuickSetFirstValue = 1061;
 constexpr int kDesktopHotKeyFirst = 1821;
 
-uint32_t ctrl_alt(char key) { return static_cast<uint32_t>(key) | (HOTKEYF_CONTROL | HOTKEYF_ALT) << 8; }
+uint32_t ctrl_alt(char key) {
+    return static_cast<uint32_t>(key) | (HOTKEYF_CONTROL | HOTKEYF_ALT) << 8;
+}
 
 struct Found {
     DWORD pid;
@@ -469,9 +471,10 @@ E2E_CASE(hot_key_taken_is_told_once) {
     k.put_file(kSettings, file.bytes());
     k.start();
     HWND main = k.wait_main_window();
-    HWND box = wait_message_box(
-        k, {{"Ctrl+Alt+J is taken by another program.", "Choose another on the Desktop page.", "", ""}},
-        false);
+    HWND box = wait_message_box(k,
+                                {{"Ctrl+Alt+J is taken by another program.",
+                                  "Choose another on the Desktop page.", "", ""}},
+                                false);
     press(box, IDOK);
     k.wait_gone(box, "the message box");
     wait_held('K', "Kobu to hold Ctrl+Alt+K");
@@ -493,9 +496,10 @@ E2E_CASE(hot_key_taken_is_told_once) {
     page = show_sheet_page(sheet, kDesktopPageIndex, "the Desktop page");
     send(item(page, kDesktopHotKeyFirst + 3), HKM_SETHOTKEY, ctrl_alt('K'));
     press(sheet, IDOK);
-    box = wait_message_box(
-        k, {{"Ctrl+Alt+K is given to two actions.", "Give each hot key a combination of its own.", "", ""}},
-        false);
+    box = wait_message_box(k,
+                           {{"Ctrl+Alt+K is given to two actions.",
+                             "Give each hot key a combination of its own.", "", ""}},
+                           false);
     press(box, IDOK);
     k.wait_gone(box, "the message box");
     check(IsWindow(sheet) != 0, "the sheet closed with two equal hot keys");

@@ -27,8 +27,9 @@ TEST(InstanceName, SpellingsOfOneFolderGiveOneName) {
     const std::string name = name_of("C:\\Users\\Ann\\Kobu");
     EXPECT_EQ(name.size(), 27u);
     EXPECT_EQ(name.rfind("Local\\Kobu-", 0), 0u);
-    for (const char* same : {"c:\\users\\ann\\kobu", "C:\\USERS\\ANN\\KOBU\\", "C:\\Users\\Ann\\Kobu\\\\",
-                             "\\\\?\\C:\\Users\\Ann\\Kobu", "C:/Users/Ann/Kobu/"})
+    for (const char* same :
+         {"c:\\users\\ann\\kobu", "C:\\USERS\\ANN\\KOBU\\", "C:\\Users\\Ann\\Kobu\\\\",
+          "\\\\?\\C:\\Users\\Ann\\Kobu", "C:/Users/Ann/Kobu/"})
         EXPECT_EQ(name_of(same), name) << same;
     for (const char* other : {"C:\\Users\\Ann\\Kobu2", "C:\\Users\\Ann", "D:\\Users\\Ann\\Kobu"})
         EXPECT_NE(name_of(other), name) << other;
@@ -109,7 +110,7 @@ TEST(HandOverArguments, ProgramPathIsLeftOut) {
 }
 
 class HandOver : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         take_set_time_asked();
@@ -125,8 +126,9 @@ protected:
     };
     Result result() {
         Result r{posted_commands(), {}, g_settings.time_up_text[0]};
-        r.boxes = std::to_string(fake.time_boxes[1005]) + " " + std::to_string(fake.time_boxes[1001]) +
-                  " " + std::to_string(fake.time_boxes[1002]) + " " +
+        r.boxes = std::to_string(fake.time_boxes[1005]) + " " +
+                  std::to_string(fake.time_boxes[1001]) + " " +
+                  std::to_string(fake.time_boxes[1002]) + " " +
                   std::to_string(fake.time_boxes[1003]);
         return r;
     }
@@ -136,9 +138,7 @@ protected:
         start_up_read_command_line();
         CountingState state;
         counting_start_up(state);
-        Result r = result();
-        // The counting thread's own Start caption update is not the command line's.
-        return r;
+        return result();
     }
     Result handed_over(const std::string& arguments) {
         take_handed_over_arguments(arguments.c_str());

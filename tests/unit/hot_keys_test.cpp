@@ -12,7 +12,7 @@ using namespace hot_key_flag;
 
 struct WordCase {
     uint32_t word;
-    uint32_t modifiers;  // without MOD_NOREPEAT
+    uint32_t modifiers; // without MOD_NOREPEAT
     uint32_t key;
     const char* name;
 };
@@ -78,9 +78,9 @@ class HotKeyCommands : public EngineTest {};
 TEST_F(HotKeyCommands, StartAllUnlessAShownViewRuns) {
     st(g_settings.extra_views, 1);
     EXPECT_EQ(start_or_stop_all_command(), uint32_t{CMD_START_ALL});
-    g_app.view_state[2] = view_phase::kRunning;  // not shown
+    g_app.view_state[2] = view_phase::kRunning; // not shown
     EXPECT_EQ(start_or_stop_all_command(), uint32_t{CMD_START_ALL});
-    g_app.view_state[1] = view_phase::kEnded;    // its alarm: it no longer counts
+    g_app.view_state[1] = view_phase::kEnded; // its alarm: it no longer counts
     EXPECT_EQ(start_or_stop_all_command(), uint32_t{CMD_START_ALL});
     g_app.view_state[1] = view_phase::kStopped;
     start_view(1, 60);

@@ -23,9 +23,9 @@ TEST_F(ThumbButtonsTest, FollowTheCurrentViewAndChessMode) {
     } cases[] = {
         {view_phase::kStopped, chess_phase::kOff, "Start", true},
         {view_phase::kRunning, chess_phase::kOff, "Stop", true},
-        {view_phase::kRunning + 9, chess_phase::kOff, "Stop", true},  // in its warning
-        {view_phase::kEnded, chess_phase::kOff, "Stop", true},        // its alarm
-        {view_phase::kRunning + 2, chess_phase::kOff, "Stop", true},  // restarted, alarm
+        {view_phase::kRunning + 9, chess_phase::kOff, "Stop", true}, // in its warning
+        {view_phase::kEnded, chess_phase::kOff, "Stop", true},       // its alarm
+        {view_phase::kRunning + 2, chess_phase::kOff, "Stop", true}, // restarted, alarm
         {view_phase::kStopped, chess_phase::kRunning, "Start", false},
         {view_phase::kRunning, chess_phase::kRunning, "Stop", false},
         {view_phase::kRunning, chess_phase::kMoving, "Stop", false},
@@ -58,7 +58,7 @@ TEST_F(ThumbButtonsTest, ShownAgainOnlyWhenTheyChange) {
     EXPECT_EQ(fake.thumb_updates, 1u);
     note_taskbar_progress();
     posted_commands();
-    g_app.view_state[0] = view_phase::kRunning;  // as a worker thread would change it
+    g_app.view_state[0] = view_phase::kRunning; // as a worker thread would change it
     // The counting pass notices the change and the main thread shows it.
     note_taskbar_progress();
     posted_commands();
@@ -77,8 +77,10 @@ TEST_F(ThumbButtonsTest, JumpListHasATaskPerPresetThatIsSet) {
     st(g_settings.quick_set_value[11], 2), st(g_settings.quick_set_period[11], 3);
     JumpTask tasks[kJumpTaskMax];
     ASSERT_EQ(jump_list_tasks(tasks), 4u);
-    const char* want[][2] = {{"Start 5m", "/t=5m g"}, {"Start 6h", "/t=6h g"},
-                             {"Start 2d", "/t=2d g"}, {"Set Time...", "/settime"}};
+    const char* want[][2] = {{"Start 5m", "/t=5m g"},
+                             {"Start 6h", "/t=6h g"},
+                             {"Start 2d", "/t=2d g"},
+                             {"Set Time...", "/settime"}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_STREQ(tasks[i].title, want[i][0]);
         EXPECT_STREQ(tasks[i].arguments, want[i][1]);
