@@ -138,7 +138,9 @@ E2E_CASE(program_folder_of_250_characters) {
     check(base + 20 < 250, "the build folder's path is too long for this case");
     std::string leaf;
     for (size_t left = 250 - base; left > 0;) {
-        size_t part = left > 101 ? 100 : left - 1;  // each part and its backslash
+        // Each part and its backslash; never a last part of one character, which would be an
+        // empty name.
+        size_t part = left > 101 ? (left == 102 ? 99 : 100) : left - 1;
         if (!leaf.empty()) leaf += "\\";
         leaf += std::string(part, 'f');
         left -= part + 1;
