@@ -136,6 +136,37 @@ E2E_CASE(second_start_hands_over_arguments) {
           saved.u32(kViewDuration));
 }
 
+LRESULT send_copy_data(HWND main, ULONG_PTR kind, const std::wstring& text, bool with_nul) {
+    COPYDATASTRUCT data{};
+    data.dwData = kind;
+    data.cbData = static_cast<DWORD>((text.size() + (with_nul ? 1 : 0)) * sizeof(wchar_t));
+    data.lpData = const_cast<wchar_t*>(text.c_str());
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_BLOCK,
+                             3000, &result))
+        fail("the main window did not answer WM_COPYDATA");
+    return static_cast<LRESULT>(result);
+}
+
+// The main window takes a WM_COPYDATA only of the hand-over's kind and shape.
+E2E_CASE(copy_data_of_another_kind_refused) {
+    k.put_file(kSettings, SettingsImage::defaults().bytes());
+    k.start();
+    HWND main = k.wait_main_window();
+    const ULONG_PTR kHandOver = 0x4B4F4255;
+    check(send_copy_data(main, kHandOver + 1, L"/m=3 g", true) == FALSE, "another kind was taken");
+    check(send_copy_data(main, kHandOver, L"/m=3 g", false) == FALSE,
+          "a text without NUL was taken");
+    check(send_copy_data(main, kHandOver, std::wstring(32768, L'g'), true) == FALSE,
+          "a text of more than 32768 characters was taken");
+    check_text(start_caption(main), "Start", "the Start button after the refused messages");
+    check_text(time_boxes(main), "0 0 5 0", "the time boxes after the refused messages");
+    check(send_copy_data(main, kHandOver, L"/m=3 g", true) == TRUE, "the hand-over was refused");
+    wait_start_caption(main, "Stop");
+    check_text(time_boxes(main), "0 0 3 0", "the time boxes after the hand-over");
+    k.close();
+}
+
 // While a modal window of Kobu's is open, what a second start hands over waits for it to close.
 E2E_CASE(second_start_waits_for_options_sheet) {
     k.put_file(kSettings, SettingsImage::defaults().bytes());

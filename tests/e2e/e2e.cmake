@@ -230,6 +230,7 @@ set(KOBU_E2E_CASES_KEYBOARD
 set(KOBU_E2E_REACH_CASES
     second_start_hands_over_arguments
     second_start_waits_for_options_sheet
+    copy_data_of_another_kind_refused
     second_start_restores_minimised
     several_copies_and_other_folders_run_apart
     thumb_buttons_follow_and_reset
