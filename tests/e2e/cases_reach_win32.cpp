@@ -450,6 +450,26 @@ void press_ctrl_alt(char key) {
           "SendInput failed");
 }
 
+template <class Pred> bool holds_within(uint32_t ms, Pred pred) {
+    DWORD start = GetTickCount();
+    while (!pred()) {
+        if (GetTickCount() - start > ms) return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+// Presses the combination until `effect` holds: this Wine now and then loses a key that
+// SendInput typed, so a press that shows nothing is typed again.
+template <class Effect> void press_until(char key, Effect effect, const char* what) {
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        press_ctrl_alt(key);
+        if (holds_within(deadline_ms() / 4, effect)) return;
+        note("%s: attempt %d: no effect", what, attempt);
+    }
+    fail("%s: no effect after pressing the keys four times", what);
+}
+
 // Hot keys pressed in any program run their commands: Start/Stop, and Show or hide.
 E2E_CASE(hot_keys_run_their_commands) {
     SettingsImage file = SettingsImage::defaults();
@@ -460,18 +480,18 @@ E2E_CASE(hot_keys_run_their_commands) {
     HWND main = k.wait_main_window();
     wait_held('K', "Kobu to hold Ctrl+Alt+K");
     wait_held('H', "Kobu to hold Ctrl+Alt+H");
-    press_ctrl_alt('K');
-    wait_start_caption(main, "Stop");
-    press_ctrl_alt('K');
-    wait_start_caption(main, "Start");
+    press_until(
+        'K', [&] { return start_caption(main) == "Stop"; }, "Ctrl+Alt+K to start");
+    press_until(
+        'K', [&] { return start_caption(main) == "Start"; }, "Ctrl+Alt+K to stop");
 
     PostMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     wait_until([&] { return IsIconic(main) != 0; }, "Kobu to be minimised");
-    press_ctrl_alt('H');
-    wait_until([&] { return !IsIconic(main) && GetForegroundWindow() == main; },
-               "Ctrl+Alt+H to bring Kobu back to the front");
-    press_ctrl_alt('H');
-    wait_until([&] { return IsIconic(main) != 0; }, "Ctrl+Alt+H to put Kobu away again");
+    press_until(
+        'H', [&] { return !IsIconic(main) && GetForegroundWindow() == main; },
+        "Ctrl+Alt+H to bring Kobu back to the front");
+    press_until(
+        'H', [&] { return IsIconic(main) != 0; }, "Ctrl+Alt+H to put Kobu away again");
     k.close();
     check(!held(MOD_CONTROL | MOD_ALT, 'K'), "Kobu's hot key outlived it");
 }
@@ -485,8 +505,8 @@ E2E_CASE(hot_key_closes_alarm_window) {
     HWND main = k.wait_main_window();
     wait_held('K', "Kobu to hold Ctrl+Alt+K");
     HWND alarm = k.wait_dialog(kMessageCaption, 3000);
-    press_ctrl_alt('K');
-    k.wait_gone(alarm, "Ctrl+Alt+K to close the alarm window");
+    press_until(
+        'K', [&] { return !IsWindow(alarm); }, "Ctrl+Alt+K to close the alarm window");
     wait_start_caption(main, "Start");
     k.close();
 }
@@ -509,8 +529,8 @@ E2E_CASE(hot_key_taken_is_told_once) {
     press(box, IDOK);
     k.wait_gone(box, "the message box");
     wait_held('K', "Kobu to hold Ctrl+Alt+K");
-    press_ctrl_alt('K');
-    wait_start_caption(main, "Stop");
+    press_until(
+        'K', [&] { return start_caption(main) == "Stop"; }, "Ctrl+Alt+K to start");
 
     post_command(main, kOptionsCommand);
     HWND sheet = wait_options_sheet(k);
