@@ -53,11 +53,13 @@ void instance_name_of(const char* final_path, char out[kInstanceNameSize]) {
         path[--n] = 0;
     fold_case(path);
     uint64_t hash = fnv1a(path);
-    std::memcpy(out, "Local\\Kobu-", 11);
+    constexpr char kPrefix[] = "Local\\Kobu-";
+    constexpr size_t kPrefixSize = sizeof kPrefix - 1;
+    std::memcpy(out, kPrefix, kPrefixSize);
     const char digits[] = "0123456789ABCDEF";
-    for (int i = 0; i < 16; ++i)
-        out[11 + i] = digits[(hash >> (60 - 4 * i)) & 0xF];
-    out[27] = 0;
+    for (size_t i = 0; i < 16; ++i)
+        out[kPrefixSize + i] = digits[(hash >> (60 - 4 * i)) & 0xF];
+    out[kPrefixSize + 16] = 0;
 }
 
 void data_folder_instance_name(char out[kInstanceNameSize]) {

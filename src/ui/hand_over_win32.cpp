@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr UINT_PTR kHandOverTimer = 27;
+constexpr UINT_PTR kHandOverTimer = 1;
 constexpr UINT kHandOverPollMs = 200;
 
 // The latest hand-over that waits for Kobu's modal windows to close.
