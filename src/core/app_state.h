@@ -6,10 +6,10 @@
 
 #include "core/settings_block.h"
 
-using Word = std::atomic<uint32_t>;
+using AtomicWord = std::atomic<uint32_t>;
 
 // Guards one view's text and weight; held only while composing or copying them.
-class TextLock {
+class PlatLock {
 public:
     void lock();
     void unlock() { flag_.clear(std::memory_order_release); }
@@ -18,16 +18,16 @@ private:
     std::atomic_flag flag_ = ATOMIC_FLAG_INIT;
 };
 
-// Holds a TextLock for a scope: the win32 thread model has no std::mutex.
-class TextLockScope {
+// Holds a PlatLock for a scope: the win32 thread model has no std::mutex.
+class PlatLockGuard {
 public:
-    explicit TextLockScope(TextLock& lock) : lock_(lock) { lock_.lock(); }
-    ~TextLockScope() { lock_.unlock(); }
-    TextLockScope(const TextLockScope&) = delete;
-    TextLockScope& operator=(const TextLockScope&) = delete;
+    explicit PlatLockGuard(PlatLock& lock) : lock_(lock) { lock_.lock(); }
+    ~PlatLockGuard() { lock_.unlock(); }
+    PlatLockGuard(const PlatLockGuard&) = delete;
+    PlatLockGuard& operator=(const PlatLockGuard&) = delete;
 
 private:
-    TextLock& lock_;
+    PlatLock& lock_;
 };
 
 constexpr uint32_t kNoView = 99;
@@ -39,7 +39,7 @@ constexpr uint32_t kFolderSize = 800;
 constexpr uint32_t kFolderPathSize = kFolderSize + 32;
 
 struct AppState {
-    Word transparency_supported{0};
+    AtomicWord transparency_supported{0};
     char program_folder[kFolderSize] = {};
     char data_folder[kFolderSize] = {};
 
@@ -53,61 +53,61 @@ struct AppState {
 
     // The command line's request for view 0, and the signal that it is complete (1) and that
     // the counting thread has taken it (kStartRequestTaken).
-    Word startup_request{0};
-    Word startup_request_ready{0};
+    AtomicWord startup_request{0};
+    AtomicWord startup_request_ready{0};
 
-    Word current_view{0};
-    Word view_state[kViewCount] = {};
-    Word view_start[kViewCount] = {};
-    Word view_offset[kViewCount] = {};
-    Word view_total[kViewCount] = {};
-    Word any_view_active{0};
+    AtomicWord current_view{0};
+    AtomicWord view_state[kViewCount] = {};
+    AtomicWord view_mark[kViewCount] = {};
+    AtomicWord view_offset[kViewCount] = {};
+    AtomicWord view_total[kViewCount] = {};
+    AtomicWord any_view_active{0};
 
-    Word alarm_view{kNoView};
-    Word step_interval{0};
-    Word alarm_thread_busy{0};
-    Word alarm_waiting[kViewCount] = {};  // an alarm thread of the view waits for its turn
-    Word alarms_begun[kViewCount] = {};   // counts each alarm of the view as it begins
+    AtomicWord alarm_view{kNoView};
+    AtomicWord step_interval{0};
+    AtomicWord alarm_thread_busy{0};
+    AtomicWord alarm_waiting[kViewCount] = {};  // an alarm thread of the view waits for its turn
+    AtomicWord alarms_begun[kViewCount] = {};   // counts each alarm of the view as it begins
 
-    Word chess_mode{0};
-    Word chess_turn{0};
-    Word chess_delay_end{0};
-    Word random_mode{0};
+    AtomicWord chess_mode{0};
+    AtomicWord chess_turn{0};
+    AtomicWord chess_delay_end{0};
+    AtomicWord random_mode{0};
 
-    Word action_kind_now{0};
+    AtomicWord action_kind_now{0};
     char action_file_now[kPathSize] = {};
-    TextLock action_lock;
+    PlatLock action_lock;
     // Guards the alarm's texts and files in the settings (time-up texts, alarm files and
     // kinds, the players' names) between their writers and an alarm taking its copy.
-    TextLock alarm_text_lock;
-    Word sound_window{0};   // non-zero while the hidden media window exists
-    Word sound_end{0};
+    PlatLock alarm_text_lock;
+    AtomicWord sound_window{0};   // non-zero while the hidden media window exists
+    AtomicWord sound_end{0};
 
-    TextLock view_lock[kViewCount];  // see ViewGuard
+    PlatLock view_lock[kViewCount];  // see ViewGuard
 
     char time_text[kViewCount][kTimeTextSize] = {};
-    Word text_weight[kViewCount] = {};
-    TextLock text_lock[kViewCount];
-    Word views_changed{0};  // bit v: view v's text changed since a pass last invalidated it
-    Word display_top{0};
-    Word display_width{0};
-    Word display_height{0};
+    AtomicWord text_weight[kViewCount] = {};
+    PlatLock text_lock[kViewCount];
+    AtomicWord views_changed{0};  // bit v: view v's text changed since a pass last invalidated it
+    AtomicWord display_top{0};
+    AtomicWord display_width{0};
+    AtomicWord display_height{0};
 
     // What the main thread last showed, so that a pass that changes nothing shows nothing,
     // and the changes that worker threads have noted for it.
-    Word caption_shown{0};      // 0 not yet, 1 "Start", 2 "Stop"
-    Word menu_shown{0};         // 0 not yet, 1 offers Start, 2 offers Stop
-    Word ui_pending{0};         // ui_change bits
-    Word ui_posted{0};          // a "state changed" message is on its way
+    AtomicWord caption_shown{0};      // 0 not yet, 1 "Start", 2 "Stop"
+    AtomicWord menu_shown{0};         // 0 not yet, 1 offers Start, 2 offers Stop
+    AtomicWord ui_pending{0};         // ui_change bits
+    AtomicWord ui_posted{0};          // a "state changed" message is on its way
 
-    Word window_mode{0};  // 0 normal, 5 minimised to the taskbar, 10 in the tray
-    Word closing{0};         // the closing sequence has begun (see closing.h)
-    Word session_ending{0};  // ... because Windows ends the session
-    Word options_open{0};
-    Word about_open{0};
-    Word modal_open{0};  // how many modal windows are open, on any thread
-    Word file_chooser_open{0};
-    Word options_view{0};
+    AtomicWord window_mode{0};  // 0 normal, 5 minimised to the taskbar, 10 in the tray
+    AtomicWord closing{0};         // the closing sequence has begun (see closing.h)
+    AtomicWord session_ending{0};  // ... because Windows ends the session
+    AtomicWord options_open{0};
+    AtomicWord about_open{0};
+    AtomicWord modal_open{0};  // how many modal windows are open, on any thread
+    AtomicWord file_chooser_open{0};
+    AtomicWord options_view{0};
 };
 
 extern AppState g_app;

@@ -43,7 +43,7 @@ bool view_due(CountingState& state, uint32_t v, uint32_t now) {
         return true;
     }
     bool down = ld(g_settings.counts_down[v]) == 1;
-    uint32_t start = g_app.view_start[v].load(), offset = g_app.view_offset[v].load();
+    uint32_t start = g_app.view_mark[v].load(), offset = g_app.view_offset[v].load();
     uint32_t total = g_app.view_total[v].load();
     uint32_t shown = shown_ms(now, start, offset, total, down);
     // A clock already past its end (a count shorter than a second, or an ended count started
@@ -66,7 +66,7 @@ uint32_t next_view_tick(const CountingState& state, uint32_t longest, bool& any)
     for (uint32_t v = 0; v <= shown_extra_views(); ++v) {
         if (!view_counts(g_app.view_state[v].load())) continue;
         bool down = ld(g_settings.counts_down[v]) == 1;
-        uint32_t shown = shown_ms(now, g_app.view_start[v].load(), g_app.view_offset[v].load(),
+        uint32_t shown = shown_ms(now, g_app.view_mark[v].load(), g_app.view_offset[v].load(),
                                   g_app.view_total[v].load(), down);
         uint32_t wait = ms_to_next_view_tick(ms_since_second_change(shown, down),
                                              now - state.view_tick[v]);
@@ -148,7 +148,7 @@ void tick_view(uint32_t v) {
     // the two would be undone.
     ViewGuard guard(v);
     uint32_t s = g_app.view_state[v].load();
-    uint32_t start = g_app.view_start[v].load();
+    uint32_t start = g_app.view_mark[v].load();
     uint32_t total = g_app.view_total[v].load();
     uint32_t offset = g_app.view_offset[v].load();
     uint32_t down = ld(set.counts_down[v]);
@@ -171,7 +171,7 @@ void tick_view(uint32_t v) {
         if (restart == kRestartAtTimeEnd && total > kShortestRestartedCount) {
             if (shown_extra_views() == 0) load_view_time(v);
             else reload_view_duration(v);
-            g_app.view_start[v] = start + total;
+            g_app.view_mark[v] = start + total;
             s = view_phase::kRestarted;
         } else {
             set_view_text(v, "0");

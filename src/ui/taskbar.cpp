@@ -31,7 +31,7 @@ struct ViewWords {
 
 ViewWords read_view(uint32_t v) {
     ViewGuard guard(v);
-    return {g_app.view_state[v].load(), g_app.view_start[v].load(), g_app.view_offset[v].load(),
+    return {g_app.view_state[v].load(), g_app.view_mark[v].load(), g_app.view_offset[v].load(),
             g_app.view_total[v].load(), ld(g_settings.counts_down[v]) == 1};
 }
 
