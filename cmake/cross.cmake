@@ -6,6 +6,7 @@ add_executable(Kobu WIN32
     src/platform/shell_win32.cpp
     src/platform/power_win32.cpp
     src/app/main_win32.cpp
+    src/app/single_instance_win32.cpp
     src/ui/message_box_win32.cpp
     src/ui/main_window_win32.cpp
     src/ui/display_win32.cpp
@@ -20,6 +21,9 @@ add_executable(Kobu WIN32
     src/ui/tooltips_win32.cpp
     src/ui/tray_win32.cpp
     src/ui/taskbar_win32.cpp
+    src/ui/jump_list_win32.cpp
+    src/ui/hand_over_win32.cpp
+    src/ui/hot_keys_win32.cpp
     src/ui/context_menu_win32.cpp
     src/ui/quick_set_win32.cpp
     src/ui/set_time_win32.cpp
@@ -30,6 +34,7 @@ add_executable(Kobu WIN32
     src/options/sequence_page_win32.cpp
     src/options/misc_page_win32.cpp
     src/options/page_fields_win32.cpp
+    src/options/desktop_page_win32.cpp
     src/options/choosers_win32.cpp
     src/options/chess_options_win32.cpp
     src/about/about_win32.cpp
@@ -58,7 +63,7 @@ kobu_delay_load(Kobu)
 target_link_libraries(Kobu PRIVATE advapi32 gdi32 user32 kernel32)
 set_target_properties(Kobu PROPERTIES OUTPUT_NAME Kobu SUFFIX .exe)
 set_source_files_properties(src/resources/kobu.rc PROPERTIES OBJECT_DEPENDS
-    "${CMAKE_SOURCE_DIR}/src/resources/kobu.manifest;${CMAKE_SOURCE_DIR}/src/resources/message_box.rc;${CMAKE_SOURCE_DIR}/src/resources/quick_set.rc;${CMAKE_SOURCE_DIR}/src/resources/timer_page.rc;${CMAKE_SOURCE_DIR}/src/resources/quick_set_page.rc;${CMAKE_SOURCE_DIR}/src/resources/sequence_page.rc;${CMAKE_SOURCE_DIR}/src/resources/misc_page.rc;${CMAKE_SOURCE_DIR}/src/resources/about.rc;${CMAKE_SOURCE_DIR}/src/resources/chess_options.rc;${CMAKE_SOURCE_DIR}/src/resources/set_time.rc;${CMAKE_SOURCE_DIR}/src/resources/ids_set_time.h;${CMAKE_SOURCE_DIR}/src/resources/ids_about.h;${CMAKE_SOURCE_DIR}/src/resources/ids_chess_options.h;${CMAKE_SOURCE_DIR}/src/resources/ids_commands.h;${CMAKE_SOURCE_DIR}/src/resources/ids_main_window.h;${CMAKE_SOURCE_DIR}/src/resources/ids_message_box.h;${CMAKE_SOURCE_DIR}/src/resources/ids_misc_page.h;${CMAKE_SOURCE_DIR}/src/resources/ids_quick_set.h;${CMAKE_SOURCE_DIR}/src/resources/ids_quick_set_page.h;${CMAKE_SOURCE_DIR}/src/resources/ids_sequence_page.h;${CMAKE_SOURCE_DIR}/src/resources/ids_timer_page.h;${CMAKE_SOURCE_DIR}/src/resources/icons/kobu.ico;${CMAKE_SOURCE_DIR}/src/resources/icons/kobu_alt.ico")
+    "${CMAKE_SOURCE_DIR}/src/resources/kobu.manifest;${CMAKE_SOURCE_DIR}/src/resources/message_box.rc;${CMAKE_SOURCE_DIR}/src/resources/quick_set.rc;${CMAKE_SOURCE_DIR}/src/resources/timer_page.rc;${CMAKE_SOURCE_DIR}/src/resources/quick_set_page.rc;${CMAKE_SOURCE_DIR}/src/resources/sequence_page.rc;${CMAKE_SOURCE_DIR}/src/resources/misc_page.rc;${CMAKE_SOURCE_DIR}/src/resources/about.rc;${CMAKE_SOURCE_DIR}/src/resources/chess_options.rc;${CMAKE_SOURCE_DIR}/src/resources/set_time.rc;${CMAKE_SOURCE_DIR}/src/resources/ids_set_time.h;${CMAKE_SOURCE_DIR}/src/resources/ids_about.h;${CMAKE_SOURCE_DIR}/src/resources/ids_chess_options.h;${CMAKE_SOURCE_DIR}/src/resources/ids_commands.h;${CMAKE_SOURCE_DIR}/src/resources/ids_main_window.h;${CMAKE_SOURCE_DIR}/src/resources/ids_message_box.h;${CMAKE_SOURCE_DIR}/src/resources/ids_misc_page.h;${CMAKE_SOURCE_DIR}/src/resources/ids_quick_set.h;${CMAKE_SOURCE_DIR}/src/resources/ids_quick_set_page.h;${CMAKE_SOURCE_DIR}/src/resources/ids_sequence_page.h;${CMAKE_SOURCE_DIR}/src/resources/ids_timer_page.h;${CMAKE_SOURCE_DIR}/src/resources/icons/kobu.ico;${CMAKE_SOURCE_DIR}/src/resources/icons/kobu_alt.ico;${CMAKE_SOURCE_DIR}/src/resources/ids_taskbar_buttons.h;${CMAKE_SOURCE_DIR}/src/resources/icons/button_start.ico;${CMAKE_SOURCE_DIR}/src/resources/icons/button_stop.ico;${CMAKE_SOURCE_DIR}/src/resources/icons/button_reset.ico;${CMAKE_SOURCE_DIR}/src/resources/icons/button_add_minute.ico;${CMAKE_SOURCE_DIR}/src/resources/desktop_page.rc;${CMAKE_SOURCE_DIR}/src/resources/ids_desktop_page.h")
 
 # Shipped beside Kobu.exe.
 foreach(f dWords.txt ReadMe.htm)

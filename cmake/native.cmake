@@ -16,6 +16,8 @@ set(KOBU_UNIT_TESTS
     tests/unit/typed_time_test.cpp
     tests/unit/local_clock_test.cpp
     tests/unit/set_time_test.cpp
+    tests/unit/hand_over_test.cpp
+    tests/unit/hot_keys_test.cpp
     tests/unit/data_folder_test.cpp
     tests/unit/word_file_test.cpp
     tests/unit/settings_fields_test.cpp
@@ -40,6 +42,7 @@ set(KOBU_UNIT_TESTS
     tests/unit/quick_set_test.cpp
     tests/unit/tray_test.cpp
     tests/unit/taskbar_test.cpp
+    tests/unit/thumb_buttons_test.cpp
     tests/unit/attention_test.cpp
     tests/unit/options_test.cpp
     tests/unit/access_keys_test.cpp

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "about/describe_os.h"
+#include "app/single_instance_win32.h"
 #include "app/start_up.h"
 #include "core/app_state.h"
 #include "core/message_box.h"
@@ -12,6 +13,7 @@
 #include "core/states.h"
 #include "engine/chess.h"
 #include "engine/views.h"
+#include "platform/system_functions_win32.h"
 #include "resources/ids_commands.h"
 #include "resources/ids_main_window.h"
 #include "platform/messages_win32.h"
@@ -90,6 +92,13 @@ bool register_window_class() {
     return RegisterClassExA(&wc) != 0;
 }
 
+// Kobu's taskbar button and its jump list's tasks belong together under one id; Windows 7's.
+void set_application_id() {
+    using SetId = HRESULT(WINAPI*)(const wchar_t*);
+    if (auto set = system_function<SetId>("shell32.dll", "SetCurrentProcessExplicitAppUserModelID"))
+        set(L"Kobu.Timer");
+}
+
 void post(UINT message, WPARAM wparam) { PostMessageA(g_main_window, message, wparam, 0); }
 
 // The keyboard table: true when the key was acted on.
@@ -151,7 +160,10 @@ int run_main_loop() {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     g_instance = instance;
-    start_up_load();
+    start_up_choose_folder();
+    if (hand_over_to_running_kobu()) return 0;
+    start_up_load_settings();
+    set_application_id();
     InitCommonControls();
     char os_text[kOsTextSize];
     g_app.transparency_supported =
@@ -169,6 +181,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     ShowWindow(window, SW_SHOWNORMAL);
     apply_on_top(window, ld(g_settings.on_top));
     start_up_read_command_line();
+    publish_main_window(window);
     add_system_menu_items();
     return run_main_loop();
 }

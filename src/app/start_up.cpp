@@ -7,31 +7,23 @@
 #include "core/settings_file.h"
 #include "engine/counting.h"
 #include "engine/run_keeping.h"
+#include "engine/start_request.h"
 #include "engine/views.h"
-#include "platform/window.h"
+#include "platform/platform.h"
+#include "resources/ids_commands.h"
 
-void start_up_load() {
+void start_up_choose_folder() {
     set_message_window(plat_show_message);
     set_before_save(normalise_time_boxes);
     choose_data_folder();
-    load_settings();
 }
 
+void start_up_load_settings() { load_settings(); }
+
 void start_up_read_command_line() {
-    SettingsBlock& s = g_settings;
-    uint32_t kept[3] = {ld(s.edit_hours), ld(s.edit_minutes), ld(s.edit_seconds)};
-    st(s.edit_hours, 0);
-    st(s.edit_minutes, 0);
-    st(s.edit_seconds, 0);
-    bool typed = read_command_line_switches();
-    if (typed || ld(s.edit_seconds) || ld(s.edit_minutes) || ld(s.edit_hours)) {
-        fill_time_boxes();
-    } else {
-        // The boxes still show the stored time, and the fields follow the boxes.
-        st(s.edit_hours, kept[0]);
-        st(s.edit_minutes, kept[1]);
-        st(s.edit_seconds, kept[2]);
-    }
+    read_start_line(plat_command_line());
     resume_running_views();
     publish_startup_request();
+    // Once the window shows: what is posted now runs after the window's own first steps.
+    if (take_set_time_asked()) plat_post_command(CMD_SET_TIME);
 }

@@ -12,6 +12,7 @@ using AtomicWord = std::atomic<uint32_t>;
 constexpr uint32_t kNoView = 99;
 // What the Start/Stop caption and the system menu's entry offer (caption_shown, menu_shown).
 constexpr uint32_t kOffersStart = 1, kOffersStop = 2;
+constexpr uint32_t kStartRequestTaken = 2;
 constexpr uint32_t kTimeTextSize = 64;
 constexpr uint32_t kSequenceSteps = 16;
 // A folder of Kobu's own in UTF-8: up to MAX_PATH UTF-16 characters take up to three bytes each.
@@ -32,7 +33,8 @@ struct AppState {
     uint32_t cmdline_time_up_text = 0;
     char saved_time_up_text[kPathSize] = {};
 
-    // The command line's request for view 0, and the signal that it is complete.
+    // The command line's request for view 0, and the signal that it is complete (1) and that
+    // the counting thread has taken it (kStartRequestTaken).
     AtomicWord startup_request{0};
     AtomicWord startup_request_ready{0};
 

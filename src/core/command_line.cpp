@@ -79,6 +79,8 @@ int read_argument(uint32_t n, char* out) {
 
 namespace {
 
+uint32_t g_set_time_asked = 0;
+
 void take_time_up_text(const char* text) {
     // A second /a= must not overwrite the saved copy with the first one's text, or the
     // settings file would keep a text that was meant for this run only.
@@ -146,16 +148,26 @@ void examine_argument(const char* arg, TypedSwitch& typed) {
         take_time_up_text(value);
     } else if (std::strncmp(arg, "/t=", 3) == 0) {
         take_typed_time(value, typed);
+    } else if (std::strcmp(arg, "/settime") == 0) {
+        g_set_time_asked = 1;
     }
 }
 
 } // namespace
 
-bool read_command_line_switches() {
+bool read_command_line_switches_from(const char* line) {
     char arg[kArgumentSize];
     TypedSwitch typed;
-    for (uint32_t n = 1; read_argument(n, arg) == kArgumentFound; ++n)
+    for (uint32_t n = 1; read_argument_from(line, n, arg) == kArgumentFound; ++n)
         examine_argument(arg, typed);
     if (typed.given) apply_typed_switch(typed);
     return typed.given;
+}
+
+bool read_command_line_switches() { return read_command_line_switches_from(plat_command_line()); }
+
+bool take_set_time_asked() {
+    bool asked = g_set_time_asked != 0;
+    g_set_time_asked = 0;
+    return asked;
 }

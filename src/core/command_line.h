@@ -22,3 +22,7 @@ int read_argument(uint32_t n, char* out);
 // /t=), the request of view 0 into g_app.startup_request, a one-run time-up text into view 0.
 // True when a /t= set the boxes.
 bool read_command_line_switches();
+// The same on a command line given whole, its argument 0 the program's path.
+bool read_command_line_switches_from(const char* line);
+// True once after a line asked for the Set Time dialog ("/settime").
+bool take_set_time_asked();

@@ -155,6 +155,7 @@ void counting_start_up(CountingState& state) {
     while (g_app.startup_request_ready.load(std::memory_order_acquire) == 0)
         plat_wait_wake(kWaitForever);
     uint32_t request = g_app.startup_request.exchange(0);
+    g_app.startup_request_ready.store(kStartRequestTaken, std::memory_order_release);
     // The command line adds 10 for every go switch and 1 for every time switch.
     constexpr uint32_t kGo = 10;
     if (request >= kGo) {

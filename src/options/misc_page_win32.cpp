@@ -6,6 +6,7 @@
 #include "options/options_logic.h"
 #include "options/options_pages_win32.h"
 #include "options/page_fields_win32.h"
+#include "ui/hot_keys_win32.h"
 #include "platform/handles_win32.h"
 #include "platform/platform.h"
 #include "resources/ids_misc_page.h"
@@ -93,7 +94,10 @@ void on_command(HWND page, int id, int notification) {
         open_help();
         break;
     case IDC_MISC_RESET:
-        if (reset_settings_if_confirmed()) fill_options_page(page);
+        if (reset_settings_if_confirmed()) {
+            register_hot_keys();
+            fill_options_page(page);
+        }
         break;
     case IDC_MISC_OPEN_WORDS:
         edit_word_file();

@@ -24,12 +24,13 @@ struct OptionsPage {
     void (*store)(HWND page);  // every control into the settings, as the page is left
     void (*paint)(HWND page);  // null when the page draws nothing of its own
     // Where a page may refuse to be left: false keeps it, after telling the user why.
-    bool (*accepts)(HWND page);
+    bool (*accepts)(HWND page) = nullptr;
 };
 extern const OptionsPage kTimerPage;
 extern const OptionsPage kQuickSetPage;
 extern const OptionsPage kSequencePage;
 extern const OptionsPage kMiscPage;
+extern const OptionsPage kDesktopPage;
 
 // Sets every control of the page from the settings, then its enabling rules.
 void fill_options_page(HWND page);

@@ -18,7 +18,8 @@ namespace {
 
 int g_filling = 0;
 
-const OptionsPage* const kPages[] = {&kTimerPage, &kQuickSetPage, &kSequencePage, &kMiscPage};
+const OptionsPage* const kPages[] = {&kTimerPage, &kQuickSetPage, &kDesktopPage, &kSequencePage,
+                                      &kMiscPage};
 constexpr UINT kPageCount = sizeof kPages / sizeof kPages[0];
 
 const OptionsPage* page_table(HWND page) {

@@ -8,6 +8,7 @@
 #include "options/page_fields_win32.h"
 #include "platform/handles_win32.h"
 #include "resources/ids_quick_set_page.h"
+#include "ui/jump_list_win32.h"
 #include "ui/tooltips_win32.h"
 
 namespace {
@@ -80,6 +81,7 @@ void update_quick_set_enabling(HWND page) {
 
 void store_quick_set_page(HWND page) {
     store_rows(page, kFields.data(), kFields.size(), 0);
+    build_jump_list();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "platform/platform.h"
+#include "platform/system_functions_win32.h"
 
 namespace {
 
@@ -70,4 +71,27 @@ void plat_path_for_display(const char* path, char* out, uint32_t cap) {
     // one: the box and the About page are texts in the ANSI code page.
     if (!WideCharToMultiByte(CP_ACP, 0, wide, -1, out, static_cast<int>(cap), nullptr, nullptr))
         out[0] = 0;
+}
+
+bool plat_final_folder_path(const char* folder, char* out, uint32_t cap) {
+    if (!wide_files()) return false;
+    using FinalPath = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+    static const auto final_path =
+        system_function<FinalPath>("kernel32.dll", "GetFinalPathNameByHandleW");
+    SystemPath path(folder);
+    constexpr DWORD kChars = 1100;
+    wchar_t resolved[kChars];
+    if (final_path) {
+        HANDLE handle = CreateFileW(path.wide(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE |
+                                    FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            DWORD n = final_path(handle, resolved, kChars, 0);
+            CloseHandle(handle);
+            if (n > 0 && n < kChars) return utf8_from_wide(resolved, out, cap);
+        }
+    }
+    // Before Vista: the long form names one folder however it was spelt.
+    DWORD n = GetLongPathNameW(path.wide(), resolved, kChars);
+    return n > 0 && n < kChars && utf8_from_wide(resolved, out, cap);
 }

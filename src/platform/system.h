@@ -77,6 +77,9 @@ bool plat_appdata_folder(char* out, uint32_t cap);
 // A path of Kobu's own as the user is shown it: in the ANSI code page, as well as it can spell it.
 void plat_path_for_display(const char* path, char* out, uint32_t cap);
 const char* plat_command_line();
+// The folder as the system resolves it (its final path: long names, links followed), in UTF-8;
+// false where the system cannot say.
+bool plat_final_folder_path(const char* folder, char* out, uint32_t cap);
 
 // --- system description ------------------------------------------------------------------
 struct OsVersion {

@@ -64,4 +64,5 @@ void plat_open_about();
 void plat_open_chess_options();
 void plat_quick_set_popup();
 void plat_toggle_transparent();
-
+// Shows the preview's buttons as thumb_buttons() gives them; false while the taskbar has none.
+bool plat_update_thumb_buttons();

@@ -24,7 +24,10 @@
 #include "ui/context_menu_win32.h"
 #include "ui/desktop_win32.h"
 #include "ui/dpi_changes.h"
+#include "ui/hand_over_win32.h"
 #include "ui/high_contrast_win32.h"
+#include "ui/hot_keys_win32.h"
+#include "ui/jump_list_win32.h"
 #include "ui/layout.h"
 #include "ui/attention.h"
 #include "ui/box_names_win32.h"
@@ -256,6 +259,7 @@ bool on_create(HWND window) {
 // WM_CLOSE, WM_QUERYENDSESSION and the WM_DESTROY that may follow save once.
 void on_close() {
     close_program();
+    unregister_hot_keys();
     remove_tray_icon();
     release_taskbar_list();
     PostQuitMessage(0);
@@ -286,6 +290,7 @@ void note_time_box_change(WPARAM wparam) {
 
 LRESULT on_command(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     note_time_box_change(wparam);
+    if (on_thumb_button(wparam)) return 0;
     bool ran = run_command(LOWORD(wparam));
     // A start or stop shows on the taskbar at once, not at the next pass.
     show_taskbar_progress();
@@ -336,7 +341,12 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
         create_tooltips(window);
         read_word_file();
         create_taskbar_list();
+        build_jump_list();
+        register_hot_keys();
         return 0;
+    case WM_COPYDATA: return on_copy_data(window, lparam);
+    case WM_HOTKEY: on_hot_key(window, wparam); return 0;
+    case WM_TIMER: on_main_window_timer(window, wparam); return 0;
     case WM_ACTIVATE:
         if (LOWORD(wparam) == WA_INACTIVE) {
             keep_focus(window);
@@ -364,6 +374,7 @@ LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam,
     default:
         if (is_taskbar_button_created(message)) {
             create_taskbar_list();
+            add_thumb_buttons();
             return 0;
         }
         return DefWindowProcA(window, message, wparam, lparam);

@@ -8,6 +8,7 @@
 #include "engine/schedule.h"
 #include "engine/time_text.h"
 #include "platform/platform.h"
+#include "ui/thumb_buttons.h"
 
 namespace {
 
@@ -58,10 +59,12 @@ TaskbarProgress progress_of(const ViewWords& w) {
     return {};
 }
 
-uint32_t packed(TaskbarProgress p) { return p.state << 8 | p.percent; }
+// The preview's buttons ride along in the top byte, so that a pass notices their change too.
+uint32_t packed(TaskbarProgress p) { return thumb_buttons_packed() << 24 | p.state << 8 | p.percent; }
 
 std::atomic<uint32_t> g_noted{0};
 TaskbarProgress g_sent;
+uint32_t g_thumbs_sent = 0xFFFFFFFF;
 
 }  // namespace
 
@@ -94,9 +97,12 @@ void show_taskbar_progress() {
         (p.percent != g_sent.percent || g_sent.state == taskbar_state::kNone))
         plat_set_taskbar_value(p.percent);
     g_sent = p;
+    uint32_t thumbs = thumb_buttons_packed();
+    if (thumbs != g_thumbs_sent && plat_update_thumb_buttons()) g_thumbs_sent = thumbs;
 }
 
 void forget_taskbar_progress() {
     g_sent = {};
     g_noted = 0;
+    g_thumbs_sent = 0xFFFFFFFF;
 }

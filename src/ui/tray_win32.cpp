@@ -67,6 +67,12 @@ void on_size(HWND window, WPARAM size_type) {
     layout_display();
 }
 
+void restore_main_window(HWND window) {
+    remove_tray_icon();  // harmless where there is none
+    g_app.window_mode = window_phase::kNormal;
+    ShowWindow(window, SW_RESTORE);
+}
+
 void on_tray_callback(HWND window, WPARAM id, LPARAM mouse_message) {
     if (id != 0) return;
     char tip[kTipSize];
@@ -74,9 +80,7 @@ void on_tray_callback(HWND window, WPARAM id, LPARAM mouse_message) {
     notify_tray(window, g_small_icon, 0, WM_KOBU_TRAY, tip, NIM_MODIFY);
     // A click on the notification restores the window as the double click does.
     if (mouse_message == WM_LBUTTONDBLCLK || mouse_message == NIN_BALLOONUSERCLICK) {
-        g_app.window_mode = window_phase::kNormal;
-        notify_tray(window, g_small_icon, 0, WM_KOBU_TRAY, tip, NIM_DELETE);
-        ShowWindow(window, SW_RESTORE);
+        restore_main_window(window);
         SetForegroundWindow(window);
     } else if (mouse_message == WM_RBUTTONDOWN) {
         PostMessageA(window, WM_RBUTTONUP, 0, 0);

@@ -170,7 +170,7 @@ E2E_CASE(options_sheet_stores_timer_page) {
     HWND sheet = wait_options_sheet(k);
     check(GetWindow(sheet, GW_OWNER) == main, "the options sheet is not owned by the main window");
     std::string tabs = joined(tab_texts(k, item(sheet, kSheetTabs)));
-    check_text(tabs, "Timer, Quick Set, Sequence, Misc", "the options sheet's tabs");
+    check_text(tabs, "Timer, Quick Set, Desktop, Sequence, Misc", "the options sheet's tabs");
     HWND page = wait_page_with(sheet, kTimerTimeUpText, "the Timer page");
     check_text(item_text(page, kTimerView), "One", "view selector");
     check_text(item_text(page, kTimerTimeUpText), "Old text", "Time Up Text");

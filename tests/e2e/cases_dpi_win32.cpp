@@ -285,7 +285,8 @@ E2E_CASE(dialogs_laid_out) {
 
     post_command(main, kOptionsCommand);
     HWND sheet = wait_options_sheet(k);
-    const char* pages[] = {"Timer page", "Quick Set page", "Sequence page", "Misc page"};
+    const char* pages[] = {"Timer page", "Quick Set page", "Desktop page", "Sequence page",
+                           "Misc page"};
     for (int i = 0; i <= kMiscPageIndex; ++i) {
         send(sheet, PSM_SETCURSEL, static_cast<WPARAM>(i), 0);
         HWND page = nullptr;
@@ -877,7 +878,8 @@ int take_screenshots(const std::string& folder, const char* program_dir) {
 
         post_command(main, kOptionsCommand);
         HWND sheet = wait_options_sheet(k);
-        const char* pages[] = {"sheet-timer", "sheet-quick-set", "sheet-sequence", "sheet-misc"};
+        const char* pages[] = {"sheet-timer", "sheet-quick-set", "sheet-desktop", "sheet-sequence",
+                               "sheet-misc"};
         for (int i = 0; i <= kMiscPageIndex; ++i) {
             show_sheet_page(sheet, i, pages[i]);
             save_window_picture(sheet, path(pages[i]));

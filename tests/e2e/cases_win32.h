@@ -48,8 +48,9 @@ HWND wait_message_box(Kobu& k, const MessageLines& want, bool with_cancel);
 // The options sheet: a dialog "Kobu 1.5" with the sheet's tab control (the message box shares
 // the caption). show_sheet_page makes the page at `index` (0 Timer, 1 Quick Set, then the
 // pages below) current and gives it once it shows.
-constexpr int kSequencePageIndex = 2;
-constexpr int kMiscPageIndex = 3;  // the last
+constexpr int kDesktopPageIndex = 2;
+constexpr int kSequencePageIndex = 3;
+constexpr int kMiscPageIndex = 4;  // the last
 HWND wait_options_sheet(Kobu& k);
 HWND show_sheet_page(HWND sheet, int index, const char* what);
 // Kobu's popup menu, once it shows.

@@ -35,6 +35,7 @@ add_executable(kobu_e2e
     tests/e2e/cases_resume_win32.cpp
     tests/e2e/cases_names_win32.cpp
     tests/e2e/cases_set_time_win32.cpp
+    tests/e2e/cases_reach_win32.cpp
     # The program's own defaults, to build the settings files the cases expect.
     src/core/settings_defaults.cpp
     src/core/settings_fields.cpp
@@ -276,6 +277,21 @@ set(KOBU_E2E_CASES_KEYBOARD
     keys_after_alarm_window
     focus_back_after_alarm_window
 )
+# tests/e2e/cases_reach_win32.cpp: Kobu reached from outside its window. The second starts bring
+# windows to the front, the stand-ins take classes of the prefix, the hot keys are the desktop's:
+# one at a time, on a desktop of their own.
+set(KOBU_E2E_REACH_CASES
+    second_start_hands_over_arguments
+    second_start_waits_for_options_sheet
+    copy_data_of_another_kind_refused
+    second_start_restores_minimised
+    several_copies_and_other_folders_run_apart
+    thumb_buttons_follow_and_reset
+    jump_list_tasks
+    hot_keys_run_their_commands
+    hot_key_closes_alarm_window
+    hot_key_taken_is_told_once
+)
 # tests/e2e/cases_access_win32.cpp too
 set(KOBU_E2E_CASES_ACCESSIBLE
     screen_reader_reads_views
@@ -322,7 +338,7 @@ set(KOBU_E2E_CASES
 if(CMAKE_HOST_WIN32)
     add_test(NAME e2e.case_list
         COMMAND kobu_e2e --check-list ${KOBU_E2E_CASES} ${KOBU_E2E_USER_FOLDER_CASES}
-            ${KOBU_E2E_READ_ONLY_CASES} ${KOBU_E2E_ATTENTION_CASES})
+            ${KOBU_E2E_READ_ONLY_CASES} ${KOBU_E2E_ATTENTION_CASES} ${KOBU_E2E_REACH_CASES})
     foreach(case IN LISTS KOBU_E2E_CASES)
         add_test(NAME e2e.${case} COMMAND kobu_e2e ${case} $<TARGET_FILE_DIR:Kobu>)
         set_tests_properties(e2e.${case} PROPERTIES TIMEOUT 120)
@@ -390,7 +406,7 @@ kobu_e2e_desktop(keys 96)
 add_test(NAME e2e.case_list
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run_e2e.sh ${KOBU_E2E_STATE_main}
             $<TARGET_FILE:kobu_e2e> --check-list ${KOBU_E2E_CASES} ${KOBU_E2E_USER_FOLDER_CASES}
-            ${KOBU_E2E_READ_ONLY_CASES} ${KOBU_E2E_ATTENTION_CASES})
+            ${KOBU_E2E_READ_ONLY_CASES} ${KOBU_E2E_ATTENTION_CASES} ${KOBU_E2E_REACH_CASES})
 set_tests_properties(e2e.case_list PROPERTIES FIXTURES_REQUIRED wine_main TIMEOUT 60)
 
 # The batch files that these cases' alarms run open console windows at the screen's top-left (one
@@ -465,7 +481,7 @@ if(NOT MSVC)
     target_link_options(kobu_taskbar_recorder PRIVATE -static -static-libgcc -static-libstdc++
         -Wl,--kill-at)
 endif()
-target_link_libraries(kobu_taskbar_recorder PRIVATE user32 kernel32)
+target_link_libraries(kobu_taskbar_recorder PRIVATE ole32 user32 kernel32)
 add_dependencies(kobu_e2e kobu_taskbar_recorder)
 # x_state_watch, a Linux X client built with the host's compiler, logs the window-state
 # requests that Wine sends for a flash.
@@ -485,6 +501,8 @@ foreach(case IN LISTS KOBU_E2E_ATTENTION_CASES)
         FIXTURES_REQUIRED wine_attention TIMEOUT 120 RESOURCE_LOCK kobu_desktop_attention)
 endforeach()
 kobu_e2e_cases(keys "" 120 kobu_desktop_keys ${KOBU_E2E_CASES_KEYBOARD})
+kobu_e2e_desktop(reach 96)
+kobu_e2e_cases(reach "" 120 kobu_desktop_reach ${KOBU_E2E_REACH_CASES})
 # The fast chess games minimise Kobu, and this Wine, with no window manager, leaves a minimised
 # window's title bar at the screen's bottom left, over other cases' windows: one at a time, on
 # the keys' desktop.

@@ -275,6 +275,13 @@ bool plat_appdata_folder(char* out, uint32_t cap) {
 
 const char* plat_command_line() { return fake.command_line.c_str(); }
 
+bool plat_final_folder_path(const char* folder, char* out, uint32_t cap) {
+    auto found = fake.final_paths.find(folder);
+    if (found == fake.final_paths.end() || found->second.size() + 1 > cap) return false;
+    std::memcpy(out, found->second.c_str(), found->second.size() + 1);
+    return true;
+}
+
 int plat_os_version(OsVersion* out) {
     *out = fake.os;
     return fake.os_kind;

@@ -93,6 +93,8 @@ struct FakePlatform {
     std::string last_drive_root;  // what plat_drive_is_removable was last asked
     std::string appdata = "C:\\Users\\me\\AppData\\Roaming";
     std::string command_line = "\"C:\\Kobu\\Kobu.exe\"";
+    std::map<std::string, std::string> final_paths;
+    uint32_t thumb_updates = 0;  // plat_update_thumb_buttons calls  // folder -> what the system resolves it to
 
     uint32_t sound_position = 0;
     std::vector<std::string> actions;  // waves played, files opened, media windows

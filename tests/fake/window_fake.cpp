@@ -387,3 +387,10 @@ void plat_toggle_transparent() {
     window_call(guard, "plat_toggle_transparent");
     fake.opened.push_back("transparent");
 }
+
+bool plat_update_thumb_buttons() {
+    std::lock_guard<std::mutex> guard(fake.lock);
+    window_call(guard, "plat_update_thumb_buttons");
+    ++fake.thumb_updates;
+    return true;
+}

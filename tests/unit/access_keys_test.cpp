@@ -99,7 +99,8 @@ TEST(AccessKeys, EveryLabelAndButtonOfTheDialogsMarksAKeyOfItsOwn) {
                             {"quick_set_page.rc", 1}, {"chess_options.rc", 1},
                             {"about.rc", 1},        {"message_box.rc", 1},
                             {"sequence_page.rc", 1},
-                            {"set_time.rc", 1}};
+                            {"set_time.rc", 1},
+                            {"desktop_page.rc", 1}};
     for (const RcFile& f : files) {
         std::vector<Dialog> dialogs = read_dialogs(f.file);
         ASSERT_EQ(dialogs.size(), f.dialogs) << f.file;

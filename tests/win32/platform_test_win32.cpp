@@ -173,6 +173,26 @@ void local_clock_follows_the_system() {
     }
 }
 
+// The long and the short spelling of one folder resolve to one path, which names one Kobu.
+void final_path_names_one_folder(const std::string& folder) {
+    std::string long_form = folder + "\\A Folder With A Long Name";
+    CreateDirectoryA(long_form.c_str(), nullptr);
+    char short_form[MAX_PATH] = {};
+    DWORD n = GetShortPathNameA(long_form.c_str(), short_form, MAX_PATH);
+    if (!expect(n > 0 && n < MAX_PATH, "the folder has no short name")) return;
+    expect(lstrcmpiA(short_form, long_form.c_str()) != 0, "the short name is the long one");
+    char from_long[1100] = {}, from_short[1100] = {};
+    expect(plat_final_folder_path((long_form + "\\").c_str(), from_long, sizeof from_long),
+           "the long form does not resolve");
+    expect(plat_final_folder_path(short_form, from_short, sizeof from_short),
+           "the short form does not resolve");
+    expect(from_long[0] != 0 && lstrcmpiA(from_long, from_short) == 0,
+           "the two forms resolve to two paths");
+    char small[4];
+    expect(!plat_final_folder_path(short_form, small, sizeof small), "a short buffer was filled");
+    RemoveDirectoryA(long_form.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -189,6 +209,7 @@ int main(int argc, char** argv) {
     else if (name == "com_ready_on_every_thread_that_opens")
         com_ready_on_every_thread_that_opens(folder);
     else if (name == "local_clock_follows_the_system") local_clock_follows_the_system();
+    else if (name == "final_path_names_one_folder") final_path_names_one_folder(folder);
     else g_failure = "no such case";
     if (g_failure.empty()) std::printf("PASS %s\n", name.c_str());
     else std::printf("FAIL %s: %s\n", name.c_str(), g_failure.c_str());

@@ -23,6 +23,7 @@ set(KOBU_PLATFORM_TEST_CASES
     find_handle_closed_on_every_path
     com_ready_on_every_thread_that_opens
     local_clock_follows_the_system
+    final_path_names_one_folder
 )
 if(CMAKE_HOST_WIN32)
     foreach(case IN LISTS KOBU_PLATFORM_TEST_CASES)
