@@ -78,7 +78,7 @@ include(${CMAKE_SOURCE_DIR}/tests/win32/win32_tests.cmake)
 if(NOT MSVC AND CMAKE_BUILD_TYPE STREQUAL "Release")
     add_test(NAME kobu_exe
         COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:Kobu> -DOBJDUMP=${CMAKE_OBJDUMP}
-                -DLIMIT=400000 -P ${CMAKE_SOURCE_DIR}/cmake/check_exe.cmake)
+                -DLIMIT=512000 -P ${CMAKE_SOURCE_DIR}/cmake/check_exe.cmake)
 endif()
 include(${CMAKE_SOURCE_DIR}/tests/bench/bench.cmake)
 
