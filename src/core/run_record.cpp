@@ -5,7 +5,7 @@
 #include "core/app_state.h"
 #include "core/settings_file.h"
 #include "core/text_util.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/text_util.h"
 #include "core/local_clock.h"
 #include "engine/time_text.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 
 namespace {
 

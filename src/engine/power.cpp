@@ -1,12 +1,14 @@
 #include "engine/power.h"
 
+#include "engine/count_until.h"
+
 #include <cstdint>
 
 #include "core/app_state.h"
 #include "core/message_box.h"
 #include "core/states.h"
 #include "engine/run_keeping.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -91,6 +93,9 @@ void update_power() {
 void power_resumed() {
     // Shown times are due again at once, and a count that ended asleep ends now.
     plat_wake_counting();
+    // A count to a time of day ends when the local clock shows it, whatever the clock did
+    // while the computer slept.
+    follow_clock_change();
     if (g_power.armed && plat_wake_timer_fired()) g_power.hold = Hold::woken;
     update_power();
 }

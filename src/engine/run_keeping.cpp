@@ -14,7 +14,7 @@
 #include "engine/schedule.h"
 #include "engine/time_text.h"
 #include "engine/views.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -104,7 +104,13 @@ bool fill_view_record(uint32_t v, int64_t now_ms, uint32_t tick, ViewRecord& out
     out = ViewRecord{};
     out.view = v;
     out.counts_down = ld(g_settings.counts_down[v]) == 1 ? 1 : 0;
-    if (out.counts_down) {
+    if (g_app.view_over[v].load() == 1) {
+        // Past its end it counts on from the moment it ended.
+        out.overtime = 1;
+        out.total_ms = g_app.view_total[v].load();
+        out.moment_ms = now_ms - overtime_ms(tick, g_app.view_mark[v].load(),
+                                             g_app.view_offset[v].load(), out.total_ms);
+    } else if (out.counts_down) {
         out.total_ms = g_app.view_total[v].load();
         view_end_moment(v, now_ms, tick, out.moment_ms);
     } else {
@@ -121,6 +127,15 @@ bool restore_view_record(const ViewRecord& record, int64_t now_ms, uint32_t tick
     ViewGuard guard(v);
     st(g_settings.counts_down[v], record.counts_down);
     g_app.view_offset[v] = 0;
+    if (record.overtime && record.counts_down) {
+        uint32_t over = clamp_ms(now_ms - record.moment_ms);
+        g_app.view_total[v] = record.total_ms;
+        g_app.view_over[v] = 1;
+        g_app.view_mark[v] = tick - count_end_ms(record.total_ms) - over;
+        g_app.view_state[v] = view_phase::kRunning;
+        update_overtime_text(over, v);
+        return true;
+    }
     if (!record.counts_down) {
         uint32_t elapsed = clamp_ms(now_ms - record.moment_ms);
         g_app.view_total[v] = 0;

@@ -4,7 +4,7 @@
 #include "core/states.h"
 #include "core/text_util.h"
 #include "engine/views.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "engine/snooze.h"
 
+#include "engine/run_keeping.h"
+
 #include <atomic>
 
 #include "core/app_state.h"
@@ -9,7 +11,7 @@
 #include "engine/alarm.h"
 #include "engine/time_text.h"
 #include "engine/views.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -50,6 +52,7 @@ bool snooze_view(uint32_t v, uint32_t minutes) {
     plat_wake_counting();
     plat_wake_alarm_waiters();
     show_change(ui_change::kStrip);
+    note_run_change();
     return true;
 }
 
@@ -86,6 +89,7 @@ void add_minute(uint32_t v) {
     guard.release();
     invalidate_changed_views();
     if (running) plat_wake_counting();
+    note_run_change();
 }
 
 bool warn_ahead_step(uint32_t v, uint32_t shown) {

@@ -7,6 +7,7 @@
 #include "core/app_state.h"
 #include "core/message_box.h"
 #include "core/text_util.h"
+#include "engine/run_keeping.h"
 #include "options/options_pages_win32.h"
 #include "resources/ids_desktop_page.h"
 #include "ui/hot_keys.h"
@@ -75,6 +76,8 @@ void store_desktop_page(HWND page) {
     st(g_settings.keep_awake, read_check(page, IDC_DESK_KEEP_AWAKE));
     // Again even when unchanged: a key another program held may be free by now.
     register_hot_keys();
+    // The wake timer, staying awake and the running record follow the boxes at once.
+    note_run_change();
 }
 
 // Two keys of one combination: the system would give it to one of them only.

@@ -12,6 +12,7 @@
 #include "engine/alarm.h"
 #include "engine/chess.h"
 #include "engine/snooze.h"
+#include "engine/run_keeping.h"
 #include "engine/sequence.h"
 #include "engine/count_until.h"
 #include "engine/views.h"
@@ -131,8 +132,14 @@ bool run_command(uint32_t id) {
         update_control_strip();
         return true;
     case CMD_REVERSE: reverse_view(v); return true;
-    case CMD_START_SEQUENCE: start_sequence(); return true;
-    case CMD_NEXT_STEP: next_sequence_step(); return true;
+    case CMD_START_SEQUENCE:
+        start_sequence();
+        note_run_change();
+        return true;
+    case CMD_NEXT_STEP:
+        next_sequence_step();
+        note_run_change();
+        return true;
     case CMD_SET_TIME:
         if (set_time_allowed()) plat_open_set_time();
         return true;

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/system_functions_win32.h"
 #include "ui/focus_win32.h"
+#include "resources/ids_message_box.h"
 #include "resources/ids_taskbar_buttons.h"
 #include "ui/hand_over_win32.h"
 #include "ui/taskbar.h"
@@ -119,7 +120,7 @@ bool on_thumb_button(WPARAM wparam) {
     // The alarm window stands in front of the view: the buttons answer it.
     UINT id = LOWORD(wparam);
     if (id == CMD_START_STOP) press_in_alarm_window(IDOK);
-    else if (id == CMD_ADD_MINUTE) press_in_alarm_window(CMD_ADD_MINUTE);
+    else if (id == CMD_ADD_MINUTE) press_in_alarm_window(IDC_MSG_SNOOZE_ONE);
     return true;
 }
 

@@ -111,6 +111,33 @@ TEST_F(RunKeeping, EveryKindOfCountingViewComesBackAsItCounted) {
     EXPECT_TRUE(fake.messages.empty());
 }
 
+// A view counting on past its end comes back counting on from the same moment, its overtime
+// grown by the time Kobu was closed.
+TEST_F(RunKeeping, AViewInOvertimeCountsOnFromItsEnd) {
+    start_up();
+    g_settings.auto_restart[0] = 4;
+    g_settings.show_window = 0;
+    start_view(0, 3);
+    for (int i = 0; i < 12; ++i) {
+        advance(500);
+        pass();
+    }
+    ASSERT_EQ(g_app.view_over[0].load(), 1u);
+    note_run_change();
+    ASSERT_EQ(on_disk().count, 1u);
+    EXPECT_EQ(on_disk().views[0].overtime, 1u);
+
+    restart_after(5000);
+    start_up();
+    EXPECT_TRUE(view_counts(state(0)));
+    EXPECT_EQ(g_app.view_over[0].load(), 1u);
+    uint32_t over = overtime_ms(plat_tick(), g_app.view_mark[0], g_app.view_offset[0],
+                                g_app.view_total[0]);
+    EXPECT_NEAR(over, 4000.0 + 5000.0, 600.0);
+    EXPECT_EQ(text(0).substr(0, 1), "+");
+    EXPECT_TRUE(fake.messages.empty()) << "no end passed while closed";
+}
+
 TEST_F(RunKeeping, TheRecordsFieldsSurviveTheFileAndDamageIsRefused) {
     RunRecord record;
     record.count = 2;
