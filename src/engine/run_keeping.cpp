@@ -11,6 +11,9 @@
 #include "core/view_names.h"
 #include "core/wall_clock.h"
 #include "engine/power.h"
+#include "core/local_clock.h"
+#include "engine/sequence.h"
+#include "engine/count_until.h"
 #include "engine/schedule.h"
 #include "engine/time_text.h"
 #include "engine/views.h"
@@ -113,9 +116,14 @@ bool fill_view_record(uint32_t v, int64_t now_ms, uint32_t tick, ViewRecord& out
     } else if (out.counts_down) {
         out.total_ms = g_app.view_total[v].load();
         view_end_moment(v, now_ms, tick, out.moment_ms);
+        out.time_of_day = g_app.until_time[v].load();
     } else {
         uint32_t elapsed = tick - g_app.view_mark[v].load() + g_app.view_offset[v].load();
         out.moment_ms = now_ms - elapsed;
+    }
+    if (sequence_running() && sequence_step_view() == v) {
+        out.sequence = 1;
+        out.step = g_app.sequence_step.load() + 1;
     }
     return true;
 }
@@ -215,7 +223,18 @@ void resume_running_views() {
         if ((r.view == 0 && view0_asked) || (r.view <= 1 && chess_start)) continue;
         resumed |= 1u << r.view;
         int64_t ended = 0;
-        if (restore_view_record(r, now, tick, ended)) continue;
+        if (restore_view_record(r, now, tick, ended)) {
+            // A count to a time of day ends when the clock shows it; a sequence goes on at its
+            // step.
+            if (r.time_of_day != 0 && r.counts_down && !r.overtime) {
+                ClockZone zone;
+                plat_clock_zone(&zone);
+                uint64_t end = static_cast<uint64_t>(r.moment_ms);
+                count_until(r.view, end, local_of(zone, end), r.time_of_day - 1);
+            }
+            if (r.sequence != 0 && r.step != 0) resume_sequence(r.step - 1, r.view);
+            continue;
+        }
         char line[96];
         compose_missed_line(r.view, ended, now, line, sizeof line);
         if (g_missed_lines[0]) append_text(g_missed_lines, sizeof g_missed_lines, "\r\n");

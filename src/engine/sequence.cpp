@@ -185,6 +185,22 @@ void start_sequence() {
     begin_step(g_app.sequence_views[0].load(), plat_tick());
 }
 
+bool resume_sequence(uint32_t step, uint32_t v) {
+    if (chess_on()) return false;
+    uint8_t steps[kSequenceSteps];
+    uint32_t count = stored_sequence_steps(steps);
+    // The steps may have changed while Kobu was closed: only the same step goes on.
+    if (step >= count || steps[step] - 1u != v) return false;
+    SequenceGuard guard;
+    for (uint32_t i = 0; i < kSequenceSteps; ++i)
+        g_app.sequence_views[i] = i < count ? steps[i] - 1u : kNoView;
+    g_app.sequence_count = count;
+    g_app.sequence_repeat = ld(g_settings.sequence_repeat) == 1 ? 1 : 0;
+    g_app.sequence_step = step;
+    g_app.sequence_running = 1;
+    return true;
+}
+
 void next_sequence_step() {
     if (chess_on()) return;
     SequenceGuard guard;

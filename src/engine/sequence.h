@@ -33,6 +33,9 @@ bool sequence_progress(uint32_t* step, uint32_t* count);
 // at once, without its alarm, and the next one starts. Neither does anything in chess mode.
 void start_sequence();
 void next_sequence_step();
+// A sequence kept across a restart goes on at `step` (0 first), whose view v runs again; false
+// when the stored steps no longer name v there.
+bool resume_sequence(uint32_t step, uint32_t v);
 // Ends a running sequence; the views keep their times.
 void end_sequence();
 

@@ -10,6 +10,7 @@
 #include "engine/counting.h"
 #include "engine/power.h"
 #include "engine/run_keeping.h"
+#include "engine/sequence.h"
 #include "engine/schedule.h"
 #include "fake/engine_fixture.h"
 #include "resources/ids_commands.h"
@@ -136,6 +137,28 @@ TEST_F(RunKeeping, AViewInOvertimeCountsOnFromItsEnd) {
     EXPECT_NEAR(over, 4000.0 + 5000.0, 600.0);
     EXPECT_EQ(text(0).substr(0, 1), "+");
     EXPECT_TRUE(fake.messages.empty()) << "no end passed while closed";
+}
+
+// A sequence goes on at the step that ran, with the view of that step counting on.
+TEST_F(RunKeeping, ASequenceGoesOnAtItsStep) {
+    start_up();
+    g_settings.extra_views = 1;
+    g_settings.view_duration[0] = 60000;
+    g_settings.view_duration[1] = 30000;
+    g_settings.sequence_steps[0] = 1;
+    g_settings.sequence_steps[1] = 2;
+    start_sequence();
+    pass();
+    ASSERT_TRUE(sequence_running());
+    note_run_change();
+    EXPECT_EQ(on_disk().views[0].sequence, 1u);
+    EXPECT_EQ(on_disk().views[0].step, 1u);
+
+    restart_after(3000);
+    start_up();
+    EXPECT_TRUE(view_counts(state(0)));
+    EXPECT_TRUE(sequence_running());
+    EXPECT_EQ(sequence_step_view(), 0u);
 }
 
 TEST_F(RunKeeping, TheRecordsFieldsSurviveTheFileAndDamageIsRefused) {
