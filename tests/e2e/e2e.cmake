@@ -420,12 +420,14 @@ set(KOBU_E2E_CONSOLE_CASES
     word_file_opened_from_a_folder_outside_the_code_page
     ${KOBU_E2E_CASES_CHESS_CONSOLE}
 )
+set(KOBU_E2E_CASES_MINIMISED minimised_title_after_alarm_ok)
 set(KOBU_E2E_ORDINARY_CASES ${KOBU_E2E_CASES})
 list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE} ${KOBU_E2E_DPI_CASES}
     ${KOBU_E2E_DISPLAY_CASES} ${KOBU_E2E_CONSOLE_CASES} ${KOBU_E2E_CASES_SESSION_END}
     ${KOBU_E2E_CASES_FLOOD} ${KOBU_E2E_CASES_KEYBOARD} ${KOBU_E2E_CASES_CHESS}
-    ${KOBU_E2E_CASES_FAILURES} ${KOBU_E2E_CASES_RESUME} ${KOBU_E2E_CASES_UNTIL})
+    ${KOBU_E2E_CASES_FAILURES} ${KOBU_E2E_CASES_RESUME} ${KOBU_E2E_CASES_UNTIL}
+    ${KOBU_E2E_CASES_MINIMISED})
 kobu_e2e_cases(main "" 120 "" ${KOBU_E2E_ORDINARY_CASES})
 kobu_e2e_cases(main "" 240 "" ${KOBU_E2E_CASES_UNTIL})
 # Its snooze counts two minutes before the second alarm.
@@ -521,3 +523,7 @@ foreach(case IN LISTS KOBU_E2E_FAIL_FUNCTION_CASES)
     set_tests_properties(e2e.sweep.${case} PROPERTIES
         FIXTURES_REQUIRED wine_failures TIMEOUT 3600 LABELS sweep)
 endforeach()
+# A case that leaves Kobu minimised while it counts: this Wine, with no window manager, keeps a
+# minimised window's title bar at the screen's bottom left, over the windows of cases beside it.
+# One at a time, on the keys' desktop, as the fast chess games.
+kobu_e2e_cases(keys "" 120 kobu_desktop_keys ${KOBU_E2E_CASES_MINIMISED})
