@@ -42,14 +42,6 @@ void start_view_and_wait(uint32_t v) {
 }
 
 // A view that does not run is always due: its tick costs nothing, or checks a chess delay.
-// What needs a view ticked twice a second: the warning beeps of its last seconds, a chess delay,
-// the watch of a playing sound. Any other view changes what it shows once a second.
-bool wants_half_ticks(uint32_t v, uint32_t shown, bool down) {
-    constexpr uint32_t kWarningReachMs = 10000;
-    return g_app.chess_mode.load() == chess_phase::kRunning || g_app.sound_window.load() != 0 ||
-           (down && ld(g_settings.warning[v]) == 1 && shown < kWarningReachMs);
-}
-
 bool view_due(CountingState& state, uint32_t v, uint32_t now) {
     if (!view_counts(g_app.view_state[v].load())) {
         state.view_ticked[v] = false;
@@ -65,7 +57,7 @@ bool view_due(CountingState& state, uint32_t v, uint32_t now) {
     // again) ends now; its wrapped time left says nothing of when.
     bool ended = down && count_ended(now - start + offset, total);
     if (!ended && !view_tick_due(ms_since_second_change(shown, down), state.view_ticked[v],
-                                 now - state.view_tick[v], wants_half_ticks(v, shown, down)))
+                                 now - state.view_tick[v]))
         return false;
     state.view_tick[v] = now;
     state.view_ticked[v] = true;
@@ -87,8 +79,7 @@ uint32_t next_view_tick(const CountingState& state, uint32_t longest, bool& any)
         uint32_t shown = over ? overtime_ms(now, start, offset, total)
                               : shown_ms(now, start, offset, total, down);
         uint32_t wait = ms_to_next_view_tick(ms_since_second_change(shown, down),
-                                             now - state.view_tick[v],
-                                             wants_half_ticks(v, shown, down));
+                                             now - state.view_tick[v]);
         if (wait < sleep) sleep = wait;
         any = true;
     }

@@ -49,9 +49,15 @@ uint32_t clamp_ms(int64_t ms) {
     return ms > kLongest ? kLongest : static_cast<uint32_t>(ms);
 }
 
+// Under Wine a file's flush holds up the wine server, and with it the waits of every thread: a
+// record written at the very moment of a start would hold back the first change of its count.
+// The write waits a moment, which also takes a burst of changes into one write.
+constexpr uint32_t kWriteDelayMs = 150;
+
 void writer_thread(void*) {
     for (;;) {
         plat_wait_record_writer();
+        plat_sleep(kWriteDelayMs);
         if (g_dirty.exchange(0) != 0) keep_run_record();
     }
 }

@@ -21,18 +21,16 @@ uint32_t ms_since_second_change(uint32_t shown, bool counts_down) {
     return counts_down ? 999 - shown % 1000 : shown % 1000;
 }
 
-bool view_tick_due(uint32_t since_change, bool ticked, uint32_t since_tick, bool half_ticks) {
-    if (!ticked || since_tick > since_change) return true;
-    if (!half_ticks) return false;
-    if (since_tick >= kTickSpacingMs) return true;
+bool view_tick_due(uint32_t since_change, bool ticked, uint32_t since_tick) {
+    if (!ticked || since_tick > since_change || since_tick >= kTickSpacingMs) return true;
     // A half second that came since the last tick, unless that tick is recent or the next
     // change is close: that change is the tick then.
     return since_change >= kTickSpacingMs && since_tick > since_change - kTickSpacingMs &&
            since_tick >= kHalfTickGapMs && since_change <= 1000 - kHalfTickGapMs;
 }
 
-uint32_t ms_to_next_view_tick(uint32_t since_change, uint32_t since_tick, bool half_ticks) {
-    if (half_ticks && since_change < kTickSpacingMs) {
+uint32_t ms_to_next_view_tick(uint32_t since_change, uint32_t since_tick) {
+    if (since_change < kTickSpacingMs) {
         uint32_t half = kTickSpacingMs - since_change;
         if (half >= kHalfTickGapMs || since_tick >= kHalfTickGapMs - half) return half;
     }

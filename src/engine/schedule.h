@@ -28,17 +28,15 @@ uint32_t overtime_ms(uint32_t now, uint32_t start, uint32_t offset, uint32_t tot
 // down changes when its time left first ends in 999 ms, and its end falls on such a change.
 uint32_t ms_since_second_change(uint32_t shown, bool counts_down);
 
-// A view is due when its second has changed since its last tick, `since_tick` ms ago; with
-// `half_ticks`, also when that tick is half a second old, or when its second has turned half a
-// second old since and neither that tick nor the next change is within kHalfTickGapMs
-// (`ticked` is false when the view has not been ticked since it began to run). Only what
-// counts half seconds needs the half ticks: every other pass would change nothing shown.
-bool view_tick_due(uint32_t since_change, bool ticked, uint32_t since_tick, bool half_ticks = true);
+// A view is due when its second has changed since its last tick, `since_tick` ms ago, when
+// that tick is half a second old, or when its second has turned half a second old since and
+// neither that tick nor the next change is within kHalfTickGapMs (`ticked` is false when the
+// view has not been ticked since it began to run).
+bool view_tick_due(uint32_t since_change, bool ticked, uint32_t since_tick);
 
-// Milliseconds (1..1000) from now to the view's next tick moment. The half-second tick, where
-// there is one, is left out when it would follow the last one closely, as after a first tick
-// out of phase.
-uint32_t ms_to_next_view_tick(uint32_t since_change, uint32_t since_tick, bool half_ticks = true);
+// Milliseconds (1..1000) from now to the view's next tick moment. The half-second tick is left
+// out when it would follow the last one closely, as after a first tick out of phase.
+uint32_t ms_to_next_view_tick(uint32_t since_change, uint32_t since_tick);
 
 // Milliseconds from `now` to the first tick past `end`, or `longest` when that is later or
 // `end` has gone by.

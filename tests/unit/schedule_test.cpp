@@ -150,10 +150,8 @@ protected:
         EXPECT_LE(first_at_or_after(ticks[v], first_change), first_change + kLateMs);
     }
     // The first tick after a start, or after `moved_at` (a reset that moved the view's phase),
-    // comes at any phase: from the second change after it on, the view keeps its own, a tick
-    // `spacing` ms after the last: once a second, or twice for what counts half seconds.
-    void expect_on_time_and_paced(uint32_t v, size_t changes, uint32_t spacing,
-                                  uint32_t moved_at = ~0u) {
+    // comes at any phase: from the second change after it on, the view keeps its own.
+    void expect_on_time_and_twice_a_second(uint32_t v, size_t changes, uint32_t moved_at = ~0u) {
         SCOPED_TRACE(v);
         EXPECT_GE(lateness[v].size(), changes);
         for (uint32_t late : lateness[v]) EXPECT_LE(late, kLateMs);
@@ -164,19 +162,19 @@ protected:
                 i <= 2 || (i >= 2 && ticks[v][i - 2] < moved_at && moved_at <= ticks[v][i - 1]) ||
                 (i >= 3 && ticks[v][i - 3] < moved_at && moved_at <= ticks[v][i - 2]);
             if ((ticks[v][i - 1] < moved_at && moved_at <= ticks[v][i]) || locking_in) {
-                EXPECT_LE(gap, (spacing == 1000 ? 1000 : 750) + kLateMs) << "tick " << i;
+                EXPECT_LE(gap, 750 + kLateMs) << "tick " << i;
                 continue;
             }
-            EXPECT_GE(gap, spacing - kLateMs) << "tick " << i;
-            EXPECT_LE(gap, spacing + kLateMs) << "tick " << i;
+            EXPECT_GE(gap, 500 - kLateMs) << "tick " << i;
+            EXPECT_LE(gap, 500 + kLateMs) << "tick " << i;
         }
     }
 };
 
-TEST_F(Schedule, OneViewIsTickedAtEachChangeOfItsSecond) {
+TEST_F(Schedule, OneViewIsTickedAtEachChangeOfItsSecondAndHalfASecondLater) {
     start_at(230, 0, 300);
     passes.run_for(20000);
-    expect_on_time_and_paced(0, 18, 1000);
+    expect_on_time_and_twice_a_second(0, 18);
     for (uint32_t late : lateness[0]) EXPECT_EQ(late, 0u) << "with punctual wake-ups";
     EXPECT_EQ(wrong_texts, 0);
 }
@@ -197,7 +195,7 @@ TEST_F(Schedule, FourViewsAtDifferentPhasesAreEachTickedOnTheirOwn) {
     });
     passes.run_for(30000);
     for (uint32_t v = 0; v < kViewCount; ++v)
-        expect_on_time_and_paced(v, 27, 1000, v == 1 ? 9321 : ~0u);
+        expect_on_time_and_twice_a_second(v, 27, v == 1 ? 9321 : ~0u);
     EXPECT_EQ(wrong_texts, 0);
 }
 
@@ -238,8 +236,8 @@ TEST_F(Schedule, AStartedViewIsTickedAtOnceAndThenOnItsOwnPhase) {
         ASSERT_FALSE(ticks[0].empty());
         EXPECT_LE(ticks[0].front() - c.at, kLateMs) << "the first tick";
         expect_followed_at_once(0, c.at, c.at + (c.down ? 1 : 1000));
-        expect_on_time_and_paced(0, 10, 1000);
-        if (c.other_counts) expect_on_time_and_paced(1, 10, 1000);
+        expect_on_time_and_twice_a_second(0, 10);
+        if (c.other_counts) expect_on_time_and_twice_a_second(1, 10);
         EXPECT_EQ(wrong_texts, 0);
     }
 }
@@ -278,8 +276,8 @@ TEST_F(Schedule, AMovedClockOfARunningViewIsFollowedAtOnce) {
         });
         passes.run_for(12000);
         expect_followed_at_once(0, kAt, kAt + c.first_change);
-        expect_on_time_and_paced(0, 10, 1000, kAt);
-        expect_on_time_and_paced(1, 10, 1000);
+        expect_on_time_and_twice_a_second(0, 10, kAt);
+        expect_on_time_and_twice_a_second(1, 10);
         EXPECT_EQ(wrong_texts, 0);
     }
 }
@@ -320,7 +318,7 @@ TEST_F(Schedule, AChessMoveStartsTheOtherClockOnTime) {
         ASSERT_FALSE(ticks[1].empty());
         EXPECT_LE(ticks[1].front() - kMove, c.first_change + kLateMs) << "the first tick";
         expect_followed_at_once(1, kMove, kMove + c.first_change);
-        expect_on_time_and_paced(1, 5, kTickSpacingMs);  // the chess clock keeps its half seconds
+        expect_on_time_and_twice_a_second(1, 5);
         EXPECT_EQ(wrong_texts, 0);
     }
 }
@@ -466,41 +464,3 @@ TEST_F(Schedule, ViewsThatDoNotCountSetNoWakeUps) {
 }
 
 }  // namespace
-
-namespace {
-
-// The counting thread wakes once for each change of a shown second, and twice a second only
-// where the warning beeps of the last seconds count half seconds.
-TEST_F(Schedule, OneWakePerShownChange) {
-    struct Case {
-        const char* what;
-        uint32_t views;
-        bool warning;
-        size_t least, most;  // passes over the minute
-    } cases[] = {
-        {"one view", 1, false, 60, 62},
-        {"four views apart", 4, false, 240, 244},
-        // A 30 s count: twenty changes, then its last ten seconds ticked twice a second.
-        {"one view warning at its end", 1, true, 38, 42},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        fake_reset();
-        apply_defaults();
-        cs = CountingState{};
-        pass_times.clear();
-        g_settings.extra_views = c.views - 1;
-        for (uint32_t v = 0; v < c.views; ++v) {
-            st(g_settings.warning[v], c.warning ? 1 : 0);
-            start_at(10 + 173 * v, v, c.warning ? 30 : 300);
-        }
-        passes.run_for(10 + 173 * (c.views - 1) + 60000);
-        size_t after_starts = 0;
-        for (uint32_t t : pass_times)
-            if (t > 10 + 173 * (c.views - 1)) ++after_starts;
-        EXPECT_GE(after_starts, c.least);
-        EXPECT_LE(after_starts, c.most);
-    }
-}
-
-} // namespace
