@@ -420,7 +420,8 @@ set(KOBU_E2E_CONSOLE_CASES
     word_file_opened_from_a_folder_outside_the_code_page
     ${KOBU_E2E_CASES_CHESS_CONSOLE}
 )
-set(KOBU_E2E_CASES_MINIMISED minimised_title_after_alarm_ok)
+set(KOBU_E2E_CASES_MINIMISED minimised_title_after_alarm_ok snooze_button_counts_n_minutes
+    key_a_adds_a_minute count_on_shows_overtime_rising)
 set(KOBU_E2E_ORDINARY_CASES ${KOBU_E2E_CASES})
 list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES
     ${KOBU_E2E_CASES_SOAK} ${KOBU_E2E_CASES_KILLED_SAVE} ${KOBU_E2E_DPI_CASES}
@@ -430,8 +431,6 @@ list(REMOVE_ITEM KOBU_E2E_ORDINARY_CASES
     ${KOBU_E2E_CASES_MINIMISED})
 kobu_e2e_cases(main "" 120 "" ${KOBU_E2E_ORDINARY_CASES})
 kobu_e2e_cases(main "" 240 "" ${KOBU_E2E_CASES_UNTIL})
-# Its snooze counts two minutes before the second alarm.
-set_tests_properties(e2e.snooze_button_counts_n_minutes PROPERTIES TIMEOUT 240)
 # The prefix has one per-user data folder.
 kobu_e2e_cases(main "" 120 kobu_user_data_folder ${KOBU_E2E_USER_FOLDER_CASES})
 kobu_e2e_cases(consoles "" 120 "" ${KOBU_E2E_CONSOLE_CASES})
@@ -523,7 +522,9 @@ foreach(case IN LISTS KOBU_E2E_FAIL_FUNCTION_CASES)
     set_tests_properties(e2e.sweep.${case} PROPERTIES
         FIXTURES_REQUIRED wine_failures TIMEOUT 3600 LABELS sweep)
 endforeach()
-# A case that leaves Kobu minimised while it counts: this Wine, with no window manager, keeps a
+# The cases that leave Kobu minimised while it counts: this Wine, with no window manager, keeps a
 # minimised window's title bar at the screen's bottom left, over the windows of cases beside it.
 # One at a time, on the keys' desktop, as the fast chess games.
 kobu_e2e_cases(keys "" 120 kobu_desktop_keys ${KOBU_E2E_CASES_MINIMISED})
+# Its snooze counts two minutes before the second alarm.
+set_tests_properties(e2e.snooze_button_counts_n_minutes PROPERTIES TIMEOUT 240)
