@@ -98,14 +98,14 @@ SettingsImage session_settings() {
     return file;
 }
 
-// One session with `spec` ("CreateThread:2", "malloc:7+") failing; fails the case on a crash, a
+// One session with `failure` ("CreateThread:2", "malloc:7+") failing; fails the case on a crash, a
 // hang, a changed setting or a lost alarm.
-void run_session(const Kobu& parent, const std::string& spec) {
-    Kobu k(("fail-" + spec.substr(0, spec.find(':'))).c_str(), parent.program_dir() + "\\failing");
+void run_session(const Kobu& parent, const std::string& failure) {
+    Kobu k(("fail-" + failure.substr(0, failure.find(':'))).c_str(), parent.program_dir() + "\\failing");
     SettingsImage want = session_settings();
     k.put_file(kSettings, want.bytes());
     std::string log = k.folder() + "failures.log";
-    SetEnvironmentVariableA("KOBU_FAIL", spec.c_str());
+    SetEnvironmentVariableA("KOBU_FAIL", failure.c_str());
     SetEnvironmentVariableA("KOBU_FAIL_LOG", log.c_str());
     k.start();
     SetEnvironmentVariableA("KOBU_FAIL", nullptr);
@@ -135,24 +135,24 @@ void run_session(const Kobu& parent, const std::string& spec) {
     answer_boxes(k, o, [&] { return !k.running(); }, "Kobu to end");
     DWORD code = k.exit_code();
     o.hit = file_exists(log);
-    note("  %-26s %s exit %lu%s%s%s%s", spec.c_str(), o.hit ? "hit " : "miss", code,
+    note("  %-26s %s exit %lu%s%s%s%s", failure.c_str(), o.hit ? "hit " : "miss", code,
          o.alarm ? ", alarm" : "", o.told_window ? ", told: no window" : "",
          o.told_counting ? ", told: no counting" : "", o.told_memory ? ", told: no memory" : "");
     for (const std::string& t : o.other_boxes) note("    also told: %s", t.c_str());
 
     bool ended_by_design = o.told_window || o.told_counting;
     check(code == (ended_by_design ? 1u : 0u) || (o.told_memory && code == 0),
-          "%s: Kobu ended with code 0x%lX", spec.c_str(), code);
+          "%s: Kobu ended with code 0x%lX", failure.c_str(), code);
     if (!ended_by_design && !o.told_memory)
-        check(o.alarm, "%s: the alarm was lost", spec.c_str());
+        check(o.alarm, "%s: the alarm was lost", failure.c_str());
     Bytes saved = k.file(kSettings);
-    check(!saved.empty(), "%s: dKobu.dat is gone", spec.c_str());
+    check(!saved.empty(), "%s: dKobu.dat is gone", failure.c_str());
     // Without a window nothing was saved: the file stays as it was, byte for byte.
     if (main) check_settings(saved, want);
-    else check(saved == want.bytes(), "%s: dKobu.dat changed", spec.c_str());
+    else check(saved == want.bytes(), "%s: dKobu.dat changed", failure.c_str());
 }
 
-std::vector<std::string> specs_for(const char* function) {
+std::vector<std::string> failures_for(const char* function) {
     std::vector<std::string> out;
     const char* sweep = std::getenv("KOBU_FAIL_SWEEP");
     int n = sweep ? std::atoi(sweep) : 0;
@@ -168,7 +168,7 @@ std::vector<std::string> specs_for(const char* function) {
 }
 
 void sweep(const Kobu& k, const char* function) {
-    for (const std::string& spec : specs_for(function)) run_session(k, spec);
+    for (const std::string& failure : failures_for(function)) run_session(k, failure);
 }
 
 } // namespace

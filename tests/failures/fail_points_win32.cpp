@@ -193,17 +193,17 @@ Point g_points[kCount] = {
 Point* points() { return g_points; }
 
 void install_fail_points() {
-    char spec[96];
-    DWORD n = GetEnvironmentVariableA("KOBU_FAIL", spec, sizeof spec);
-    if (n == 0 || n >= sizeof spec) return;
+    char failure[96];
+    DWORD n = GetEnvironmentVariableA("KOBU_FAIL", failure, sizeof failure);
+    if (n == 0 || n >= sizeof failure) return;
     GetEnvironmentVariableA("KOBU_FAIL_LOG", g_log, sizeof g_log);
-    char* colon = std::strchr(spec, ':');
+    char* colon = std::strchr(failure, ':');
     if (!colon) return;
     *colon = 0;
     g_fail_at = std::atol(colon + 1);
     g_lasting = std::strchr(colon + 1, '+') != nullptr;
     for (int i = 0; i < kCount; ++i)
-        if (lstrcmpA(g_points[i].name, spec) == 0) g_chosen = i;
+        if (lstrcmpA(g_points[i].name, failure) == 0) g_chosen = i;
     if (g_chosen < 0 || g_fail_at <= 0) return;
     // Only the chosen function is rerouted: the others keep their slots as the loader left them.
     Point& p = g_points[g_chosen];
